@@ -1,0 +1,145 @@
+#include "frontend/headless/headless.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/framebuffer.h"
+#include "platform/mouse_driver.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+HeadlessFrontend::HeadlessFrontend(bool mouse, int graphics_mode)
+    : mouse_(mouse), graphics_mode_(graphics_mode) {
+  pc_video_reset(false);
+  pc_attach(this);
+}
+
+HeadlessFrontend::~HeadlessFrontend() {
+  if (pc_frontend() == this) pc_attach(nullptr);
+}
+
+HeadlessFrontend& HeadlessFrontend::keys(const std::string& text) {
+  for (unsigned char c : text) script_.push_back({Event::KEY, c});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::key(int code) {
+  script_.push_back({Event::KEY, code});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::ext(int scan) {
+  script_.push_back({Event::EXT, scan});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::mouse_move(int dx, int dy) {
+  script_.push_back({Event::MOVE, dx, dy});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::click(int button) {
+  script_.push_back({Event::CLICK, button});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::ctrl_break() {
+  script_.push_back({Event::BREAK});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::shutdown() {
+  script_.push_back({Event::SHUTDOWN});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::then(std::function<void()> check) {
+  script_.push_back({Event::CALL, 0, 0, std::move(check)});
+  return *this;
+}
+
+void HeadlessFrontend::deliver(const Event& e) {
+  switch (e.kind) {
+    case Event::KEY: pc_console_push_key(e.a); break;
+    case Event::EXT: pc_console_push_extended(e.a); break;
+    case Event::MOVE: pc_mouse_input_motion(e.a, e.b); break;
+    case Event::CLICK: pc_mouse_input_release(e.a); break;
+    case Event::BREAK: pc_break_raise(); break;
+    case Event::SHUTDOWN: throw PcShutdownRequest{};
+    case Event::CALL: e.call(); break;
+  }
+}
+
+void HeadlessFrontend::present(bool) {
+  const TextPage& p = pc_text_page();
+  uint64_t g = p.generation ^ (pc_framebuffer().generation << 1);
+  if (g != shown_generation_ && p.display_off == 0) {
+    shown_generation_ = g;
+    ++frames_;
+  }
+}
+
+void HeadlessFrontend::poll_input() {}
+
+void HeadlessFrontend::wait_input(int) {
+  // Checkpoints run in order until one event reaches the PC.
+  while (!script_.empty()) {
+    Event e = std::move(script_.front());
+    script_.pop_front();
+    deliver(e);
+    if (e.kind != Event::CALL) return;
+  }
+  throw HeadlessScriptEnd{};
+}
+
+void HeadlessFrontend::sleep_ms(int ms) { slept_ms_ += ms; }
+
+uint8_t HeadlessFrontend::char_at(int row, int col) const {
+  return pc_text_page().cells[(row * PC_COLS + col) * 2];
+}
+uint8_t HeadlessFrontend::attr_at(int row, int col) const {
+  return pc_text_page().cells[(row * PC_COLS + col) * 2 + 1];
+}
+
+std::string HeadlessFrontend::text_at(int row, int col, int len) const {
+  std::string s;
+  for (int c = col; c < col + len && c < PC_COLS; ++c) cp437_append_utf8(s, char_at(row, c));
+  return s;
+}
+
+std::string HeadlessFrontend::row_text(int row) const { return text_at(row, 0, PC_COLS); }
+
+std::string HeadlessFrontend::screen_text() const {
+  std::string s;
+  for (int r = 0; r < PC_ROWS; ++r) {
+    if (r) s += '\n';
+    s += row_text(r);
+  }
+  return s;
+}
+
+bool HeadlessFrontend::write_png(const std::string& path) const {
+  const PcFramebuffer& fb = pc_framebuffer();
+  if (fb.width <= 0 || fb.height <= 0) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_set_IHDR(png, info, fb.width, fb.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    uint32_t rgb = pc_palette_rgb(i);
+    palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
+  }
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < fb.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(fb.pixels + y * fb.width));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}

@@ -1,0 +1,77 @@
+// The headless front end, for tests: the same PC with a scripted queue of
+// keys and mouse events, a virtual clock, and snapshots of the text page
+// (UTF-8 lines plus attributes) and of the framebuffer (PNG).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+
+// Thrown when the program waits for input and the script has nothing left:
+// a test that forgot a key fails instead of hanging.
+struct HeadlessScriptEnd {};
+
+class HeadlessFrontend : public PcFrontend {
+ public:
+  explicit HeadlessFrontend(bool mouse = true, int graphics_mode = -1);
+  ~HeadlessFrontend() override;
+
+  // Script. Events are delivered one at a time when the program waits for
+  // input (pc_console_wait / a key read on an empty queue).
+  HeadlessFrontend& keys(const std::string& text);  // ordinary keys, byte by byte
+  HeadlessFrontend& key(int code);                 // one ordinary key
+  HeadlessFrontend& ext(int scan);                 // one extended key
+  HeadlessFrontend& mouse_move(int dx_pixels, int dy_pixels);
+  HeadlessFrontend& click(int button);             // release of 0 left, 1 right, 2 middle
+  HeadlessFrontend& ctrl_break();                  // the break key
+  HeadlessFrontend& shutdown();                    // the terminal went away (SIGHUP)
+  // Runs when the program reaches this point of the script (it is waiting
+  // for input), so a test can look at the screen mid-dialog.
+  HeadlessFrontend& then(std::function<void()> check);
+  size_t pending() const { return script_.size(); }
+
+  // Virtual clock: the system time in seconds, and the sleeps counted.
+  void set_time(int64_t unix_seconds) { time_ = unix_seconds; }
+  int64_t slept_ms() const { return slept_ms_; }
+  int bells() const { return bells_; }
+  int frames() const { return frames_; }
+
+  // Snapshots of the text page.
+  std::string row_text(int row) const;           // UTF-8, 80 glyphs
+  std::string screen_text() const;               // 25 rows joined by '\n'
+  uint8_t char_at(int row, int col) const;
+  uint8_t attr_at(int row, int col) const;
+  std::string text_at(int row, int col, int len) const;  // UTF-8
+  // The framebuffer as a PNG file; false when it cannot be written.
+  bool write_png(const std::string& path) const;
+
+  // PcFrontend
+  void present(bool waiting) override;
+  void poll_input() override;
+  void wait_input(int timeout_ms) override;
+  void sleep_ms(int ms) override;
+  int64_t now() override { return time_ + slept_ms_ / 1000; }
+  void bell() override { ++bells_; }
+  bool has_mouse() override { return mouse_; }
+  int best_graphics_mode() override { return graphics_mode_; }
+  void graphics_changed(bool) override {}
+
+ private:
+  struct Event {
+    enum Kind { KEY, EXT, MOVE, CLICK, BREAK, SHUTDOWN, CALL } kind;
+    int a = 0, b = 0;
+    std::function<void()> call{};
+  };
+  void deliver(const Event& e);
+  std::deque<Event> script_;
+  bool mouse_;
+  int graphics_mode_;
+  int64_t time_ = 0;
+  int64_t slept_ms_ = 0;
+  int bells_ = 0;
+  int frames_ = 0;
+  uint64_t shown_generation_ = ~0ull;
+};

@@ -1,0 +1,25 @@
+// What the PC needs from a front end: show the text page (and in graphics mode
+// the framebuffer), deliver input, sleep, tell the time.
+#pragma once
+#include <cstdint>
+
+class PcFrontend {
+ public:
+  virtual ~PcFrontend() = default;
+  // Show the current state if it changed. waiting: the program is about to
+  // block for input (always present); otherwise it only polls (a front end may
+  // skip frames while input is queued or frames come too fast).
+  virtual void present(bool waiting) = 0;
+  // Deliver pending input without blocking.
+  virtual void poll_input() = 0;
+  // Block until input arrives or timeout_ms passes (< 0: no limit), delivering it.
+  virtual void wait_input(int timeout_ms) = 0;
+  virtual void sleep_ms(int ms) = 0;
+  virtual int64_t now() = 0;
+  virtual void bell() = 0;
+  virtual bool has_mouse() = 0;
+  // Graphics: which BGI mode the display fits best (a graphics.h mode id),
+  // and entering and leaving graphics mode.
+  virtual int best_graphics_mode() = 0;
+  virtual void graphics_changed(bool active) = 0;
+};

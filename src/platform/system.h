@@ -1,0 +1,32 @@
+// The rest of the PC: the front end seam, speaker, sleeps, system clock and
+// the break key.
+#pragma once
+#include <cstdint>
+
+class PcFrontend;
+// Hands the PC to a front end (and resets the PC's state). The front end
+// lives as long as it is installed.
+void pc_attach(PcFrontend* frontend);
+PcFrontend* pc_frontend();
+
+// The error signal.
+void pc_speaker_beep();
+// Sleeps (real in a terminal, counted in the headless front end); a point
+// where a pending break is noticed.
+void pc_sleep_ms(int ms);
+// The system clock: seconds since 1970-01-01 00:00 UTC.
+int64_t pc_clock_now();
+
+// Break key (Ctrl+Break, or Ctrl+C as DOS treats it). While a handler is
+// installed, a break from the front end is noticed at the next keyboard
+// poll, key read or sleep and calls the handler (which may throw to unwind).
+// Without a handler Ctrl+C is an ordinary key (3).
+using PcBreakHandler = void (*)();
+void pc_break_set_handler(PcBreakHandler handler);
+void pc_break_raise();   // front end side: the user pressed the break key
+void pc_break_check();   // the program side: call the handler if a break is pending
+
+// The front end asked the program to end as its Quit does (the terminal was
+// closed or the process told to terminate). Thrown from the console services
+// and caught by the program's entry, which then shuts down in order.
+struct PcShutdownRequest {};

@@ -1,0 +1,39 @@
+// The one program-wide state record, the fixed prediction year and the run state.
+#pragma once
+#include <cstdint>
+
+#include "textui/mouse_event.h"
+
+constexpr int prediction_year = 1994;
+bool is_leap_year(int year);
+
+struct AppState {
+  int16_t region;
+  int16_t area;   // == the region's area count: the 'Special' Places pseudo-area
+  int16_t place;
+  int16_t month;  // 0 = January
+  int16_t day;    // 1..31
+  int16_t first_weekday;  // weekday of the 1st of month in prediction_year, 0 = Sunday
+  const char* area_name;   // derived by derive_current_place, never set otherwise
+  const char* place_name;  // refers to the gazetteer's or the user's stored name
+  int16_t latitude;   // DDMM, north
+  int16_t longitude;  // DDMM, west
+  int16_t time_zone;  // hours west of Greenwich
+  int16_t days_in_month[12];
+  const char* const* month_names;
+  int16_t printer_model;   // 0..123
+  char printer_port[10];   // at most 9 characters
+  int16_t mouse_present;
+  MouseEvent mouse_event;
+  // The chart's break returns to the menu's abort point: while it is armed
+  // (nonzero) the break handler unwinds to it.
+  int16_t chart_abort_point;
+};
+
+extern AppState app;
+
+enum RunState : int { RUN_RUNNING = 0, RUN_QUIT = 1, RUN_CANNOT_CREATE_PROFILE = 2 };
+extern int run_state;
+
+// Puts AppState and the run state back to their values before start-up.
+void app_state_reset();
