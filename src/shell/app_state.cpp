@@ -1,6 +1,9 @@
 #include "shell/app_state.h"
 
 #include <cstring>
+#include <ctime>
+
+#include "platform/system.h"
 
 namespace {
 const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -22,4 +25,25 @@ void app_state_reset() {
   app.area_name = "";
   app.place_name = "";
   run_state = RUN_RUNNING;
+}
+
+void compute_first_weekday() {
+  static const int16_t DAYS_BEFORE[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  // Days from 1 January 1990, a Monday, to the 1st of the month.
+  int days = 0;
+  for (int year = 1990; year < prediction_year; ++year) days += is_leap_year(year) ? 366 : 365;
+  int month = app.month >= 0 && app.month < 12 ? app.month : 0;
+  days += DAYS_BEFORE[month];
+  if (month > 1 && is_leap_year(prediction_year)) ++days;
+  app.first_weekday = int16_t((1 + days) % 7);
+}
+
+void set_default_date() {
+  time_t now = time_t(pc_clock_now());
+  struct tm local {};
+  if (localtime_r(&now, &local)) {
+    app.month = int16_t(local.tm_mon);
+    app.day = int16_t(local.tm_mday);
+  }
+  compute_first_weekday();
 }

@@ -37,3 +37,14 @@ extern int run_state;
 
 // Puts AppState and the run state back to their values before start-up.
 void app_state_reset();
+
+// Sets first_weekday to the weekday (0 = Sunday) of the 1st of app.month in
+// prediction_year.
+void compute_first_weekday();
+// Today's month and day from the system clock in local time, then
+// compute_first_weekday.
+void set_default_date();
+// Resets the mouse driver and records mouse_present; with a driver, clears
+// mouse_event, installs the event callback for the condition mask and sets
+// the mickey ratio to 48 x 48. 0x55 at start-up, 0 at shutdown.
+void mouse_start(int condition_mask);
