@@ -1,0 +1,128 @@
+#include "astro/rise_set.h"
+
+#include <cmath>
+
+#include "astro/moon.h"
+#include "astro/sun.h"
+#include "astro/time_base.h"
+
+EventSearch event_search{};
+
+namespace {
+void (*toggle_working_hook)() = nullptr;
+
+constexpr double ABERRATION = 0.00009890199094634533;  // 20.4 arc-seconds
+constexpr double SIDEREAL_TO_CLOCK = 0.9972695677;
+constexpr double SIDEREAL_DAY_HOURS = 23.9344696248;
+constexpr double HOURS_PER_RADIAN = 180 / PI / 15;
+}  // namespace
+
+void set_toggle_working_hook(void (*hook)()) { toggle_working_hook = hook; }
+
+void toggle_working() {
+  if (toggle_working_hook) toggle_working_hook();
+}
+
+RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h) {
+  static bool cached = false;
+  static double cached_phi = 0, sin_phi = 0, cos_phi = 0;
+  if (!cached || phi != cached_phi) {
+    sin_phi = std::sin(phi);
+    cos_phi = std::cos(phi);
+    cached_phi = phi;
+    cached = true;
+  }
+  RiseSetTimes r{0, 0, DEGENERATE};
+  double cos_delta = std::cos(delta);
+  if (std::fabs(cos_delta * cos_phi) < 1e-10) return r;
+  double x = sin_phi / cos_delta;
+  if (x > 1) x = 1;
+  if (x < -1) x = -1;
+  double psi = std::acos(x);
+  double y = -sin_phi * std::tan(delta + h * x) / cos_phi;
+  if (y < -1) {
+    r.status = NEVER_SET;
+    return r;
+  }
+  if (y > 1) {
+    r.status = NEVER_RISE;
+    return r;
+  }
+  r.status = RISES_AND_SETS;
+  double hour_angle = std::acos(y) + h * std::sin(psi);
+  r.lst_rise = (alpha - hour_angle) * HOURS_PER_RADIAN + 24;
+  r.lst_set = (alpha + hour_angle) * HOURS_PER_RADIAN;
+  reduce_to_range(r.lst_rise, 24);
+  reduce_to_range(r.lst_set, 24);
+  return r;
+}
+
+void locate_body(double t) {
+  EventSearch& s = event_search;
+  Equatorial eq;
+  double h;
+  if (s.body == SUN) {
+    SunPosition sun = sun_position(t);
+    double lambda = sun.longitude + nutation(t).longitude - ABERRATION;
+    eq = ecliptic_to_equatorial(t, 0, lambda);
+    h = HORIZON_DISPLACEMENT;
+  } else {
+    MoonPosition moon = moon_position(t);
+    double lambda = moon.longitude + nutation(t).longitude;
+    eq = ecliptic_to_equatorial(t, moon.latitude, lambda);
+    h = 0.27249 * std::sin(moon.parallax) - moon.parallax + HORIZON_DISPLACEMENT;
+    s.last_parallax = float(moon.parallax);
+  }
+  RiseSetTimes r = rise_set_sidereal(eq.right_ascension, eq.declination, s.latitude, h);
+  s.status = r.status;
+  if (r.status == RISES_AND_SETS) {
+    s.lst_rise = r.lst_rise;
+    s.lst_set = r.lst_set;
+  }
+}
+
+void refine_event(Event which, double s0, double t0) {
+  EventSearch& s = event_search;
+  double previous = 1000.0;
+  s.pass = 1;
+  while (s.pass < 6) {
+    toggle_working();
+    s.offset = ((which == Event::RISE ? s.lst_rise : s.lst_set) - s0) * SIDEREAL_TO_CLOCK;
+    if (s.offset > 12)
+      s.offset -= SIDEREAL_DAY_HOURS;
+    else if (s.offset < -12)
+      s.offset += SIDEREAL_DAY_HOURS;
+    locate_body(t0 + s.offset / 24);
+    toggle_working();
+    if (s.status != RISES_AND_SETS) {
+      s.flags = s.status == NEVER_RISE ? NEVER_RISES : NEVER_SETS;
+      return;
+    }
+    if (std::fabs(s.offset - previous) < 1.0 / 240) return;
+    previous = s.offset;
+    s.pass = int16_t(s.pass + 1);
+  }
+}
+
+void find_rise_set() {
+  EventSearch& s = event_search;
+  s.flags = 0;
+  double t0 = day_start(s.day - s.zone / 24) + (12 + s.zone) / 24;
+  double s0 = local_sidereal(t0, s.longitude);
+  locate_body(t0);
+  if (s.status != RISES_AND_SETS) {
+    s.flags = s.status == NEVER_RISE ? NEVER_RISES : NEVER_SETS;
+    return;
+  }
+  refine_event(Event::RISE, s0, t0);
+  if (s.pass == 6)
+    s.flags = int16_t(s.flags | NO_RISE);
+  else
+    s.rise = 12 + s.offset;
+  refine_event(Event::SET, s0, t0);
+  if (s.pass == 6) {
+    s.flags = int16_t(s.flags | NO_SET);
+    return;
+  }
+  s.set = 12 + s.offset;
+}

@@ -1,0 +1,128 @@
+#include "astro/sun.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "astro/time_base.h"
+
+namespace {
+constexpr double RAD = PI / 180;
+}
+
+double frac360(double revolutions) { return 360 * (revolutions - int32_t(revolutions)); }
+
+KeplerSolution solve_kepler(double m, double e) {
+  m = m - TWO_PI * int32_t(m / TWO_PI);
+  double ecc = m;
+  for (;;) {
+    double q = ecc - e * std::sin(ecc) - m;
+    if (std::fabs(q) < 0.000001) break;
+    ecc = ecc - q / (1 - e * std::cos(ecc));
+  }
+  double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(ecc / 2));
+  return {nu, ecc};
+}
+
+SunPosition sun_position(double d) {
+  double t = d / 36525;
+  double t2 = t * t;
+  double l = 279.69668 + 0.0003025 * t2 + frac360(100.0021359 * t);
+  double m = 358.47583 - (0.00015 + 0.0000033 * t) * t2 + frac360(99.99736042 * t);
+  double e = 0.016751 - 0.0000418 * t - 0.000000126 * t2;
+  KeplerSolution k = solve_kepler(m * RAD, e);
+  double a = (153.23 + frac360(62.55209472 * t)) * RAD;
+  double b = (216.57 + frac360(125.1041894 * t)) * RAD;
+  double c = (312.69 + frac360(91.56766028 * t)) * RAD;
+  double dd = (350.74 - 0.00144 * t2 + frac360(1236.853095 * t)) * RAD;
+  double g = (231.19 + 20.2 * t) * RAD;
+  double h = (353.4 + frac360(183.1353208 * t)) * RAD;
+  double p = 0.00134 * std::cos(a) + 0.00154 * std::cos(b) + 0.002 * std::cos(c) +
+             0.00179 * std::sin(dd) + 0.00178 * std::sin(g);
+  double q = 0.00000543 * std::sin(a) + 0.00001575 * std::sin(b) + 0.00001627 * std::sin(c) +
+             0.00003076 * std::cos(dd) + 0.00000927 * std::sin(h);
+  double lon = k.true_anomaly + (l - m + p) * RAD;
+  reduce_to_range(lon, TWO_PI);
+  double r = 1.0000002 * (1 - e * std::cos(k.eccentric_anomaly)) + q;
+  return {lon, r};
+}
+
+Nutation nutation(double d) {
+  static bool cached = false;
+  static double cached_d = 0;
+  static Nutation cached_n{};
+  if (cached && d == cached_d) return cached_n;
+  double t = d / 36525;
+  double t2 = t * t;
+  double l1 = (279.697 + 0.000303 * t2 + frac360(100.0021358 * t)) * RAD;
+  double l2 = 2 * l1;
+  double d1 = (270.434 - 0.001133 * t2 + frac360(1336.855231 * t)) * RAD;
+  double d2 = 2 * d1;
+  double m1 = (358.476 - 0.00015 * t2 + frac360(99.99736056 * t)) * RAD;
+  double m2 = (296.105 + 0.009192 * t2 + frac360(1325.552359 * t)) * RAD;
+  double n1 = (259.183 + 0.002078 * t2 - frac360(5.372616667 * t)) * RAD;
+  double n2 = 2 * n1;
+  double dpsi = (-17.2327 - 0.01737 * t) * std::sin(n1);
+  dpsi += (-1.2729 - 0.00013 * t) * std::sin(l2);
+  dpsi += 0.2088 * std::sin(n2);
+  dpsi += -0.2037 * std::sin(d2);
+  dpsi += (0.1261 - 0.00031 * t) * std::sin(m1);
+  dpsi += 0.0675 * std::sin(m2);
+  dpsi += -(0.0497 - 0.00012 * t) * std::sin(l2 + m1);
+  dpsi += -0.0342 * std::sin(d2 - n1);
+  dpsi += -0.0261 * std::sin(d2 + m2);
+  dpsi += 0.0214 * std::sin(l2 - m1);
+  dpsi += -0.0149 * std::sin(l2 - d2 + m2);
+  dpsi += 0.0124 * std::sin(l2 - n1);
+  dpsi += 0.0114 * std::sin(d2 - m2);
+  double deps = (9.21 + 0.00091 * t) * std::cos(n1);
+  deps += (0.5522 - 0.00029 * t) * std::cos(l2);
+  deps += -0.0904 * std::cos(n2);
+  deps += 0.0884 * std::cos(d2);
+  deps += 0.0216 * std::cos(l2 + m1);
+  deps += 0.0183 * std::cos(d2 - n1);
+  deps += 0.0113 * std::cos(d2 + m2);
+  deps += -0.0093 * std::cos(l2 - m1);
+  deps += -0.0066 * std::cos(l2 - n1);
+  cached_n = {deps / 3600 * RAD, dpsi / 3600 * RAD};
+  cached_d = d;
+  cached = true;
+  return cached_n;
+}
+
+double mean_obliquity(double d) {
+  static bool cached = false;
+  static double cached_d = 0;
+  static double cached_eps = 0;
+  if (cached && d == cached_d) return cached_eps;
+  double t = d / 36525;
+  cached_eps = (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600) * RAD;
+  cached_d = d;
+  cached = true;
+  return cached_eps;
+}
+
+Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
+  static bool cached = false;
+  static double cached_d = 0;
+  static double sin_eps = 0, cos_eps = 0;
+  if (!cached || d != cached_d) {
+    double eps = mean_obliquity(d) + nutation(d).obliquity;
+    sin_eps = std::sin(eps);
+    cos_eps = std::cos(eps);
+    cached_d = d;
+    cached = true;
+  }
+  double sb = std::sin(beta);
+  double cb = std::cos(beta);
+  if (std::fabs(cb) < 1e-20) cb = 1e-20;
+  double tb = sb / cb;
+  double delta = std::asin(sb * cos_eps + cb * sin_eps * std::sin(lambda));
+  // cos(lambda) of exactly zero would divide by zero: take +-pi/2 there, which
+  // the quadrant step then leaves in place.
+  double cl = std::cos(lambda);
+  double num = std::sin(lambda) * cos_eps - tb * sin_eps;
+  double alpha = cl != 0 ? std::atan(num / cl) : (num >= 0 ? PI / 2 : -PI / 2);
+  if (cl < 0) alpha = alpha + PI;
+  reduce_to_range(alpha, TWO_PI);
+  return {alpha, delta};
+}

@@ -1,0 +1,37 @@
+// The sun's geometric ecliptic position, nutation, the obliquity of the
+// ecliptic and the ecliptic-to-equatorial conversion. Angles in radians,
+// instants as day numbers.
+#pragma once
+
+// Revolutions to degrees, keeping the fraction: 360 x (x - trunc(x)), with
+// trunc a 32-bit conversion toward zero (negative x gives a negative result).
+double frac360(double revolutions);
+
+struct KeplerSolution {
+  double true_anomaly;
+  double eccentric_anomaly;
+};
+KeplerSolution solve_kepler(double mean_anomaly, double eccentricity);
+
+struct SunPosition {
+  double longitude;  // geometric ecliptic longitude, [0, 2pi)
+  double distance;   // astronomical units
+};
+SunPosition sun_position(double d);
+
+struct Nutation {
+  double obliquity;  // nutation in obliquity
+  double longitude;  // nutation in longitude
+};
+// Remembers the last result with its argument.
+Nutation nutation(double d);
+
+// Mean obliquity of the ecliptic; remembers the last result with its argument.
+double mean_obliquity(double d);
+
+struct Equatorial {
+  double right_ascension;  // [0, 2pi)
+  double declination;
+};
+// Remembers the sine and cosine of the true obliquity for the last instant.
+Equatorial ecliptic_to_equatorial(double d, double latitude, double longitude);

@@ -1,0 +1,67 @@
+// The time base of every astronomical computation: day numbers counted from
+// 1900 January 0.5 (Julian Day - 2415020), calendar conversion, sidereal time,
+// the site conversions, the local clock with its daylight-saving rule and the
+// text form of clock times.
+#pragma once
+
+#include <cstdint>
+
+constexpr double PI = 3.141592653589793;
+constexpr double TWO_PI = 6.283185307179586;
+
+// Calendar date as date_from_day_number returns it.
+struct CalendarDate {
+  int month;   // 1-12
+  double day;  // day of the month with a fraction of a day
+  int year;    // no year 0: 1 BC is -1
+};
+
+// Day number of a calendar date; day may carry a fraction of a day.
+double day_number_from_date(int month, double day, int year);
+CalendarDate date_from_day_number(double d);
+
+// Brings value into [0, period) by adding or subtracting whole periods.
+void reduce_to_range(double& value, double period);
+
+// Day number of the 0h UT preceding d, and the hours since then.
+double day_start(double d);
+double hours_into_day(double d);
+
+// Greenwich sidereal time in hours at a 0h UT, not reduced. Remembers the last
+// result with its argument.
+double sidereal_at_0h(double d0);
+// Greenwich sidereal time in [0, 24) at UT hours u after the 0h UT d0.
+double greenwich_sidereal(double d0, double u);
+// Local sidereal time in [0, 24) at instant d for an east longitude in radians.
+double local_sidereal(double d, double east_longitude);
+
+// DDMM (degrees x 100 + minutes) to decimal degrees.
+double ddmm_to_degrees(int16_t v);
+
+// Broken-down local clock.
+struct LocalClock {
+  int year;
+  int yday;     // 0 = January 1
+  int month;    // 0-11
+  int mday;     // 1-31
+  int hour;
+  int minute;
+  int second;
+  int weekday;  // 0 = Sunday
+  bool daylight;
+};
+
+// Local clock for seconds since 1970-01-01 00:00 UT. The zone and whether
+// daylight saving applies come from "TZ" (e.g. "CST6CDT", "EST5"); without a
+// valid setting it is EST5EDT. The daylight rule is the US rule from 1987: from
+// 2:00 standard time on the first Sunday of April to 2:00 standard time on the
+// last Sunday of October.
+LocalClock local_clock(int32_t t);
+// The zone of the local-clock setting, in seconds west of Greenwich.
+int32_t local_clock_zone_seconds();
+// Whether the local-clock setting has a daylight-saving part.
+bool local_clock_has_daylight();
+
+// Hours as "%2d:%02d", rounded to the minute. The text lives in one buffer
+// that every call overwrites.
+const char* format_clock_time(double hours);
