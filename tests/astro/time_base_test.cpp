@@ -1,0 +1,169 @@
+#include "astro/time_base.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tz_guard.h"
+
+int32_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds) {
+  static const int DAYS_BEFORE[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  return 757382400 + zone_seconds + (DAYS_BEFORE[month - 1] + day - 1) * 86400 + hour * 3600;
+}
+
+TEST(DayNumber, StatedValues) {
+  struct { int month; double day; int year; double expected; } cases[] = {
+      {1, 0.5, 1900, 0.0},        {1, 1.5, 2000, 36525.0}, {10, 15.0, 1582, -115859.5},
+      {1, 1.0, 1994, 34333.5},    {4, 3.0, 1994, 34425.5},
+      // Julian calendar before the reform, and a date before year 1 (1 BC = -1):
+      // JD 2299159.5 (1582 October 4) and JD 1721057.5 (1 BC January 1).
+      {10, 4.0, 1582, 2299159.5 - 2415020}, {1, 1.0, -1, 1721057.5 - 2415020},
+  };
+  for (auto& c : cases)
+    EXPECT_DOUBLE_EQ(day_number_from_date(c.month, c.day, c.year), c.expected)
+        << c.month << "/" << c.day << "/" << c.year;
+}
+
+TEST(DayNumber, RoundTrips) {
+  struct { int month; double day; int year; } cases[] = {
+      {2, 29.0, 1996}, {4, 3.25, 1994}, {1, 1.0, 1994}, {12, 31.75, 1994}, {3, 1.0, 1900},
+      {10, 15.0, 1582}, {10, 4.5, 1582}, {7, 4.0, -44},
+  };
+  for (auto& c : cases) {
+    CalendarDate back = date_from_day_number(day_number_from_date(c.month, c.day, c.year));
+    EXPECT_EQ(back.month, c.month) << c.month << "/" << c.day << "/" << c.year;
+    EXPECT_NEAR(back.day, c.day, 1e-9) << c.month << "/" << c.day << "/" << c.year;
+    EXPECT_EQ(back.year, c.year) << c.month << "/" << c.day << "/" << c.year;
+  }
+  // Every day of 1994 comes back as itself.
+  for (double d = 34333.5; d < 34333.5 + 365; d += 1) {
+    CalendarDate back = date_from_day_number(d);
+    EXPECT_EQ(back.year, 1994);
+    EXPECT_DOUBLE_EQ(day_number_from_date(back.month, back.day, back.year), d);
+  }
+}
+
+TEST(TimeBase, RangeAndDayStart) {
+  struct { double value, period, expected; } cases[] = {
+      {24.0, 24, 0.0}, {-1.0, 24, 23.0}, {49.5, 24, 1.5}, {0.0, 24, 0.0}, {-TWO_PI, TWO_PI, 0.0},
+  };
+  for (auto& c : cases) {
+    double v = c.value;
+    reduce_to_range(v, c.period);
+    EXPECT_DOUBLE_EQ(v, c.expected) << c.value;
+  }
+  EXPECT_DOUBLE_EQ(day_start(34425.5), 34425.5);
+  EXPECT_DOUBLE_EQ(day_start(34425.4), 34424.5);
+  EXPECT_DOUBLE_EQ(day_start(34425.9), 34425.5);
+  EXPECT_NEAR(hours_into_day(34425.75), 6.0, 1e-9);
+}
+
+TEST(TimeBase, SiderealTime) {
+  EXPECT_NEAR(greenwich_sidereal(34425.5, 0), 12.7396, 0.00005);
+  // A second call for the same 0h comes from the cache and is identical.
+  EXPECT_EQ(sidereal_at_0h(34425.5), sidereal_at_0h(34425.5));
+  // The sidereal day is 1.002737908 of a clock day.
+  EXPECT_NEAR(greenwich_sidereal(34425.5, 6), 12.7396 + 6 * 1.002737908, 0.00005);
+  // Local sidereal time: east longitude in hours added, reduced to [0, 24).
+  double lst = local_sidereal(34425.5, -91.55 * PI / 180);
+  EXPECT_NEAR(lst, 12.7396 - 91.55 / 15 + 24 * (12.7396 < 91.55 / 15), 0.00005);
+  EXPECT_NEAR(local_sidereal(34425.75, 0), greenwich_sidereal(34425.5, 6), 1e-9);
+  // Independent check: the IAU 1982 mean sidereal time at 0h UT, linear term.
+  double d0 = 2449445.5 - 2451545.0;  // 1994 April 3 from J2000
+  double gmst = 6.697374558 + 0.06570982441908 * d0;
+  reduce_to_range(gmst, 24);
+  EXPECT_NEAR(greenwich_sidereal(34425.5, 0), gmst, 2.0 / 3600);
+}
+
+TEST(TimeBase, DdmmToDegrees) {
+  struct { int16_t v; double degrees; } cases[] = {
+      {3430, 34.5}, {9100, 91.0}, {8941, 89.683333}, {9133, 91.55}, {-3430, -34.5}, {0, 0.0},
+  };
+  for (auto& c : cases) EXPECT_NEAR(ddmm_to_degrees(c.v), c.degrees, 1e-6) << c.v;
+}
+
+TEST(TimeBase, FormatClockTime) {
+  struct { double hours; const char* text; } cases[] = {
+      {0.0, " 0:00"},   {6.5, " 6:30"},   {12.99, "12:59"}, {12.9917, "13:00"},
+      {23.995, " 0:00"}, {24.0, "24:00"}, {5.86923, " 5:52"}, {18.46555, "18:28"},
+      {9.9917, "10:00"}, {9.99, " 9:59"},   {10.0 + 29.4 / 60, "10:29"}, {10.0 + 29.6 / 60, "10:30"},
+  };
+  for (auto& c : cases) EXPECT_STREQ(format_clock_time(c.hours), c.text) << c.hours;
+  // One buffer, overwritten by every call.
+  const char* first = format_clock_time(1.0);
+  const char* second = format_clock_time(2.0);
+  EXPECT_EQ(first, second);
+  EXPECT_STREQ(first, " 2:00");
+}
+
+TEST(LocalClock, DaylightFlagAt1600StandardTime) {
+  TzGuard tz(nullptr);  // default EST5EDT
+  ASSERT_EQ(local_clock_zone_seconds(), 5 * 3600);
+  struct { int month, day; bool daylight; } cases[] = {
+      {1, 15, false}, {4, 2, false}, {4, 3, true}, {6, 21, true}, {10, 29, true}, {10, 30, false}, {12, 20, false},
+  };
+  for (auto& c : cases) {
+    LocalClock lc = local_clock(standard_time_1994(c.month, c.day, 16, 5 * 3600));
+    EXPECT_EQ(lc.daylight, c.daylight) << c.month << "/" << c.day;
+    EXPECT_EQ(lc.hour, c.daylight ? 17 : 16) << c.month << "/" << c.day;
+    EXPECT_EQ(lc.month, c.month - 1);
+    EXPECT_EQ(lc.mday, c.day);
+  }
+}
+
+TEST(LocalClock, SwitchesAtTwoStandardTime) {
+  TzGuard tz("CST6CDT");
+  const int32_t zone = 6 * 3600;
+  ASSERT_EQ(local_clock_zone_seconds(), zone);
+  EXPECT_FALSE(local_clock(standard_time_1994(4, 3, 2, zone) - 1).daylight);
+  LocalClock on = local_clock(standard_time_1994(4, 3, 2, zone));
+  EXPECT_TRUE(on.daylight);
+  EXPECT_EQ(on.hour, 3);
+  EXPECT_TRUE(local_clock(standard_time_1994(10, 30, 2, zone) - 1).daylight);
+  EXPECT_FALSE(local_clock(standard_time_1994(10, 30, 2, zone)).daylight);
+  // 23:30 standard time on daylight time is 00:30 of the next day.
+  LocalClock late = local_clock(standard_time_1994(6, 30, 23, zone) + 1800);
+  EXPECT_EQ(late.month, 6);
+  EXPECT_EQ(late.mday, 1);
+  EXPECT_EQ(late.hour, 0);
+  EXPECT_EQ(late.minute, 30);
+}
+
+TEST(LocalClock, BrokenDownRecord) {
+  TzGuard tz("EST5");
+  LocalClock c = local_clock(standard_time_1994(4, 3, 16, 5 * 3600) + 7 * 60 + 9);
+  EXPECT_EQ(c.year, 1994);
+  EXPECT_EQ(c.yday, 92);
+  EXPECT_EQ(c.month, 3);
+  EXPECT_EQ(c.mday, 3);
+  EXPECT_EQ(c.hour, 16);
+  EXPECT_EQ(c.minute, 7);
+  EXPECT_EQ(c.second, 9);
+  EXPECT_EQ(c.weekday, 0);  // a Sunday
+  EXPECT_FALSE(c.daylight);
+  LocalClock epoch = local_clock(0);  // 1969-12-31 19:00 EST, a Wednesday
+  EXPECT_EQ(epoch.year, 1969);
+  EXPECT_EQ(epoch.yday, 364);
+  EXPECT_EQ(epoch.hour, 19);
+  EXPECT_EQ(epoch.weekday, 3);
+}
+
+TEST(LocalClock, TzForms) {
+  struct { const char* tz; int32_t zone; bool daylight; } cases[] = {
+      {"CST6CDT", 6 * 3600, true},  {"MST7", 7 * 3600, false},   {"PST+8PDT", 8 * 3600, true},
+      {"XYZ-3", -3 * 3600, false},  {"HST10", 10 * 3600, false}, {"EST05EDT", 5 * 3600, true},
+      // Not of the form: the default EST5EDT.
+      {"", 5 * 3600, true},         {"CST", 5 * 3600, true},     {"C6CDT", 5 * 3600, true},
+      {"CST6CD", 5 * 3600, true},   {"CST6CDT,M3", 5 * 3600, true}, {"CST123", 5 * 3600, true},
+      {"America/Chicago", 5 * 3600, true}, {"CST6 ", 5 * 3600, true},
+  };
+  for (auto& c : cases) {
+    TzGuard tz(c.tz);
+    EXPECT_EQ(local_clock_zone_seconds(), c.zone) << c.tz;
+    EXPECT_EQ(local_clock_has_daylight(), c.daylight) << c.tz;
+    LocalClock summer = local_clock(standard_time_1994(7, 1, 16, c.zone));
+    EXPECT_EQ(summer.daylight, c.daylight) << c.tz;
+    EXPECT_EQ(summer.hour, c.daylight ? 17 : 16) << c.tz;
+  }
+}
