@@ -1,0 +1,2 @@
+# The terminal front end: terminfo and input through ncursesw, pictures through libchafa.
+target_link_libraries(${LF_TARGET} PUBLIC PkgConfig::NCURSESW PkgConfig::CHAFA)

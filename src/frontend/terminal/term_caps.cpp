@@ -1,0 +1,73 @@
+#include "frontend/terminal/term_caps.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+
+namespace {
+// A string capability, or "" when absent or padded (padding is for real
+// serial terminals, which we do not drive).
+std::string cap(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  if (std::strstr(s, "$<")) return {};
+  return s;
+}
+
+bool flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+}  // namespace
+
+TermCaps term_caps_load(int fd) {
+  TermCaps c;
+  const char* colorterm = std::getenv("COLORTERM");
+  bool env_direct = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+  int err = 0;
+  if (setupterm(nullptr, fd, &err) != OK) {
+    // No description: xterm's sequences, which nearly every terminal follows.
+    c.colours = 8;
+    c.direct_colour = env_direct;
+    c.mouse = false;
+    return c;
+  }
+  c.known = true;
+  int n = tigetnum(const_cast<char*>("colors"));
+  c.colours = n > 0 ? n : 0;
+  c.direct_colour = env_direct || flag("RGB") || flag("Tc");
+  c.mouse = !cap("kmous").empty();
+  std::string s;
+  if (!(s = cap("smcup")).empty()) c.enter_ca = s;
+  if (!(s = cap("rmcup")).empty()) c.exit_ca = s;
+  if (!(s = cap("civis")).empty()) c.hide_cursor = s;
+  if (!(s = cap("cnorm")).empty()) c.show_cursor = s;
+  if (!(s = cap("bel")).empty()) c.bell_seq = s;
+  c.cursor_shapes = !cap("Ss").empty();
+  c.reset_cursor_shape = cap("Se");
+
+  struct KeyCap {
+    const char* name;
+    TermEvent ev;
+  };
+  static const KeyCap KEYS[] = {
+      {"kcuu1", {TermEvent::EXT, SCAN_UP}},     {"kcud1", {TermEvent::EXT, SCAN_DOWN}},
+      {"kcub1", {TermEvent::EXT, SCAN_LEFT}},   {"kcuf1", {TermEvent::EXT, SCAN_RIGHT}},
+      {"khome", {TermEvent::EXT, SCAN_HOME}},   {"kend", {TermEvent::EXT, SCAN_END}},
+      {"kpp", {TermEvent::EXT, SCAN_PGUP}},     {"knp", {TermEvent::EXT, SCAN_PGDN}},
+      {"kich1", {TermEvent::EXT, SCAN_INS}},    {"kdch1", {TermEvent::EXT, SCAN_DEL}},
+      {"kLFT5", {TermEvent::EXT, SCAN_CTRL_LEFT}}, {"kRIT5", {TermEvent::EXT, SCAN_CTRL_RIGHT}},
+      {"kcbt", {TermEvent::EXT, 15}},           {"kf1", {TermEvent::EXT, SCAN_F1}},
+      {"kf2", {TermEvent::EXT, SCAN_F1 + 1}},   {"kf3", {TermEvent::EXT, SCAN_F1 + 2}},
+      {"kf4", {TermEvent::EXT, SCAN_F1 + 3}},   {"kf5", {TermEvent::EXT, SCAN_F1 + 4}},
+      {"kf6", {TermEvent::EXT, SCAN_F1 + 5}},   {"kf7", {TermEvent::EXT, SCAN_F1 + 6}},
+      {"kf8", {TermEvent::EXT, SCAN_F1 + 7}},   {"kf9", {TermEvent::EXT, SCAN_F1 + 8}},
+      {"kf10", {TermEvent::EXT, SCAN_F10}},
+  };
+  for (const KeyCap& k : KEYS) {
+    s = cap(k.name);
+    if (!s.empty()) c.keys.push_back({s, k.ev});
+  }
+  return c;
+}

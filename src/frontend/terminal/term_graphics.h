@@ -1,0 +1,39 @@
+// Graphics mode in a terminal: the framebuffer as one picture through libchafa,
+// in the best image protocol the terminal answered to, or as Unicode symbols.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/terminal/term_output.h"
+#include "platform/framebuffer.h"
+
+enum class GraphicsProtocol { SYMBOLS, SIXEL, KITTY, ITERM2 };
+
+// Where the picture goes: a box of whole cells at the screen's 4:3 shape, as
+// large as the terminal allows, centred. Cell size 0 is taken as 8 x 16.
+struct FrameBox {
+  int row, col;    // top-left cell, 0-based
+  int rows, cols;  // size in cells
+  int cell_w, cell_h;
+};
+FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, GraphicsProtocol protocol);
+
+class FrameEncoder {
+ public:
+  FrameEncoder(GraphicsProtocol protocol, ColourMode colours);
+  ~FrameEncoder();
+  FrameEncoder(const FrameEncoder&) = delete;
+  FrameEncoder& operator=(const FrameEncoder&) = delete;
+  GraphicsProtocol protocol() const { return protocol_; }
+  // Appends the bytes that show the framebuffer in the box (with the cursor
+  // moves that place it).
+  void encode(const PcFramebuffer& fb, const FrameBox& box, std::string& out);
+
+ private:
+  GraphicsProtocol protocol_;
+  ColourMode colours_;
+  std::vector<uint8_t> rgba_;
+  struct Chafa;
+  Chafa* chafa_;
+};

@@ -1,0 +1,349 @@
+#include "frontend/terminal/term_input.h"
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+
+namespace {
+constexpr char ESC = 0x1B;
+constexpr size_t MAX_HELD = 4096;  // longest answer we wait for before giving it up
+
+// Navigation keys: scan codes plain, with Ctrl, with Alt (Shift gives plain).
+enum Nav { NAV_UP, NAV_DOWN, NAV_LEFT, NAV_RIGHT, NAV_HOME, NAV_END, NAV_PGUP, NAV_PGDN, NAV_INS, NAV_DEL };
+const int NAV_SCAN[10][3] = {
+    {SCAN_UP, 141, 152},   {SCAN_DOWN, 145, 160},        {SCAN_LEFT, SCAN_CTRL_LEFT, 155},
+    {SCAN_RIGHT, SCAN_CTRL_RIGHT, 157}, {SCAN_HOME, 119, 151}, {SCAN_END, 117, 159},
+    {SCAN_PGUP, 132, 153}, {SCAN_PGDN, 118, 161},        {SCAN_INS, 146, 162},
+    {SCAN_DEL, 147, 163},
+};
+
+// xterm's modifier parameter: 1 + (shift 1 | alt 2 | ctrl 4 | meta 8).
+int modifier_column(int m) {
+  if (m < 2) return 0;
+  int bits = m - 1;
+  if (bits & 4) return 1;
+  if (bits & (2 | 8)) return 2;
+  return 0;  // shift alone
+}
+
+TermEvent ext(int scan) { return {TermEvent::EXT, scan}; }
+TermEvent key(int code) { return {TermEvent::KEY, code}; }
+
+TermEvent nav(Nav n, int m) { return ext(NAV_SCAN[n][modifier_column(m)]); }
+
+// F1..F12 with the DOS scan codes of their Shift, Ctrl and Alt forms.
+TermEvent fkey(int n, int m) {
+  int bits = m >= 2 ? m - 1 : 0;
+  if (n <= 10) {
+    int base = SCAN_F1 + n - 1;
+    if (bits & 4) return ext(94 + n - 1);
+    if (bits & (2 | 8)) return ext(104 + n - 1);
+    if (bits & 1) return ext(84 + n - 1);
+    return ext(base);
+  }
+  int k = n - 11;  // F11, F12
+  if (bits & 4) return ext(137 + k);
+  if (bits & (2 | 8)) return ext(139 + k);
+  if (bits & 1) return ext(135 + k);
+  return ext(133 + k);
+}
+
+// Parameters of a control sequence: numbers separated by ';' (':' sub-parameters
+// are folded into their parameter and ignored).
+std::vector<int> parse_params(const std::string& p) {
+  std::vector<int> v;
+  int cur = -1;
+  bool sub = false;
+  for (char ch : p) {
+    if (ch >= '0' && ch <= '9') {
+      if (!sub) cur = (cur < 0 ? 0 : cur) * 10 + (ch - '0');
+      if (cur > 100000) cur = 100000;
+    } else if (ch == ';') {
+      v.push_back(cur);
+      cur = -1;
+      sub = false;
+    } else if (ch == ':') {
+      sub = true;
+    }
+  }
+  v.push_back(cur);
+  return v;
+}
+
+int param(const std::vector<int>& v, size_t i, int dflt) {
+  return i < v.size() && v[i] >= 0 ? v[i] : dflt;
+}
+
+// A mouse report as the legacy encodings give it: button byte cb (already
+// without its offset 32), 1-based column and row.
+void legacy_mouse(int cb, int x, int y, std::vector<TermEvent>& out) {
+  if (cb & 64) return;  // wheel
+  int button = cb & 3;
+  int kind = (cb & 32) ? MOUSE_MOTION : (button == 3 ? MOUSE_RELEASE : MOUSE_PRESS);
+  out.push_back({TermEvent::MOUSE, button, x - 1, y - 1, kind});
+}
+}  // namespace
+
+int alt_scan_code(int ch) {
+  static const char ROWS[3][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static const int FIRST[3] = {16, 30, 44};
+  if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; ROWS[r][k]; ++k)
+      if (ROWS[r][k] == ch) return FIRST[r] + k;
+  if (ch >= '1' && ch <= '9') return 120 + ch - '1';
+  if (ch == '0') return 129;
+  return 0;
+}
+
+int cp437_from_unicode(char32_t cp) {
+  if (cp < 0x80) return cp >= 0x20 && cp < 0x7F ? int(cp) : -1;
+  for (int b = 1; b < 256; ++b)
+    if (b != 0x20 && cp437_to_unicode(uint8_t(b)) == cp) return b;
+  return -1;
+}
+
+void TermDecoder::add_key(const std::string& seq, TermEvent ev) {
+  if (seq.size() < 2 || seq[0] != ESC) return;  // only escape sequences; plain bytes are fixed
+  extra_.push_back({seq, ev});
+}
+
+void TermDecoder::feed(const char* data, size_t n, std::vector<TermEvent>& out) {
+  buf_.append(data, n);
+  size_t i = 0;
+  while (i < buf_.size()) {
+    size_t used = decode_one(i, out);
+    if (used == 0) break;
+    i += used;
+  }
+  buf_.erase(0, i);
+  if (buf_.size() > MAX_HELD) buf_.clear();  // an answer that never ends
+}
+
+void TermDecoder::flush(std::vector<TermEvent>& out) {
+  while (!buf_.empty()) {
+    if (buf_[0] == ESC) {
+      if (buf_.size() > 1 && buf_[1] == '_') {  // an unfinished terminal answer, not typing
+        buf_.clear();
+        return;
+      }
+      int scan = buf_.size() == 2 ? alt_scan_code(uint8_t(buf_[1])) : 0;
+      if (scan) {  // ESC O or ESC [ typed as Alt+O / Alt+[ and nothing followed
+        out.push_back(ext(scan));
+        buf_.clear();
+        return;
+      }
+      out.push_back(key(27));
+      buf_.erase(0, 1);
+      continue;
+    }
+    size_t used = decode_one(0, out);
+    if (used == 0) {  // an incomplete character: nothing more will come
+      buf_.clear();
+      return;
+    }
+    buf_.erase(0, used);
+  }
+}
+
+size_t TermDecoder::decode_one(size_t i, std::vector<TermEvent>& out) {
+  unsigned char b = uint8_t(buf_[i]);
+  size_t left = buf_.size() - i;
+  if (b == uint8_t(ESC)) {
+    // Sequences of the terminal description first.
+    const Extra* best = nullptr;
+    bool partial = false;
+    for (const Extra& e : extra_) {
+      if (left >= e.seq.size()) {
+        if (buf_.compare(i, e.seq.size(), e.seq) == 0 && (!best || e.seq.size() > best->seq.size())) best = &e;
+      } else if (e.seq.compare(0, left, buf_, i, left) == 0) {
+        partial = true;
+      }
+    }
+    if (best) {
+      out.push_back(best->ev);
+      return best->seq.size();
+    }
+    if (left < 2) return 0;
+    char n = buf_[i + 1];
+    if (n == '[') return decode_csi(i, out);
+    if (n == '_') return decode_string(i, out);
+    if (n == 'O') {
+      // SS3: application cursor keys and F1-F4, optionally with a modifier digit.
+      size_t j = i + 2;
+      int m = 0;
+      while (j < buf_.size() && buf_[j] >= '0' && buf_[j] <= '9') m = m * 10 + (buf_[j++] - '0');
+      if (j >= buf_.size()) return 0;
+      switch (buf_[j]) {
+        case 'A': out.push_back(nav(NAV_UP, m)); break;
+        case 'B': out.push_back(nav(NAV_DOWN, m)); break;
+        case 'C': out.push_back(nav(NAV_RIGHT, m)); break;
+        case 'D': out.push_back(nav(NAV_LEFT, m)); break;
+        case 'H': out.push_back(nav(NAV_HOME, m)); break;
+        case 'F': out.push_back(nav(NAV_END, m)); break;
+        case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(buf_[j] - 'P' + 1, m)); break;
+        case 'M': out.push_back(key(13)); break;  // keypad Enter
+        default: break;                          // other keypad keys: ignored
+      }
+      return j - i + 1;
+    }
+    if (partial) return 0;
+    if (n == ESC) {  // Escape typed twice, or Alt with a sequence: the first is a key
+      out.push_back(key(27));
+      return 1;
+    }
+    int scan = alt_scan_code(uint8_t(n));
+    if (scan) {
+      out.push_back(ext(scan));
+      return 2;
+    }
+    out.push_back(key(27));
+    return 1;
+  }
+  if (b == 3) {
+    out.push_back({TermEvent::BREAK});
+    return 1;
+  }
+  if (b == 0) {
+    out.push_back(ext(3));  // Ctrl+@ as DOS gives it
+    return 1;
+  }
+  if (b == 0x7F) {
+    out.push_back(key(8));
+    return 1;
+  }
+  if (b < 0x80) {
+    out.push_back(key(b));
+    return 1;
+  }
+  return decode_utf8(i, out);
+}
+
+size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
+  size_t j = i + 2;
+  size_t end = buf_.size();
+  if (j >= end) return 0;
+  if (buf_[j] == '[') {  // Linux console F1-F5: ESC [ [ A..E
+    if (j + 1 >= end) return 0;
+    char f = buf_[j + 1];
+    if (f >= 'A' && f <= 'E') out.push_back(fkey(f - 'A' + 1, 0));
+    return j + 2 - i;
+  }
+  size_t p0 = j;
+  while (j < end && uint8_t(buf_[j]) >= 0x30 && uint8_t(buf_[j]) <= 0x3F) ++j;
+  size_t p1 = j;
+  while (j < end && uint8_t(buf_[j]) >= 0x20 && uint8_t(buf_[j]) <= 0x2F) ++j;
+  if (j >= end) return 0;
+  unsigned char fin = uint8_t(buf_[j]);
+  if (fin < 0x40 || fin > 0x7E) return j - i;  // malformed: drop what came before the stray byte
+  size_t used = j + 1 - i;
+  std::string raw = buf_.substr(p0, p1 - p0);
+  bool has_intermediate = p1 != j;
+  char prefix = !raw.empty() && (raw[0] == '<' || raw[0] == '?' || raw[0] == '>' || raw[0] == '=') ? raw[0] : 0;
+  std::vector<int> v = parse_params(prefix ? raw.substr(1) : raw);
+
+  if (fin == 'M' && raw.empty() && !has_intermediate) {  // X10 mouse: three more bytes
+    if (j + 3 >= end) return 0;
+    legacy_mouse(uint8_t(buf_[j + 1]) - 32, uint8_t(buf_[j + 2]) - 32, uint8_t(buf_[j + 3]) - 32, out);
+    return used + 3;
+  }
+  if (has_intermediate) return used;
+  if (prefix == '<' && (fin == 'M' || fin == 'm')) {  // SGR mouse
+    int cb = param(v, 0, 0), x = param(v, 1, 1), y = param(v, 2, 1);
+    if (cb & 64) return used;  // wheel
+    int kind = fin == 'm' ? MOUSE_RELEASE : (cb & 32) ? MOUSE_MOTION : MOUSE_PRESS;
+    out.push_back({TermEvent::MOUSE, cb & 3, x - 1, y - 1, kind});
+    return used;
+  }
+  if (prefix == '?' && fin == 'c') {
+    bool sixel = false;
+    for (size_t k = 1; k < v.size(); ++k) sixel |= v[k] == 4;
+    out.push_back({TermEvent::DEVICE_ATTRS, sixel ? 1 : 0});
+    return used;
+  }
+  if (prefix) return used;
+  if (fin == 't') {
+    int what = param(v, 0, 0);
+    if (what == 4) out.push_back({TermEvent::WINDOW_PIXELS, param(v, 2, 0), param(v, 1, 0)});
+    if (what == 6) out.push_back({TermEvent::CELL_PIXELS, param(v, 2, 0), param(v, 1, 0)});
+    return used;
+  }
+  if (fin == 'M' && v.size() == 3) {  // urxvt mouse: CSI cb ; x ; y M
+    legacy_mouse(param(v, 0, 32) - 32, param(v, 1, 1), param(v, 2, 1), out);
+    return used;
+  }
+  int m = param(v, 1, 0);
+  switch (fin) {
+    case 'A': out.push_back(nav(NAV_UP, m)); break;
+    case 'B': out.push_back(nav(NAV_DOWN, m)); break;
+    case 'C': out.push_back(nav(NAV_RIGHT, m)); break;
+    case 'D': out.push_back(nav(NAV_LEFT, m)); break;
+    case 'H': out.push_back(nav(NAV_HOME, m)); break;
+    case 'F': out.push_back(nav(NAV_END, m)); break;
+    case 'P': case 'Q': case 'S': out.push_back(fkey(fin - 'P' + 1, m)); break;
+    case 'R':  // F3 with a modifier; a bare CSI r;c R is a cursor report we never ask for
+      if (v.size() == 2 && param(v, 0, 0) == 1) out.push_back(fkey(3, m));
+      break;
+    case 'Z': out.push_back(ext(15)); break;  // Shift+Tab
+    case '~': {
+      switch (param(v, 0, 0)) {
+        case 1: case 7: out.push_back(nav(NAV_HOME, m)); break;
+        case 2: out.push_back(nav(NAV_INS, m)); break;
+        case 3: out.push_back(nav(NAV_DEL, m)); break;
+        case 4: case 8: out.push_back(nav(NAV_END, m)); break;
+        case 5: out.push_back(nav(NAV_PGUP, m)); break;
+        case 6: out.push_back(nav(NAV_PGDN, m)); break;
+        case 11: case 12: case 13: case 14: case 15: out.push_back(fkey(param(v, 0, 0) - 10, m)); break;
+        case 17: case 18: case 19: case 20: case 21: out.push_back(fkey(param(v, 0, 0) - 11, m)); break;
+        case 23: case 24: out.push_back(fkey(param(v, 0, 0) - 12, m)); break;
+        default: break;
+      }
+      break;
+    }
+    default: break;  // focus reports and other answers: ignored
+  }
+  return used;
+}
+
+size_t TermDecoder::decode_string(size_t i, std::vector<TermEvent>& out) {
+  // APC ... ST (ESC \) or BEL. The kitty graphics answer is "G<keys>;OK" or an error.
+  size_t j = i + 2;
+  while (j < buf_.size()) {
+    if (buf_[j] == 7) break;
+    if (buf_[j] == ESC) {
+      if (j + 1 >= buf_.size()) return 0;
+      if (buf_[j + 1] == '\\') break;
+      // Not a string terminator: the answer was cut off; drop it and go on.
+      return j - i;
+    }
+    ++j;
+  }
+  if (j >= buf_.size()) return 0;
+  std::string body = buf_.substr(i + 2, j - i - 2);
+  size_t used = j - i + (buf_[j] == 7 ? 1 : 2);
+  if (!body.empty() && body[0] == 'G') {
+    size_t semi = body.find(';');
+    bool ok = semi != std::string::npos && body.compare(semi + 1, 2, "OK") == 0;
+    out.push_back({TermEvent::KITTY_GRAPHICS, ok ? 1 : 0});
+  }
+  return used;
+}
+
+size_t TermDecoder::decode_utf8(size_t i, std::vector<TermEvent>& out) {
+  unsigned char b = uint8_t(buf_[i]);
+  size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+  if (len == 0 || b >= 0xF8) return 1;  // a stray continuation byte: dropped
+  if (buf_.size() - i < len) {
+    for (size_t k = i + 1; k < buf_.size(); ++k)
+      if ((uint8_t(buf_[k]) & 0xC0) != 0x80) return k - i;  // broken: drop the lead
+    return 0;
+  }
+  char32_t cp = b & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) {
+    unsigned char c = uint8_t(buf_[i + k]);
+    if ((c & 0xC0) != 0x80) return k;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  int code = cp437_from_unicode(cp);
+  if (code > 0) out.push_back(key(code));
+  return len;
+}

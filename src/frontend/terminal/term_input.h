@@ -1,0 +1,60 @@
+// Terminal input: turns the bytes a terminal sends (keys, xterm mouse reports,
+// answers to our queries) into events the PC understands. Pure byte handling,
+// no file descriptors, so it can be fed from tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TermEvent {
+  enum Kind {
+    KEY,            // ordinary DOS key: a = code 1..255
+    EXT,            // extended DOS key: a = scan code
+    BREAK,          // Ctrl+C / Ctrl+Break
+    MOUSE,          // a = button (0 left, 1 middle, 2 right, 3 none), b = column, c = row
+                    // (0-based cells); d = MOUSE_PRESS / MOUSE_RELEASE / MOUSE_MOTION
+    DEVICE_ATTRS,   // primary device attributes answer; a = 1 when it offers sixel
+    KITTY_GRAPHICS, // the kitty graphics query was answered; a = 1 when OK
+    WINDOW_PIXELS,  // text area size in pixels: a = width, b = height
+    CELL_PIXELS,    // character cell size in pixels: a = width, b = height
+  } kind;
+  int a = 0, b = 0, c = 0, d = 0;
+  bool operator==(const TermEvent&) const = default;
+};
+
+constexpr int MOUSE_PRESS = 0;
+constexpr int MOUSE_RELEASE = 1;
+constexpr int MOUSE_MOTION = 2;
+
+class TermDecoder {
+ public:
+  // A key sequence the terminal description names (terminfo), tried before
+  // the built-in xterm forms.
+  void add_key(const std::string& seq, TermEvent ev);
+  // Decodes what it can; an incomplete sequence at the end is kept.
+  void feed(const char* data, size_t n, std::vector<TermEvent>& out);
+  void feed(const std::string& s, std::vector<TermEvent>& out) { feed(s.data(), s.size(), out); }
+  // An incomplete sequence is held (a lone Escape, or the start of one).
+  bool pending() const { return !buf_.empty(); }
+  // The escape timeout passed: what is held is taken as typed keys.
+  void flush(std::vector<TermEvent>& out);
+
+ private:
+  // Decodes one item at buf_[i]; returns the bytes consumed, or 0 when the
+  // item is incomplete.
+  size_t decode_one(size_t i, std::vector<TermEvent>& out);
+  size_t decode_csi(size_t i, std::vector<TermEvent>& out);
+  size_t decode_string(size_t i, std::vector<TermEvent>& out);
+  size_t decode_utf8(size_t i, std::vector<TermEvent>& out);
+  std::string buf_;
+  struct Extra {
+    std::string seq;
+    TermEvent ev;
+  };
+  std::vector<Extra> extra_;
+};
+
+// The code page 437 byte of a Unicode character typed at the keyboard, or -1.
+int cp437_from_unicode(char32_t cp);
+// The DOS scan code of Alt with a letter or digit, or 0.
+int alt_scan_code(int ch);

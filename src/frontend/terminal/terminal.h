@@ -1,0 +1,99 @@
+// The terminal front end: the PC shown in a real terminal. The text page goes
+// out as changed cells on the alternate screen, graphics mode as a picture;
+// keys and xterm mouse reports come back as DOS keys and mouse driver events.
+// One instance at a time; its destructor puts the terminal back as it was.
+#pragma once
+#include <termios.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/terminal/term_caps.h"
+#include "frontend/terminal/term_graphics.h"
+#include "frontend/terminal/term_input.h"
+#include "frontend/terminal/term_output.h"
+#include "platform/frontend.h"
+
+// Turns decoded mouse reports (cell positions) into mouse driver input:
+// motion in pixels at 8 per cell, releases of left, right and middle.
+class TermMouse {
+ public:
+  void apply(const TermEvent& ev);
+  void forget() { x_ = y_ = -1; }
+
+ private:
+  int x_ = -1, y_ = -1;
+  int pressed_ = -1;  // terminal button of the last press (legacy releases name none)
+};
+
+class TerminalFrontend : public PcFrontend {
+ public:
+  // Takes over the terminal on in_fd/out_fd (both must be terminals):
+  // raw input, the alternate screen, mouse reporting, signal handlers. Resets
+  // the PC's video (monochrome with NO_COLOR set or a colourless terminal).
+  // Throws std::runtime_error when the terminal cannot be set up.
+  TerminalFrontend(int in_fd = 0, int out_fd = 1);
+  ~TerminalFrontend() override;
+  TerminalFrontend(const TerminalFrontend&) = delete;
+  TerminalFrontend& operator=(const TerminalFrontend&) = delete;
+
+  // Puts the terminal back as it was; later calls do nothing. Also run at
+  // exit() and, as far as a signal handler can, on a crash.
+  void restore();
+
+  ColourMode colour_mode() const { return painter_.mode(); }
+  GraphicsProtocol graphics_protocol() const { return protocol_; }
+
+  // PcFrontend
+  void present(bool waiting) override;
+  void poll_input() override;
+  void wait_input(int timeout_ms) override;
+  void sleep_ms(int ms) override;
+  int64_t now() override;
+  void bell() override;
+  bool has_mouse() override { return caps_.mouse; }
+  int best_graphics_mode() override;
+  void graphics_changed(bool active) override;
+
+ private:
+  void write_out(const std::string& s);
+  void check_shutdown();
+  void check_resize();
+  void show_notice();
+  // Reads what the terminal sent (waiting at most timeout_ms, 0 = no wait);
+  // returns true when something reached the PC.
+  bool read_input(int timeout_ms);
+  bool deliver(const std::vector<TermEvent>& events);
+  void await_answers(int timeout_ms);
+  void present_graphics(bool waiting);
+
+  int in_fd_, out_fd_;
+  TermCaps caps_;
+  TermDecoder decoder_;
+  TermMouse mouse_;
+  TermPainter painter_;
+  termios saved_{};
+  bool restored_ = false;
+  bool tty_dead_ = false;
+  int rows_ = 0, cols_ = 0;
+  int px_w_ = 0, px_h_ = 0;      // text area in pixels, 0 unknown
+  int cell_w_ = 0, cell_h_ = 0;  // cell in pixels, 0 unknown
+  bool too_small_ = false;
+  bool notice_shown_ = false;
+  bool repaint_ = true;
+  uint64_t shown_generation_ = 0;
+  int64_t esc_since_ms_ = -1;  // when an incomplete sequence started to be held
+  // What the terminal answered to the start-up queries.
+  bool answers_done_ = false;
+  bool sixel_ = false, kitty_ = false;
+  bool iterm_ = false;
+  GraphicsProtocol protocol_ = GraphicsProtocol::SYMBOLS;
+  // Graphics mode.
+  bool graphics_ = false;
+  bool frame_valid_ = false;
+  uint64_t frame_generation_ = 0;
+  int64_t last_frame_ms_ = -1000;
+  std::unique_ptr<FrameEncoder> encoder_;
+};
