@@ -1,0 +1,3 @@
+#include "textui/pick_list.h"
+PickList pick_lists[MAX_PICK_LISTS];
+void pick_reset() {}

@@ -1,0 +1,328 @@
+#include "textui/window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "textui/screen.h"
+
+TextWindow text_windows[MAX_WINDOWS];
+WindowShadow window_shadows[MAX_WINDOWS];
+int16_t win_top = -1;
+int16_t win_count = 0;
+
+namespace {
+constexpr int SHADOW_ATTR = 0x07;
+
+bool valid(int h) { return h >= 0 && h < MAX_WINDOWS && text_windows[h].in_use; }
+
+size_t saved_bytes(const TextWindow& w) { return size_t(w.bottom - w.top + 1) * size_t(w.right - w.left + 1) * 2; }
+
+// Exchanges what the screen shows in the window's rectangle with its saved
+// cells: swapping a shown window hides it and keeps its contents, swapping
+// it again shows it once more.
+void swap(int h, uint8_t* scratch) {
+  TextWindow& w = text_windows[h];
+  save_rect(w.top, w.left, w.bottom, w.right, scratch);
+  restore_rect(w.top, w.left, w.bottom, w.right, w.saved.get());
+  std::memcpy(w.saved.get(), scratch, saved_bytes(w));
+}
+
+void release(int h) {
+  TextWindow& w = text_windows[h];
+  w.saved.reset();
+  w = TextWindow{};
+  window_shadows[h] = WindowShadow{};
+}
+
+// The two strips of the shadow: one row down, two columns right.
+struct Strip {
+  int top, left, bottom, right;
+  std::vector<uint8_t> WindowShadow::*buffer;
+};
+void shadow_strips(const TextWindow& w, Strip out[2]) {
+  out[0] = {w.top + 1, w.right + 1, w.bottom + 1, w.right + 2, &WindowShadow::right_strip};
+  out[1] = {w.bottom + 1, w.left + 2, w.bottom + 1, w.right, &WindowShadow::bottom_strip};
+}
+size_t strip_bytes(const Strip& s) {
+  if (s.bottom < s.top || s.right < s.left) return 0;
+  return size_t(s.bottom - s.top + 1) * size_t(s.right - s.left + 1) * 2;
+}
+}  // namespace
+
+void win_reset() {
+  for (int h = 0; h < MAX_WINDOWS; ++h) release(h);
+  win_top = -1;
+  win_count = 0;
+}
+
+int win_open(int top, int left, int bottom, int right, int style) {
+  mono_attr(text_attr);
+  mono_attr(frame_attr);
+  if (win_count >= MAX_WINDOWS) return -1;
+  // A rectangle without cells cannot be a window.
+  if (bottom < top || right < left) return -1;
+  if (win_count == 0)
+    for (int i = 0; i < MAX_WINDOWS; ++i) release(i);
+  int h = 0;
+  while (h < MAX_WINDOWS && text_windows[h].in_use) ++h;
+  if (h == MAX_WINDOWS) return -1;
+
+  TextWindow& w = text_windows[h];
+  w.top = int16_t(top);
+  w.bottom = int16_t(bottom);
+  w.left = int16_t(left);
+  w.right = int16_t(right);
+  w.cur_row = w.cur_col = 0;
+  w.frame_style = int16_t(style);
+  w.border = style != 0 ? 1 : 0;
+  w.scroll_top = 0;
+  w.scroll_bottom = int16_t(bottom - top - 2 * w.border);
+  w.text_attr = text_attr;
+  w.frame_attr = frame_attr;
+  w.below = win_top;
+  w.above = -1;
+  w.saved.reset(new (std::nothrow) uint8_t[saved_bytes(w)]());
+  if (!w.saved) {
+    w = TextWindow{};
+    return -1;
+  }
+  w.in_use = 1;
+  if (win_top >= 0) text_windows[win_top].above = int16_t(h);
+  win_top = int16_t(h);
+  ++win_count;
+
+  cga_video_off();
+  save_rect(top, left, bottom, right, w.saved.get());
+  cga_video_on();
+  bios_scroll(top, left, bottom, right, 0, 0, w.text_attr);
+  if (style != 0) {
+    int16_t keep = frame_attr;
+    frame_attr = w.frame_attr;
+    draw_box(top, left, bottom, right, style);
+    frame_attr = keep;
+  }
+  win_goto(h, 0, 0);
+  return h;
+}
+
+int win_open_shadowed(int top, int left, int bottom, int right, int style) {
+  int h = win_open(top, left, bottom, right, style);
+  if (h < 0) return -1;
+  WindowShadow& s = window_shadows[h];
+  Strip strips[2];
+  shadow_strips(text_windows[h], strips);
+  size_t work = std::max(strip_bytes(strips[0]), strip_bytes(strips[1]));
+  s.work.assign(work, 0);
+  for (const Strip& st : strips) {
+    size_t n = strip_bytes(st);
+    if (n == 0) continue;
+    std::vector<uint8_t>& saved = s.*st.buffer;
+    saved.assign(n, 0);
+    save_rect(st.top, st.left, st.bottom, st.right, saved.data());
+    std::copy(saved.begin(), saved.end(), s.work.begin());
+    for (size_t i = 1; i < n; i += 2) s.work[i] = SHADOW_ATTR;
+    restore_rect(st.top, st.left, st.bottom, st.right, s.work.data());
+  }
+  return h;
+}
+
+int win_close(int h) {
+  if (win_count == 0 || !valid(h)) return -1;
+  cga_video_off();
+  std::unique_ptr<uint8_t[]> scratch(new uint8_t[SCRATCH_BYTES]);
+  for (int d = win_top; d != h; d = text_windows[d].below) swap(d, scratch.get());
+  TextWindow& w = text_windows[h];
+  restore_rect(w.top, w.left, w.bottom, w.right, w.saved.get());
+
+  int above = w.above, below = w.below;
+  if (h == win_top) {
+    win_top = int16_t(below);
+    if (below >= 0) text_windows[below].above = -1;
+  } else {
+    if (below >= 0) text_windows[below].above = int16_t(above);
+    text_windows[above].below = int16_t(below);
+  }
+  --win_count;
+  release(h);
+
+  for (int d = above; d != -1; d = text_windows[d].above) swap(d, scratch.get());
+  cga_video_on();
+  if (win_count > 0)
+    win_goto(win_top, text_windows[win_top].cur_row, text_windows[win_top].cur_col);
+  else
+    set_cursor(0, 0);
+  return 0;
+}
+
+int win_close_shadowed(int h) {
+  if (win_count == 0 || !valid(h)) return -1;
+  WindowShadow& s = window_shadows[h];
+  Strip strips[2];
+  shadow_strips(text_windows[h], strips);
+  for (const Strip& st : strips) {
+    const std::vector<uint8_t>& saved = s.*st.buffer;
+    if (!saved.empty() && saved.size() == strip_bytes(st))
+      restore_rect(st.top, st.left, st.bottom, st.right, saved.data());
+  }
+  s = WindowShadow{};
+  return win_close(h);
+}
+
+int win_activate(int h) {
+  if (win_count == 0 || !valid(h)) return -1;
+  if (win_count == 1 || h == win_top) return 1;
+  cga_video_off();
+  std::unique_ptr<uint8_t[]> scratch(new uint8_t[SCRATCH_BYTES]);
+  for (int d = win_top; d != h; d = text_windows[d].below) swap(d, scratch.get());
+  swap(h, scratch.get());
+
+  TextWindow& w = text_windows[h];
+  int above = w.above, below = w.below;
+  if (below >= 0) text_windows[below].above = int16_t(above);
+  text_windows[above].below = int16_t(below);
+
+  for (int d = above; d != -1; d = text_windows[d].above) swap(d, scratch.get());
+  swap(h, scratch.get());
+  cga_video_on();
+
+  w.below = win_top;
+  w.above = -1;
+  text_windows[win_top].above = int16_t(h);
+  win_top = int16_t(h);
+  win_goto(h, w.cur_row, w.cur_col);
+  return 1;
+}
+
+void win_goto(int h, int row, int col) {
+  if (win_activate(h) < 0) return;
+  TextWindow& w = text_windows[h];
+  int r = w.top + w.border + row;
+  if (r >= w.bottom) r = w.bottom - w.border;
+  int c = w.left + w.border + col;
+  if (c >= w.right) c = w.right - w.border;
+  set_cursor(r, c);
+  w.cur_row = int16_t(r - w.top - w.border);
+  w.cur_col = int16_t(c - w.left - w.border);
+}
+
+int win_write(int h, const char* text) {
+  if (!valid(h)) return -1;
+  TextWindow& w = text_windows[h];
+  int16_t keep = text_attr;
+  text_attr = w.text_attr;
+  win_goto(h, w.cur_row, w.cur_col);
+  int last_col = win_last_col(h);
+  for (const char* p = text; *p; ++p) {
+    char c = *p;
+    switch (c) {
+      case '\t':
+        w.cur_col = int16_t(w.cur_col <= last_col - 8 ? w.cur_col + 8 : 0);
+        break;
+      case '\n':
+        w.cur_col = 0;
+        if (w.cur_row == w.scroll_bottom)
+          win_scroll(h, 0, 1);
+        else
+          ++w.cur_row;
+        break;
+      case '\f':
+        win_clear(h);
+        break;
+      case '\r':
+        w.cur_col = 0;
+        break;
+      default:
+        put_char_advance(uint8_t(c), text_attr);
+        if (w.cur_col >= last_col) {
+          w.cur_col = 0;
+          if (w.cur_row == w.scroll_bottom)
+            win_scroll(h, 0, 1);
+          else
+            ++w.cur_row;
+        } else {
+          ++w.cur_col;
+          continue;  // the hardware cursor has advanced with the cell
+        }
+    }
+    win_goto(h, w.cur_row, w.cur_col);
+  }
+  win_goto(h, w.cur_row, w.cur_col);
+  text_attr = keep;
+  return 0;
+}
+
+void win_scroll(int h, int direction, int lines) {
+  if (win_activate(h) < 0) return;
+  const TextWindow& w = text_windows[h];
+  bios_scroll(w.top + w.border + w.scroll_top, w.left + w.border, w.top + w.border + w.scroll_bottom,
+              w.right - w.border, direction, lines, w.text_attr);
+}
+
+void win_clear(int h) {
+  if (win_activate(h) < 0) return;
+  win_scroll(h, 0, 0);
+  win_goto(h, text_windows[h].scroll_top, 0);
+}
+
+namespace {
+void frame_label(int h, const char* text, int alignment, bool title) {
+  if (win_activate(h) < 0) return;
+  const TextWindow& w = text_windows[h];
+  if (w.border == 0) return;
+  int len = int(std::strlen(text));
+  int col;
+  if (alignment == 2)
+    col = w.right - 2 - len;
+  else if (alignment == 1)
+    col = w.left + 2;
+  else
+    col = w.left + (win_last_col(h) + 3 - len) / 2;
+  set_cursor(title ? w.top : w.bottom, col);
+  put_string(text, w.frame_attr);
+  set_cursor(30, 0);  // off the visible screen
+}
+}  // namespace
+
+void win_title(int h, const char* text, int alignment) { frame_label(h, text, alignment, true); }
+void win_footer(int h, const char* text, int alignment) { frame_label(h, text, alignment, false); }
+
+int win_last_row(int h) {
+  if (!valid(h)) return -1;
+  const TextWindow& w = text_windows[h];
+  return w.bottom - w.top - 2 * w.border;
+}
+
+int win_last_col(int h) {
+  if (!valid(h)) return -1;
+  const TextWindow& w = text_windows[h];
+  return w.right - w.left - 2 * w.border;
+}
+
+void win_separator(int h, int row) {
+  if (win_activate(h) < 0) return;
+  const TextWindow& w = text_windows[h];
+  int16_t keep = frame_attr;
+  frame_attr = w.frame_attr;
+  draw_hline(w.top + row + w.border, w.left, w.right, w.frame_style);
+  frame_attr = keep;
+}
+
+void win_set_colors(int text, int frame) {
+  text_attr = int16_t(text);
+  frame_attr = int16_t(frame);
+  mono_attr(text_attr);
+  mono_attr(frame_attr);
+}
+
+int win_reframe(int h, int style) {
+  if (win_activate(h) < 0) return -1;
+  TextWindow& w = text_windows[h];
+  if (w.border == 0) return -1;
+  w.frame_style = int16_t(style);
+  int16_t keep = frame_attr;
+  frame_attr = w.frame_attr;
+  draw_box(w.top, w.left, w.bottom, w.right, style);
+  frame_attr = keep;
+  return 1;
+}
