@@ -1,0 +1,141 @@
+#include "astro/rise_set.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "astro/time_base.h"
+#include "search_fixture.h"
+
+namespace {
+int toggles = 0;
+void count_toggle() { ++toggles; }
+
+struct HookGuard {
+  HookGuard() {
+    toggles = 0;
+    set_toggle_working_hook(count_toggle);
+  }
+  ~HookGuard() { set_toggle_working_hook(nullptr); }
+};
+}  // namespace
+
+TEST(SunRiseSet, StatedTimesAtLittleRock) {
+  struct { int month, day; const char* rise; const char* set; } cases[] = {
+      {4, 2, " 5:52", "18:28"}, {6, 20, " 4:54", "19:22"}, {12, 20, " 7:09", "16:59"},
+  };
+  for (auto& c : cases) {
+    HookGuard hook;
+    set_search_day(c.month, c.day, SUN);
+    find_rise_set();
+    EXPECT_EQ(event_search.flags, 0);
+    EXPECT_STREQ(format_clock_time(event_search.rise), c.rise) << c.month << "/" << c.day;
+    EXPECT_STREQ(format_clock_time(event_search.set), c.set) << c.month << "/" << c.day;
+    // Three passes for each event, two toggles per pass: the indicator ends
+    // as it began.
+    EXPECT_EQ(toggles, 12) << c.month << "/" << c.day;
+  }
+}
+
+TEST(MoonRiseSet, DaysWithoutARiseOrASet) {
+  HookGuard hook;
+  // 1994 January 4: the moon rises after the following midnight. rise keeps
+  // its earlier value; the set search still runs and finds the set.
+  set_search_day(1, 4, MOON);
+  event_search.rise = -7.0;
+  find_rise_set();
+  EXPECT_EQ(event_search.flags, NO_RISE);
+  EXPECT_LT(event_search.pass, 6);  // the set search settled
+  EXPECT_EQ(event_search.rise, -7.0);
+  EXPECT_NEAR(event_search.set, 11.345, 0.01);
+  EXPECT_EQ(toggles % 2, 0);
+
+  // 1994 January 18: it sets after the following midnight.
+  set_search_day(1, 18, MOON);
+  event_search.set = -9.0;
+  find_rise_set();
+  EXPECT_EQ(event_search.flags, NO_SET);
+  EXPECT_EQ(event_search.pass, 6);
+  EXPECT_EQ(event_search.set, -9.0);
+  EXPECT_NEAR(event_search.rise, 10.666, 0.01);
+  EXPECT_EQ(toggles % 2, 0);
+}
+
+TEST(MoonRiseSet, ParallaxOfTheLastEvaluation) {
+  set_search_day(4, 3, MOON);
+  find_rise_set();
+  ASSERT_EQ(event_search.flags, 0);
+  // The parallax lies in the moon's range and is kept in single precision.
+  EXPECT_GT(event_search.last_parallax, 0.01568f);
+  EXPECT_LT(event_search.last_parallax, 0.01790f);
+  double t = day_start(event_search.day - event_search.zone / 24) + (12 + event_search.zone) / 24 +
+             event_search.offset / 24;
+  locate_body(t);
+  float p = event_search.last_parallax;
+  locate_body(t + 0.5);
+  EXPECT_NE(event_search.last_parallax, p);
+}
+
+TEST(RiseSetSidereal, Status) {
+  const double h = HORIZON_DISPLACEMENT;
+  struct { double delta, phi; int16_t status; } cases[] = {
+      {0.7, 1.05, NEVER_SET}, {-0.7, 1.05, NEVER_RISE}, {0.3, 0.6, RISES_AND_SETS},
+      {0.3, PI / 2, DEGENERATE}, {PI / 2, 0.6, DEGENERATE}, {-0.7, -1.05, NEVER_SET},
+  };
+  for (auto& c : cases) EXPECT_EQ(rise_set_sidereal(1.0, c.delta, c.phi, h).status, c.status) << c.delta << " " << c.phi;
+}
+
+TEST(RiseSetSidereal, HourAngles) {
+  // On the equator with no displacement a body is up for twelve hours around
+  // its transit, which happens at sidereal time alpha.
+  RiseSetTimes r = rise_set_sidereal(PI / 2, 0.2, 0.0, 0.0);
+  ASSERT_EQ(r.status, RISES_AND_SETS);
+  EXPECT_NEAR(r.lst_rise, 0.0, 1e-12);
+  EXPECT_NEAR(r.lst_set, 12.0, 1e-12);
+  // Just short of the limits the hour angle tends to 0 (grazing the horizon
+  // at transit) and to pi (grazing it at the lower transit).
+  const double phi = 0.6;
+  RiseSetTimes graze = rise_set_sidereal(3.0, -(PI / 2 - phi) + 1e-9, phi, 0.0);
+  ASSERT_EQ(graze.status, RISES_AND_SETS);
+  EXPECT_NEAR(graze.lst_rise, 3.0 * 12 / PI, 1e-3);
+  EXPECT_NEAR(graze.lst_set, 3.0 * 12 / PI, 1e-3);
+  RiseSetTimes low = rise_set_sidereal(3.0, (PI / 2 - phi) - 1e-9, phi, 0.0);
+  ASSERT_EQ(low.status, RISES_AND_SETS);
+  EXPECT_NEAR(low.lst_rise, 3.0 * 12 / PI - 12 + 24, 1e-3);
+  EXPECT_NEAR(low.lst_set, 3.0 * 12 / PI + 12, 1e-3);
+  // The displacement lengthens the day: at phi 35 degrees and the sun's
+  // declination at an equinox, about four minutes of sidereal time per event.
+  RiseSetTimes flat = rise_set_sidereal(0.0, 0.0, 35 * PI / 180, 0.0);
+  RiseSetTimes disp = rise_set_sidereal(0.0, 0.0, 35 * PI / 180, HORIZON_DISPLACEMENT);
+  double longer = (disp.lst_set - flat.lst_set) * 60;
+  EXPECT_GT(longer, 3.5);
+  EXPECT_LT(longer, 4.5);
+  EXPECT_NEAR(disp.lst_set + disp.lst_rise, 24.0, 1e-12);
+}
+
+TEST(RiseSetSearch, NeverRisesNeverSets) {
+  struct { int month, day; int16_t lat; int16_t flags; } cases[] = {
+      {6, 20, 7000, NEVER_SETS},   // midnight sun at 70 N
+      {12, 20, 7000, NEVER_RISES}, // polar night
+      {6, 20, 9000, NEVER_SETS},   // the pole: degenerate geometry
+  };
+  for (auto& c : cases) {
+    HookGuard hook;
+    set_search_day(c.month, c.day, SUN, 6, c.lat);
+    event_search.rise = -1;
+    event_search.set = -2;
+    find_rise_set();
+    EXPECT_EQ(event_search.flags, c.flags) << c.month << "/" << c.day << " " << c.lat;
+    EXPECT_EQ(event_search.rise, -1);
+    EXPECT_EQ(event_search.set, -2);
+    EXPECT_EQ(toggles, 0);  // ended at the noon position, before any pass
+  }
+}
+
+TEST(RiseSetSearch, WithoutAHookNothingHappens) {
+  set_toggle_working_hook(nullptr);
+  set_search_day(4, 2, SUN);
+  find_rise_set();
+  EXPECT_EQ(event_search.flags, 0);
+}
