@@ -1,0 +1,276 @@
+// The activity curve's sweep, bumps, day factors and smoothing on
+// constructed event tables, and the species ranking.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "astro/event_table.h"
+#include "astro/rise_set.h"
+#include "chart/activity.h"
+
+namespace {
+
+// A row in which neither body is ever up; its day length is 10 hours.
+constexpr EventRow NEVER_UP{30.0, 30.0 + 10.0, 30.0, 31.0};
+
+struct Recorder : SweepEvents {
+  struct Window {
+    int s, e, a, b;
+    bool operator==(const Window&) const = default;
+  };
+  std::vector<Window> moon, sun;
+  std::vector<int> midnights, moon_columns;
+  int columns = 0;
+  void column(int, const LocalClock&) override { ++columns; }
+  void even_hour(int i, int hour, int) override {
+    if (hour == 0) midnights.push_back(i);
+  }
+  void moon_up(int i) override { moon_columns.push_back(i); }
+  void moon_window(int s, int e, int r, int d) override { moon.push_back({s, e, r, d}); }
+  void sun_window(int s, int e, int d) override { sun.push_back({s, e, d, 0}); }
+};
+
+class CurveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "CST6", 1);  // no daylight: column 1 reads 16:00, midnights at 81, 321, 561
+    // January 10, 1994 at 00:00 CST, less a day, plus 16 hours.
+    activity_window_start = 757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600;
+    activity_redraw_only = false;
+    for (int d = 0; d < 4; ++d) {
+      event_table[d] = NEVER_UP;
+      illumination[d] = 50.0f;
+      nearness[d] = 0.0f;
+    }
+    clear_activity_curve();
+  }
+  void TearDown() override { activity_redraw_only = false; }
+  // Expects curve values over inclusive column ranges.
+  static void expect_ranges(std::initializer_list<std::tuple<int, int, float>> ranges) {
+    for (auto [from, to, v] : ranges)
+      for (int k = from; k <= to; ++k) EXPECT_FLOAT_EQ(activity_curve[k], v) << "column " << k;
+  }
+};
+
+TEST(DayFactor, PhaseAndSeasonTerms) {
+  struct Case {
+    float illum;
+    double length;
+    float expected;
+  } cases[] = {
+      {50, 10, 0.0f},  {50, 8, 0.0f},  {0, 10, 1.0f},   {100, 10, 1.0f},
+      {100, 14, 3.0f}, {75, 12, 1.5f}, {25, 9.5, 0.5f}, {50, 11, 0.5f},
+  };
+  for (const Case& c : cases) {
+    illumination[2] = c.illum;
+    event_table[2] = {6.0, 6.0 + c.length, 0, 0};
+    EXPECT_FLOAT_EQ(day_factor(2), c.expected) << c.illum << "% " << c.length << " h";
+  }
+}
+
+TEST(UpTests, MoonWrapsSunDoesNot) {
+  EXPECT_TRUE(moon_is_up(5.0, 3.0, 9.0));
+  EXPECT_TRUE(moon_is_up(9.0, 3.0, 9.0));   // the set itself still counts as up
+  EXPECT_FALSE(moon_is_up(9.1, 3.0, 9.0));
+  // Rise after set: up before the set and after the rise.
+  EXPECT_TRUE(moon_is_up(2.0, 20.0, 9.0));
+  EXPECT_FALSE(moon_is_up(9.0, 20.0, 9.0));  // exactly at the set
+  EXPECT_FALSE(moon_is_up(20.0, 20.0, 9.0)); // exactly at the rise
+  EXPECT_TRUE(moon_is_up(20.1, 20.0, 9.0));
+  EXPECT_TRUE(sun_is_up(6.0, 6.0, 18.0));
+  EXPECT_FALSE(sun_is_up(19.0, 20.0, 9.0));  // no wrap-around for the sun
+  EXPECT_FALSE(sun_is_up(2.0, 20.0, 9.0));
+}
+
+TEST_F(CurveTest, BaselineChangesAfterEachMidnightColumn) {
+  const float want[4] = {0.0f, 1.0f, 2.0f, 3.0f};
+  for (int d = 0; d < 4; ++d) {
+    illumination[d] = 50.0f;
+    event_table[d].sunset = event_table[d].sunrise + 10.0 + 2.0 * want[d];
+  }
+  Recorder rec;
+  compute_activity_curve(&rec);
+  EXPECT_EQ(rec.midnights, (std::vector<int>{81, 321, 561}));
+  EXPECT_EQ(rec.columns, 638);
+  expect_ranges({{0, 81, 0.0f}, {82, 321, 1.0f}, {322, 561, 2.0f}, {562, 638, 3.0f}, {639, 639, 0.0f}});
+}
+
+TEST_F(CurveTest, MoonWindowAcrossMidnight) {
+  event_table[0].moonrise = 20.0;  // rises at column 41, does not set on day 0
+  event_table[0].moonset = 24.0;
+  event_table[1].moonrise = 0.0;  // no rise on day 1, sets at 3:00 (column 111)
+  event_table[1].moonset = 3.0;
+  nearness[0] = 0.5f;
+  nearness[1] = 0.6f;
+  Recorder rec;
+  compute_activity_curve(&rec);
+  ASSERT_EQ(rec.moon.size(), 1u);
+  EXPECT_EQ(rec.moon[0], (Recorder::Window{41, 112, 0, 1}));
+  EXPECT_EQ(rec.moon_columns.front(), 41);
+  EXPECT_EQ(rec.moon_columns.back(), 111);
+  EXPECT_EQ(rec.moon_columns.size(), 71u);
+  // Rise (0.5/2 + 0.25) x 6 = 3 on 33-48, overhead at 76: (1 - 0.25) x 6 = 4.5
+  // on 68-83, set (0.3 + 0.5) x 5 = 4 on 104-119; no underfoot without an
+  // earlier set.
+  expect_ranges({{0, 32, 0.0f}, {33, 48, 3.0f}, {49, 67, 0.0f}, {68, 83, 4.5f},
+                 {84, 103, 0.0f}, {104, 119, 4.0f}, {120, 639, 0.0f}});
+}
+
+TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
+  event_table[0].moonrise = 10.0;  // already up at 16:00, sets 18:00: window 1-22
+  event_table[0].moonset = 18.0;
+  event_table[2].moonrise = 20.0;  // rises at column 521 ...
+  event_table[2].moonset = 24.0;
+  event_table[3].moonrise = 0.0;  // ... and is up through the end
+  event_table[3].moonset = 24.0;
+  Recorder rec;
+  compute_activity_curve(&rec);
+  ASSERT_EQ(rec.moon.size(), 2u);
+  EXPECT_EQ(rec.moon[0], (Recorder::Window{1, 22, 0, 0}));
+  EXPECT_EQ(rec.moon[1], (Recorder::Window{521, 638, 2, 3}));
+  EXPECT_EQ(rec.moon_columns.back(), 637);  // column 638 never counts as up
+  // Nearness 0: rise 1.5, set 2.5, overhead 6, underfoot 5.
+  // First window: rise on 1-8 (cut from -7..8, never column 0), overhead at 11
+  // on 3-18, set at 22 on 14-29.
+  // Second: rise on 513-528, overhead at 579 on 571-586, set at 638 on
+  // 630-639 (cut), underfoot at (521 + 22) / 2 = 271 on 263-278.
+  expect_ranges({{0, 0, 0.0f}, {1, 2, 1.5f}, {3, 8, 7.5f}, {9, 13, 6.0f}, {14, 18, 8.5f},
+                 {19, 29, 2.5f}, {30, 262, 0.0f}, {263, 278, 5.0f}, {279, 512, 0.0f},
+                 {513, 528, 1.5f}, {529, 570, 0.0f}, {571, 586, 6.0f}, {587, 629, 0.0f},
+                 {630, 639, 2.5f}});
+}
+
+TEST_F(CurveTest, SunBumpsAndEdges) {
+  // Ten-hour days keep the baseline at 0.
+  event_table[0] = {6.15, 16.15, 30.0, 31.0};  // up at 16:00 and 16:06, down at column 3
+  event_table[1] = {8.0, 18.0, 30.0, 31.0};    // 161 to 261, closed at 262
+  event_table[3] = {7.0, 17.0, 30.0, 31.0};    // rises at 631, still up after 638
+  Recorder rec;
+  compute_activity_curve(&rec);
+  ASSERT_EQ(rec.sun.size(), 2u);
+  EXPECT_EQ(rec.sun[0], (Recorder::Window{1, 3, 0, 0}));
+  EXPECT_EQ(rec.sun[1], (Recorder::Window{161, 262, 1, 0}));
+  // No sunrise bump for the window that began at column 1; its sunset bump
+  // reaches column 0. The open window at the end gets its sunrise bump only.
+  expect_ranges({{0, 8, 2.0f}, {9, 155, 0.0f}, {156, 166, 5.0f}, {167, 256, 0.0f},
+                 {257, 267, 2.0f}, {268, 625, 0.0f}, {626, 636, 5.0f}, {637, 639, 0.0f}});
+}
+
+TEST_F(CurveTest, SunUpAtBothEndsGetsOnlyItsSunriseBump) {
+  for (int d = 0; d < 4; ++d) event_table[d] = {0.0, 24.0, 30.0, 31.0};
+  compute_activity_curve();
+  // day length 24: season term 7 on every day.
+  expect_ranges({{0, 0, 5.0f}, {1, 6, 12.0f}, {7, 638, 7.0f}, {639, 639, 0.0f}});
+}
+
+TEST_F(CurveTest, RedrawOnlyWalksTheSameEventsAndAddsNothing) {
+  event_table[0].moonrise = 10.0;
+  event_table[0].moonset = 18.0;
+  event_table[1] = {6.0, 18.0, 2.0, 9.0};
+  illumination[1] = 0.0f;
+  Recorder fresh;
+  compute_activity_curve(&fresh);
+  float kept[CURVE_COLUMNS];
+  std::copy(std::begin(activity_curve), std::end(activity_curve), kept);
+  ASSERT_GT(kept[200], 0.0f);
+
+  activity_redraw_only = true;
+  Recorder redraw;
+  compute_activity_curve(&redraw);
+  EXPECT_EQ(redraw.moon, fresh.moon);
+  EXPECT_EQ(redraw.sun, fresh.sun);
+  EXPECT_EQ(redraw.moon_columns, fresh.moon_columns);
+  for (int k = 0; k < CURVE_COLUMNS; ++k) EXPECT_EQ(activity_curve[k], kept[k]) << k;
+}
+
+int toggles = 0;
+void count_toggle() { ++toggles; }
+
+TEST_F(CurveTest, SmoothingKeepsLevelsZeroesEndsAndTogglesSixTimes) {
+  for (float& v : activity_curve) v = 15.0f;
+  toggles = 0;
+  set_toggle_working_hook(count_toggle);
+  smooth_activity_curve(2.5);
+  set_toggle_working_hook(nullptr);
+  EXPECT_EQ(toggles, 6);
+  for (int k : {0, 1, 638, 639}) EXPECT_EQ(activity_curve[k], 0.0f) << k;
+  for (int k : {2, 3, 636, 637}) {
+    EXPECT_GT(activity_curve[k], 0.0f) << k;
+    EXPECT_LT(activity_curve[k], 2.5f) << k;
+  }
+  // The zeros at the ends reach two columns further in per pass.
+  EXPECT_LT(activity_curve[9], 2.5f);
+  EXPECT_LT(activity_curve[630], 2.5f);
+  for (int k = 10; k <= 629; ++k) EXPECT_FLOAT_EQ(activity_curve[k], 2.5f) << k;
+}
+
+TEST_F(CurveTest, SmoothingSpreadsAnImpulseSymmetricallyAndKeepsItsMass) {
+  activity_curve[320] = 15.0f;
+  smooth_activity_curve(1.0);
+  double sum = 0;
+  for (float v : activity_curve) sum += v;
+  EXPECT_NEAR(sum, 1.0, 1e-6);
+  EXPECT_EQ(activity_curve[309], 0.0f);
+  EXPECT_EQ(activity_curve[331], 0.0f);
+  EXPECT_GT(activity_curve[310], 0.0f);
+  EXPECT_GT(activity_curve[330], 0.0f);
+  for (int d = 1; d <= 10; ++d) {
+    EXPECT_FLOAT_EQ(activity_curve[320 - d], activity_curve[320 + d]);
+    EXPECT_LT(activity_curve[320 + d], activity_curve[320 + d - 1]);
+  }
+}
+
+TEST(Species, SlopeCodes) {
+  EXPECT_EQ(slope_from_code(0), 0);
+  EXPECT_EQ(slope_from_code(90), 90);
+  EXPECT_EQ(slope_from_code(128), 128);
+  EXPECT_EQ(slope_from_code(129), -1);
+  EXPECT_EQ(slope_from_code(133), -5);
+}
+
+TEST(Species, Levels) {
+  enum { CATFISH, CRAPPIE, LARGEMOUTH, STRIPED, SUNFISH, TROUT, WALLEYE, WHITE };
+  struct Case {
+    int species;
+    int16_t day;
+    int level;
+  } cases[] = {
+      {CATFISH, 100, 29},   // 25 + (3 x 6) / 4
+      {STRIPED, 2, 79},     // 80 + (2 x -2) / 4
+      {TROUT, 44, 70},      // 50 + 80 / 4
+      {TROUT, 45, 90},      // the knot on the day itself is not yet the one used
+      {TROUT, 181, 0},      // 90 + (136 x -3) / 4 = -12, clamped
+      {TROUT, 365, 51},     // 75 + (33 x -3) / 4, truncated toward zero
+      {WALLEYE, 151, 1},    // 5 + (18 x -1) / 4 = 5 - 4
+      {WALLEYE, 152, 2},    // the repeated knots at 151
+      {WHITE, 97, 100},     // 20 + (46 x 7) / 4 = 100, not clamped from above
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(species_level(c.species, c.day), c.level) << SPECIES_SEASONS[c.species].name << " " << c.day;
+}
+
+TEST(Species, RankingKeepsTableOrderOnTies) {
+  int order[SPECIES_COUNT], levels[SPECIES_COUNT];
+  // Day 2: Striped 79, Trout 50, Walleye 31, White Bass 20, Crappie 10,
+  // Largemouth 10, Catfish 2, Sunfish 2.
+  rank_species(2, order, levels);
+  EXPECT_EQ(std::vector<int>(order, order + 8), (std::vector<int>{3, 5, 6, 7, 1, 2, 0, 4}));
+  EXPECT_EQ(std::vector<int>(levels, levels + 8), (std::vector<int>{79, 50, 31, 20, 10, 10, 2, 2}));
+  // Past the last knot every species takes its last knot's level.
+  rank_species(366, order, levels);
+  EXPECT_EQ(std::vector<int>(order, order + 8), (std::vector<int>{3, 5, 6, 1, 2, 0, 4, 7}));
+  EXPECT_EQ(std::vector<int>(levels, levels + 8), (std::vector<int>{90, 50, 25, 10, 5, 2, 2, 2}));
+}
+
+TEST(Species, RankingDayOfTheLastColumn) {
+  setenv("TZ", "CST6", 1);
+  // Window for December 29: ends December 31 at 07:42, day 364 + 2.
+  activity_window_start = 757382400 + 6 * 3600 + (334 + 29 - 1) * 86400 - 86400 + 16 * 3600;
+  EXPECT_EQ(species_ranking_day(), 366);
+  // January 10: ends January 12, day 11 + 2.
+  activity_window_start = 757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600;
+  EXPECT_EQ(species_ranking_day(), 13);
+}
+
+}  // namespace
