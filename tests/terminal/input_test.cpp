@@ -1,0 +1,181 @@
+// Terminal bytes to DOS keys, mouse reports and terminal answers.
+#include <gtest/gtest.h>
+
+#include "frontend/terminal/term_input.h"
+#include "frontend/terminal/terminal.h"
+#include "platform/console.h"
+#include "platform/mouse_driver.h"
+#include "platform/system.h"
+
+namespace {
+std::vector<TermEvent> decode(const std::string& bytes) {
+  TermDecoder d;
+  std::vector<TermEvent> out;
+  d.feed(bytes, out);
+  d.flush(out);
+  return out;
+}
+TermEvent K(int c) { return {TermEvent::KEY, c}; }
+TermEvent X(int s) { return {TermEvent::EXT, s}; }
+TermEvent M(int button, int col, int row, int kind) { return {TermEvent::MOUSE, button, col, row, kind}; }
+}  // namespace
+
+TEST(TermDecoder, KeysBecomeDosCodes) {
+  struct Case {
+    const char* bytes;
+    std::vector<TermEvent> events;
+  } cases[] = {
+      {"a", {K('a')}},
+      {"\r", {K(13)}},
+      {"\t", {K(9)}},
+      {"\x7f", {K(8)}},
+      {"\b", {K(8)}},
+      {"\x1b[A", {X(72)}},
+      {"\x1b[B", {X(80)}},
+      {"\x1b[D", {X(75)}},
+      {"\x1b[C", {X(77)}},
+      {"\x1bOA", {X(72)}},  // application cursor mode
+      {"\x1b[H", {X(71)}},
+      {"\x1b[F", {X(79)}},
+      {"\x1b[1~", {X(71)}},
+      {"\x1b[4~", {X(79)}},
+      {"\x1b[5~", {X(73)}},
+      {"\x1b[6~", {X(81)}},
+      {"\x1b[2~", {X(82)}},
+      {"\x1b[3~", {X(83)}},
+      {"\x1b[1;5D", {X(115)}},  // Ctrl+Left
+      {"\x1b[1;5C", {X(116)}},  // Ctrl+Right
+      {"\x1b[1;2A", {X(72)}},   // Shift+Up is Up
+      {"\x1bOP", {X(59)}},
+      {"\x1bOS", {X(62)}},
+      {"\x1b[15~", {X(63)}},
+      {"\x1b[21~", {X(68)}},  // F10
+      {"\x1b[11~", {X(59)}},
+      {"\x1b[[A", {X(59)}},   // Linux console F1
+      {"\x1b[1;5P", {X(94)}},  // Ctrl+F1
+      {"\x1bq", {X(16)}},      // Alt+Q
+      {"\x1b" "e", {X(18)}},
+      {"\x1bh", {X(35)}},
+      {"\x1bx", {X(45)}},
+      {"\x1b" "d", {X(32)}},
+      {"\x1bX", {X(45)}},  // Alt with Shift
+      {"\x1b[Z", {X(15)}},
+      {"\xc3\xa9", {K(0x82)}},  // é is 82h in code page 437
+      {"\xe2\x95\x90", {K(0xCD)}},
+      {"\xe2\x82\xac", {}},     // no euro sign on this page
+      {"\x1b[200~", {}},        // unknown sequences vanish, they are no keys
+      {"x\x1b[Ay", {K('x'), X(72), K('y')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TermDecoder, LoneEscapeWaitsForTheTimeout) {
+  TermDecoder d;
+  std::vector<TermEvent> out;
+  d.feed("\x1b", out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(d.pending());
+  d.flush(out);
+  EXPECT_EQ(out, std::vector<TermEvent>{K(27)});
+  EXPECT_FALSE(d.pending());
+
+  // A sequence split across reads is still one key.
+  out.clear();
+  d.feed("\x1b[1;", out);
+  EXPECT_TRUE(out.empty());
+  d.feed("5D", out);
+  EXPECT_EQ(out, std::vector<TermEvent>{X(115)});
+
+  // Escape pressed twice, then a key.
+  EXPECT_EQ(decode("\x1b\x1b[A"), (std::vector<TermEvent>{K(27), X(72)}));
+  // "ESC [" with nothing after it was Alt+[ : Escape and the bracket.
+  EXPECT_EQ(decode("\x1b["), (std::vector<TermEvent>{K(27), K('[')}));
+  // "ESC O" alone was Alt+O.
+  EXPECT_EQ(decode("\x1bO"), std::vector<TermEvent>{X(24)});
+}
+
+TEST(TermDecoder, CtrlCIsTheBreakKey) {
+  EXPECT_EQ(decode("\x03"), std::vector<TermEvent>{{TermEvent::BREAK}});
+}
+
+TEST(TermDecoder, MouseReports) {
+  struct Case {
+    const char* bytes;
+    std::vector<TermEvent> events;
+  } cases[] = {
+      {"\x1b[<0;10;5M", {M(0, 9, 4, MOUSE_PRESS)}},
+      {"\x1b[<0;10;5m", {M(0, 9, 4, MOUSE_RELEASE)}},
+      {"\x1b[<2;1;1m", {M(2, 0, 0, MOUSE_RELEASE)}},
+      {"\x1b[<35;80;25M", {M(3, 79, 24, MOUSE_MOTION)}},  // any-motion, no button
+      {"\x1b[<32;3;4M", {M(0, 2, 3, MOUSE_MOTION)}},      // drag with the left button
+      {"\x1b[<64;3;4M", {}},                              // wheel: ignored
+      {"\x1b[M #%", {M(0, 2, 4, MOUSE_PRESS)}},           // X10: button 0 at column 3, row 5
+      {"\x1b[M##%", {M(3, 2, 4, MOUSE_RELEASE)}},
+      {"\x1b[<0;10;5M\x1b[<0;11;5m", {M(0, 9, 4, MOUSE_PRESS), M(0, 10, 4, MOUSE_RELEASE)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TermDecoder, TerminalAnswers) {
+  EXPECT_EQ(decode("\x1b[?62;4;22c"), (std::vector<TermEvent>{{TermEvent::DEVICE_ATTRS, 1}}));
+  EXPECT_EQ(decode("\x1b[?1;2c"), (std::vector<TermEvent>{{TermEvent::DEVICE_ATTRS, 0}}));
+  EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 0}}));
+  EXPECT_EQ(decode("\x1b_Gi=31;OK\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 1}}));
+  EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 0}}));
+  EXPECT_EQ(decode("\x1b[4;600;800t"), (std::vector<TermEvent>{{TermEvent::WINDOW_PIXELS, 800, 600}}));
+  EXPECT_EQ(decode("\x1b[6;16;8t"), (std::vector<TermEvent>{{TermEvent::CELL_PIXELS, 8, 16}}));
+  // An answer cut off by the timeout is dropped, not typed.
+  EXPECT_EQ(decode("\x1b_Gi=31;O"), std::vector<TermEvent>{});
+  // Answers and keys interleaved.
+  EXPECT_EQ(decode("q\x1b[?1;2c\r"), (std::vector<TermEvent>{K('q'), {TermEvent::DEVICE_ATTRS, 0}, K(13)}));
+}
+
+TEST(TermDecoder, TerminfoSequencesComeFirst) {
+  TermDecoder d;
+  d.add_key("\x1b[11^", X(59));  // a terminal that names F1 oddly
+  std::vector<TermEvent> out;
+  d.feed("\x1b[11^\x1b[A", out);
+  EXPECT_EQ(out, (std::vector<TermEvent>{X(59), X(72)}));
+}
+
+TEST(TermMouse, MotionInPixelsAndReleases) {
+  pc_attach(nullptr);
+  pc_mouse_power_on(true);
+  int buttons = 0;
+  ASSERT_NE(pc_mouse_reset(buttons), 0);
+  static std::vector<int> conditions;
+  conditions.clear();
+  pc_mouse_set_handler(0x55, [](int c, int, int, int) { conditions.push_back(c); });
+  pc_mouse_set_ratio(8, 8);  // one mickey per pixel
+  TermMouse m;
+  m.apply(M(3, 10, 5, MOUSE_MOTION));  // first report only places the pointer
+  int h = 0, v = 0;
+  pc_mouse_read_motion(h, v);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(v, 0);
+  m.apply(M(3, 14, 3, MOUSE_MOTION));  // 4 cells right, 2 up
+  pc_mouse_read_motion(h, v);
+  EXPECT_EQ(h, 32);
+  EXPECT_EQ(v, -16);
+  m.apply(M(0, 14, 3, MOUSE_PRESS));
+  m.apply(M(0, 14, 3, MOUSE_RELEASE));  // left
+  m.apply(M(2, 14, 3, MOUSE_RELEASE));  // right
+  m.apply(M(1, 14, 3, MOUSE_RELEASE));  // middle
+  m.apply(M(2, 14, 3, MOUSE_PRESS));
+  m.apply(M(3, 14, 3, MOUSE_RELEASE));  // legacy release names no button: the pressed one
+  EXPECT_EQ(conditions, (std::vector<int>{MOUSE_MOVED, MOUSE_LEFT_RELEASED, MOUSE_RIGHT_RELEASED,
+                                          MOUSE_MIDDLE_RELEASED, MOUSE_RIGHT_RELEASED}));
+  pc_mouse_power_on(false);
+}
+
+TEST(AltScanCode, LettersAndDigits) {
+  EXPECT_EQ(alt_scan_code('q'), 16);
+  EXPECT_EQ(alt_scan_code('p'), 25);
+  EXPECT_EQ(alt_scan_code('a'), 30);
+  EXPECT_EQ(alt_scan_code('l'), 38);
+  EXPECT_EQ(alt_scan_code('z'), 44);
+  EXPECT_EQ(alt_scan_code('m'), 50);
+  EXPECT_EQ(alt_scan_code('1'), 120);
+  EXPECT_EQ(alt_scan_code('0'), 129);
+  EXPECT_EQ(alt_scan_code('['), 0);
+}
