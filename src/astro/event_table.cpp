@@ -31,16 +31,16 @@ double moon_elongation(double lambda, double beta, double sun_lambda) {
 float illumination_percent(double d) {
   MoonPosition moon = moon_position(d);
   double lambda = moon.longitude + nutation(d).longitude;
-  reduce_to_range(lambda, TWO_PI);
+  reduce_to_range(lambda, ASTRO_TWO_PI);
   SunPosition sun = sun_position(d);
-  return float(moon_elongation(lambda, moon.latitude, sun.longitude) / PI * 100);
+  return float(moon_elongation(lambda, moon.latitude, sun.longitude) / ASTRO_PI * 100);
 }
 
 void compute_event_table(int32_t start, const EventTableInput& input) {
   EventSearch& s = event_search;
   s.zone = double(input.time_zone);
-  s.latitude = ddmm_to_degrees(input.latitude) * PI / 180;
-  s.longitude = -ddmm_to_degrees(input.longitude) * PI / 180;
+  s.latitude = ddmm_to_degrees(input.latitude) * ASTRO_PI / 180;
+  s.longitude = -ddmm_to_degrees(input.longitude) * ASTRO_PI / 180;
   s.day = day_number_from_date(input.month + 1, input.day, PREDICTION_YEAR) - 0.4;
 
   int32_t t = start;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double RAD = PI / 180;
+constexpr double RAD = ASTRO_PI / 180;
 
 // coefficient (degrees) x sin or cos(d D + m M + mp M' + f F) x E^e
 struct Term {
@@ -119,7 +119,7 @@ MoonPosition moon_position(double day) {
   auto cosine = [](double x) { return std::cos(x); };
   MoonPosition r;
   r.longitude = lp * RAD + series(LONGITUDE_TERMS, a, sine) * RAD;
-  reduce_to_range(r.longitude, TWO_PI);
+  reduce_to_range(r.longitude, ASTRO_TWO_PI);
   r.latitude = series(LATITUDE_TERMS, a, sine) * RAD *
                (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
   r.parallax = (PARALLAX_CONSTANT + series(PARALLAX_TERMS, a, cosine)) * RAD;

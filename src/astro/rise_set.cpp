@@ -14,7 +14,7 @@ void (*toggle_working_hook)() = nullptr;
 constexpr double ABERRATION = 0.00009890199094634533;  // 20.4 arc-seconds
 constexpr double SIDEREAL_TO_CLOCK = 0.9972695677;
 constexpr double SIDEREAL_DAY_HOURS = 23.9344696248;
-constexpr double HOURS_PER_RADIAN = 180 / PI / 15;
+constexpr double HOURS_PER_RADIAN = 180 / ASTRO_PI / 15;
 }  // namespace
 
 void set_toggle_working_hook(void (*hook)()) { toggle_working_hook = hook; }
@@ -32,7 +32,7 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h)
     cached_phi = phi;
     cached = true;
   }
-  RiseSetTimes r{0, 0, DEGENERATE};
+  RiseSetTimes r{0, 0, RISE_SET_DEGENERATE};
   double cos_delta = std::cos(delta);
   if (std::fabs(cos_delta * cos_phi) < 1e-10) return r;
   double x = sin_phi / cos_delta;
@@ -41,14 +41,14 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h)
   double psi = std::acos(x);
   double y = -sin_phi * std::tan(delta + h * x) / cos_phi;
   if (y < -1) {
-    r.status = NEVER_SET;
+    r.status = RISE_SET_NEVER_SETS;
     return r;
   }
   if (y > 1) {
-    r.status = NEVER_RISE;
+    r.status = RISE_SET_NEVER_RISES;
     return r;
   }
-  r.status = RISES_AND_SETS;
+  r.status = RISE_SET_OK;
   double hour_angle = std::acos(y) + h * std::sin(psi);
   r.lst_rise = (alpha - hour_angle) * HOURS_PER_RADIAN + 24;
   r.lst_set = (alpha + hour_angle) * HOURS_PER_RADIAN;
@@ -75,27 +75,27 @@ void locate_body(double t) {
   }
   RiseSetTimes r = rise_set_sidereal(eq.right_ascension, eq.declination, s.latitude, h);
   s.status = r.status;
-  if (r.status == RISES_AND_SETS) {
+  if (r.status == RISE_SET_OK) {
     s.lst_rise = r.lst_rise;
     s.lst_set = r.lst_set;
   }
 }
 
-void refine_event(Event which, double s0, double t0) {
+void refine_event(RiseSetEvent which, double s0, double t0) {
   EventSearch& s = event_search;
   double previous = 1000.0;
   s.pass = 1;
   while (s.pass < 6) {
     toggle_working();
-    s.offset = ((which == Event::RISE ? s.lst_rise : s.lst_set) - s0) * SIDEREAL_TO_CLOCK;
+    s.offset = ((which == RiseSetEvent::RISE ? s.lst_rise : s.lst_set) - s0) * SIDEREAL_TO_CLOCK;
     if (s.offset > 12)
       s.offset -= SIDEREAL_DAY_HOURS;
     else if (s.offset < -12)
       s.offset += SIDEREAL_DAY_HOURS;
     locate_body(t0 + s.offset / 24);
     toggle_working();
-    if (s.status != RISES_AND_SETS) {
-      s.flags = s.status == NEVER_RISE ? NEVER_RISES : NEVER_SETS;
+    if (s.status != RISE_SET_OK) {
+      s.flags = s.status == RISE_SET_NEVER_RISES ? NEVER_RISES : NEVER_SETS;
       return;
     }
     if (std::fabs(s.offset - previous) < 1.0 / 240) return;
@@ -110,16 +110,16 @@ void find_rise_set() {
   double t0 = day_start(s.day - s.zone / 24) + (12 + s.zone) / 24;
   double s0 = local_sidereal(t0, s.longitude);
   locate_body(t0);
-  if (s.status != RISES_AND_SETS) {
-    s.flags = s.status == NEVER_RISE ? NEVER_RISES : NEVER_SETS;
+  if (s.status != RISE_SET_OK) {
+    s.flags = s.status == RISE_SET_NEVER_RISES ? NEVER_RISES : NEVER_SETS;
     return;
   }
-  refine_event(Event::RISE, s0, t0);
+  refine_event(RiseSetEvent::RISE, s0, t0);
   if (s.pass == 6)
     s.flags = int16_t(s.flags | NO_RISE);
   else
     s.rise = 12 + s.offset;
-  refine_event(Event::SET, s0, t0);
+  refine_event(RiseSetEvent::SET, s0, t0);
   if (s.pass == 6) {
     s.flags = int16_t(s.flags | NO_SET);
     return;

@@ -12,18 +12,18 @@ enum Body : int16_t { SUN = 8, MOON = 9 };
 constexpr double HORIZON_DISPLACEMENT = 0.01454441043328608;
 
 enum RiseSetStatus : int16_t {
-  RISES_AND_SETS = 0,
-  NEVER_RISE = 1,     // stays below the horizon
-  NEVER_SET = -1,     // stays above the horizon
-  DEGENERATE = 2,     // body or observer at a pole
+  RISE_SET_OK = 0,            // the body rises and sets
+  RISE_SET_NEVER_RISES = 1,   // stays below the horizon
+  RISE_SET_NEVER_SETS = -1,   // stays above the horizon
+  RISE_SET_DEGENERATE = 2,    // body or observer at a pole
 };
 
 // Bits of EventSearch::flags.
 enum SearchFlags : int16_t {
-  NO_RISE = 1,          // the rise search did not settle
-  NO_SET = 4,           // the set search did not settle
+  NO_RISE = 1,         // the rise search did not settle
+  NO_SET = 4,          // the set search did not settle
   NEVER_RISES = 0x40,
-  NEVER_SETS = 0x100,   // also the degenerate geometry
+  NEVER_SETS = 0x100,  // also the degenerate geometry
 };
 
 // The search's one working record; it persists between calls.
@@ -47,7 +47,7 @@ struct EventSearch {
 extern EventSearch event_search;
 
 struct RiseSetTimes {
-  double lst_rise;  // [0, 24), set only when status is RISES_AND_SETS
+  double lst_rise;  // [0, 24), set only when status is RISE_SET_OK
   double lst_set;
   int16_t status;   // RiseSetStatus
 };
@@ -58,10 +58,10 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h)
 // Sets lst_rise, lst_set and status of event_search for its body at instant t.
 void locate_body(double t);
 
-enum class Event { RISE, SET };
+enum class RiseSetEvent { RISE, SET };
 // Moves the estimate of one event from noon (sidereal time s0, instant t0)
 // until it settles; sets offset and pass.
-void refine_event(Event which, double s0, double t0);
+void refine_event(RiseSetEvent which, double s0, double t0);
 
 // Searches the day of event_search; sets flags, rise and set.
 void find_rise_set();

@@ -6,13 +6,13 @@
 #include "astro/time_base.h"
 
 namespace {
-constexpr double RAD = PI / 180;
+constexpr double RAD = ASTRO_PI / 180;
 }
 
 double frac360(double revolutions) { return 360 * (revolutions - int32_t(revolutions)); }
 
 KeplerSolution solve_kepler(double m, double e) {
-  m = m - TWO_PI * int32_t(m / TWO_PI);
+  m = m - ASTRO_TWO_PI * int32_t(m / ASTRO_TWO_PI);
   double ecc = m;
   for (;;) {
     double q = ecc - e * std::sin(ecc) - m;
@@ -41,7 +41,7 @@ SunPosition sun_position(double d) {
   double q = 0.00000543 * std::sin(a) + 0.00001575 * std::sin(b) + 0.00001627 * std::sin(c) +
              0.00003076 * std::cos(dd) + 0.00000927 * std::sin(h);
   double lon = k.true_anomaly + (l - m + p) * RAD;
-  reduce_to_range(lon, TWO_PI);
+  reduce_to_range(lon, ASTRO_TWO_PI);
   double r = 1.0000002 * (1 - e * std::cos(k.eccentric_anomaly)) + q;
   return {lon, r};
 }
@@ -121,8 +121,8 @@ Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
   // the quadrant step then leaves in place.
   double cl = std::cos(lambda);
   double num = std::sin(lambda) * cos_eps - tb * sin_eps;
-  double alpha = cl != 0 ? std::atan(num / cl) : (num >= 0 ? PI / 2 : -PI / 2);
-  if (cl < 0) alpha = alpha + PI;
-  reduce_to_range(alpha, TWO_PI);
+  double alpha = cl != 0 ? std::atan(num / cl) : (num >= 0 ? ASTRO_PI / 2 : -ASTRO_PI / 2);
+  if (cl < 0) alpha = alpha + ASTRO_PI;
+  reduce_to_range(alpha, ASTRO_TWO_PI);
   return {alpha, delta};
 }

@@ -80,7 +80,7 @@ double greenwich_sidereal(double d0, double u) {
 }
 
 double local_sidereal(double d, double east_longitude) {
-  double s = greenwich_sidereal(day_start(d), hours_into_day(d)) + east_longitude * 180 / PI / 15;
+  double s = greenwich_sidereal(day_start(d), hours_into_day(d)) + east_longitude * 180 / ASTRO_PI / 15;
   reduce_to_range(s, 24);
   return s;
 }

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-constexpr double PI = 3.141592653589793;
-constexpr double TWO_PI = 6.283185307179586;
+// The values of pi and 2pi that every astronomical computation uses.
+constexpr double ASTRO_PI = 3.141592653589793;
+constexpr double ASTRO_TWO_PI = 6.283185307179586;
 
 // Calendar date as date_from_day_number returns it.
 struct CalendarDate {

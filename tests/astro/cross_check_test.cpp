@@ -155,8 +155,8 @@ std::vector<Case> cases() {
 }
 
 void search_day(const Case& c, Body body) {
-  event_search.latitude = ddmm_to_degrees(int16_t(c.lat_ddmm)) * PI / 180;
-  event_search.longitude = -ddmm_to_degrees(int16_t(c.lon_ddmm)) * PI / 180;
+  event_search.latitude = ddmm_to_degrees(int16_t(c.lat_ddmm)) * ASTRO_PI / 180;
+  event_search.longitude = -ddmm_to_degrees(int16_t(c.lon_ddmm)) * ASTRO_PI / 180;
   event_search.zone = 6;
   // 14:24 UT of the day before names the calendar date (see the event table).
   event_search.day = day_number_from_date(c.month, c.day + 1, 1994) - 0.4;

@@ -138,8 +138,8 @@ TEST(EventTable, IlluminationAndNearnessRanges) {
 
 TEST(EventTable, IlluminationFromElongation) {
   struct { double lambda, beta, sun, expected; } cases[] = {
-      {1.0, 0.0, 1.0, 0.0},           {1.0 + PI, 0.0, 1.0, PI},     {0.2, 0.0, TWO_PI - 0.3, 0.5},
-      {PI / 2, 0.0, 0.0, PI / 2},     {0.0, 0.09, 0.0, 0.09},        {PI, 0.09, 0.0, PI - 0.09},
+      {1.0, 0.0, 1.0, 0.0},           {1.0 + ASTRO_PI, 0.0, 1.0, ASTRO_PI},     {0.2, 0.0, ASTRO_TWO_PI - 0.3, 0.5},
+      {ASTRO_PI / 2, 0.0, 0.0, ASTRO_PI / 2},     {0.0, 0.09, 0.0, 0.09},        {ASTRO_PI, 0.09, 0.0, ASTRO_PI - 0.09},
   };
   for (auto& c : cases) EXPECT_NEAR(moon_elongation(c.lambda, c.beta, c.sun), c.expected, 1e-12) << c.lambda;
   // The annular solar eclipse of 1994 May 10 (about 17:10 UT) and the

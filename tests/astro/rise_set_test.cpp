@@ -80,8 +80,8 @@ TEST(MoonRiseSet, ParallaxOfTheLastEvaluation) {
 TEST(RiseSetSidereal, Status) {
   const double h = HORIZON_DISPLACEMENT;
   struct { double delta, phi; int16_t status; } cases[] = {
-      {0.7, 1.05, NEVER_SET}, {-0.7, 1.05, NEVER_RISE}, {0.3, 0.6, RISES_AND_SETS},
-      {0.3, PI / 2, DEGENERATE}, {PI / 2, 0.6, DEGENERATE}, {-0.7, -1.05, NEVER_SET},
+      {0.7, 1.05, RISE_SET_NEVER_SETS}, {-0.7, 1.05, RISE_SET_NEVER_RISES}, {0.3, 0.6, RISE_SET_OK},
+      {0.3, ASTRO_PI / 2, RISE_SET_DEGENERATE}, {ASTRO_PI / 2, 0.6, RISE_SET_DEGENERATE}, {-0.7, -1.05, RISE_SET_NEVER_SETS},
   };
   for (auto& c : cases) EXPECT_EQ(rise_set_sidereal(1.0, c.delta, c.phi, h).status, c.status) << c.delta << " " << c.phi;
 }
@@ -89,25 +89,25 @@ TEST(RiseSetSidereal, Status) {
 TEST(RiseSetSidereal, HourAngles) {
   // On the equator with no displacement a body is up for twelve hours around
   // its transit, which happens at sidereal time alpha.
-  RiseSetTimes r = rise_set_sidereal(PI / 2, 0.2, 0.0, 0.0);
-  ASSERT_EQ(r.status, RISES_AND_SETS);
+  RiseSetTimes r = rise_set_sidereal(ASTRO_PI / 2, 0.2, 0.0, 0.0);
+  ASSERT_EQ(r.status, RISE_SET_OK);
   EXPECT_NEAR(r.lst_rise, 0.0, 1e-12);
   EXPECT_NEAR(r.lst_set, 12.0, 1e-12);
   // Just short of the limits the hour angle tends to 0 (grazing the horizon
   // at transit) and to pi (grazing it at the lower transit).
   const double phi = 0.6;
-  RiseSetTimes graze = rise_set_sidereal(3.0, -(PI / 2 - phi) + 1e-9, phi, 0.0);
-  ASSERT_EQ(graze.status, RISES_AND_SETS);
-  EXPECT_NEAR(graze.lst_rise, 3.0 * 12 / PI, 1e-3);
-  EXPECT_NEAR(graze.lst_set, 3.0 * 12 / PI, 1e-3);
-  RiseSetTimes low = rise_set_sidereal(3.0, (PI / 2 - phi) - 1e-9, phi, 0.0);
-  ASSERT_EQ(low.status, RISES_AND_SETS);
-  EXPECT_NEAR(low.lst_rise, 3.0 * 12 / PI - 12 + 24, 1e-3);
-  EXPECT_NEAR(low.lst_set, 3.0 * 12 / PI + 12, 1e-3);
+  RiseSetTimes graze = rise_set_sidereal(3.0, -(ASTRO_PI / 2 - phi) + 1e-9, phi, 0.0);
+  ASSERT_EQ(graze.status, RISE_SET_OK);
+  EXPECT_NEAR(graze.lst_rise, 3.0 * 12 / ASTRO_PI, 1e-3);
+  EXPECT_NEAR(graze.lst_set, 3.0 * 12 / ASTRO_PI, 1e-3);
+  RiseSetTimes low = rise_set_sidereal(3.0, (ASTRO_PI / 2 - phi) - 1e-9, phi, 0.0);
+  ASSERT_EQ(low.status, RISE_SET_OK);
+  EXPECT_NEAR(low.lst_rise, 3.0 * 12 / ASTRO_PI - 12 + 24, 1e-3);
+  EXPECT_NEAR(low.lst_set, 3.0 * 12 / ASTRO_PI + 12, 1e-3);
   // The displacement lengthens the day: at phi 35 degrees and the sun's
   // declination at an equinox, about four minutes of sidereal time per event.
-  RiseSetTimes flat = rise_set_sidereal(0.0, 0.0, 35 * PI / 180, 0.0);
-  RiseSetTimes disp = rise_set_sidereal(0.0, 0.0, 35 * PI / 180, HORIZON_DISPLACEMENT);
+  RiseSetTimes flat = rise_set_sidereal(0.0, 0.0, 35 * ASTRO_PI / 180, 0.0);
+  RiseSetTimes disp = rise_set_sidereal(0.0, 0.0, 35 * ASTRO_PI / 180, HORIZON_DISPLACEMENT);
   double longer = (disp.lst_set - flat.lst_set) * 60;
   EXPECT_GT(longer, 3.5);
   EXPECT_LT(longer, 4.5);

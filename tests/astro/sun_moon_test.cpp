@@ -8,7 +8,7 @@
 #include "astro/time_base.h"
 
 namespace {
-constexpr double DEG = PI / 180;
+constexpr double DEG = ASTRO_PI / 180;
 constexpr double ARCSEC = DEG / 3600;
 }  // namespace
 
@@ -23,7 +23,7 @@ TEST(Kepler, StatedCases) {
     EXPECT_NEAR(k.true_anomaly, c.nu, 0.00005) << c.m;
     EXPECT_NEAR(k.eccentric_anomaly, c.ecc, 0.00005) << c.m;
     // Kepler's equation holds for the reduced mean anomaly (7.0 - 2pi, -1.0).
-    double reduced = c.m - TWO_PI * int(c.m / TWO_PI);
+    double reduced = c.m - ASTRO_TWO_PI * int(c.m / ASTRO_TWO_PI);
     EXPECT_NEAR(k.eccentric_anomaly - c.e * std::sin(k.eccentric_anomaly), reduced, 1e-6) << c.m;
   }
   EXPECT_EQ(solve_kepler(0.0, 0.5).true_anomaly, 0.0);
@@ -42,7 +42,7 @@ TEST(Sun, StatedPositions) {
   // Longitude stays in [0, 2pi) through a decade.
   for (double d = 32873.5; d < 36525.5; d += 1.7) {
     double l = sun_position(d).longitude;
-    EXPECT_TRUE(l >= 0 && l < TWO_PI) << d;
+    EXPECT_TRUE(l >= 0 && l < ASTRO_TWO_PI) << d;
   }
 }
 
@@ -79,21 +79,21 @@ TEST(EclipticToEquatorial, AgreesWithTheDirectFormulas) {
   const double d = 34425.5;
   double eps = mean_obliquity(d) + nutation(d).obliquity;
   for (double beta = -1.2; beta <= 1.2; beta += 0.3) {
-    for (double lambda = 0.05; lambda < TWO_PI; lambda += 0.4) {
+    for (double lambda = 0.05; lambda < ASTRO_TWO_PI; lambda += 0.4) {
       Equatorial e = ecliptic_to_equatorial(d, beta, lambda);
       double ra = std::atan2(std::sin(lambda) * std::cos(eps) - std::tan(beta) * std::sin(eps), std::cos(lambda));
-      if (ra < 0) ra += TWO_PI;
+      if (ra < 0) ra += ASTRO_TWO_PI;
       double dec = std::asin(std::sin(beta) * std::cos(eps) + std::cos(beta) * std::sin(eps) * std::sin(lambda));
       EXPECT_NEAR(e.right_ascension, ra, 1e-12) << beta << " " << lambda;
       EXPECT_NEAR(e.declination, dec, 1e-12) << beta << " " << lambda;
-      EXPECT_TRUE(e.right_ascension >= 0 && e.right_ascension < TWO_PI);
+      EXPECT_TRUE(e.right_ascension >= 0 && e.right_ascension < ASTRO_TWO_PI);
     }
   }
   // On the ecliptic pole the latitude's cosine is replaced, not divided by.
-  for (double beta : {PI / 2, -PI / 2}) {
+  for (double beta : {ASTRO_PI / 2, -ASTRO_PI / 2}) {
     Equatorial e = ecliptic_to_equatorial(d, beta, 1.0);
     EXPECT_TRUE(std::isfinite(e.right_ascension) && std::isfinite(e.declination));
-    EXPECT_NEAR(std::fabs(e.declination), PI / 2 - eps, 1e-9);
+    EXPECT_NEAR(std::fabs(e.declination), ASTRO_PI / 2 - eps, 1e-9);
   }
   Equatorial equinox = ecliptic_to_equatorial(d, 0, 0);
   EXPECT_NEAR(equinox.right_ascension, 0, 1e-12);
@@ -117,7 +117,7 @@ TEST(Moon, RangesThroughTheNineties) {
   double min_beta = 0, max_beta = 0, min_p = 10, max_p = 0;
   for (double d = 32873.5; d < 36525.5; d += 0.173) {  // 1990 to 1999
     MoonPosition m = moon_position(d);
-    ASSERT_TRUE(m.longitude >= 0 && m.longitude < TWO_PI) << d;
+    ASSERT_TRUE(m.longitude >= 0 && m.longitude < ASTRO_TWO_PI) << d;
     min_beta = std::min(min_beta, m.latitude / DEG);
     max_beta = std::max(max_beta, m.latitude / DEG);
     min_p = std::min(min_p, m.parallax / DEG);
@@ -132,6 +132,6 @@ TEST(Moon, RangesThroughTheNineties) {
   EXPECT_LE(max_p, 1.0255);
   for (double d : {-40000.3, -1.0, 0.0, 1e5 + 0.7}) {
     double l = moon_position(d).longitude;
-    EXPECT_TRUE(l >= 0 && l < TWO_PI) << d;
+    EXPECT_TRUE(l >= 0 && l < ASTRO_TWO_PI) << d;
   }
 }

@@ -46,7 +46,7 @@ TEST(DayNumber, RoundTrips) {
 
 TEST(TimeBase, RangeAndDayStart) {
   struct { double value, period, expected; } cases[] = {
-      {24.0, 24, 0.0}, {-1.0, 24, 23.0}, {49.5, 24, 1.5}, {0.0, 24, 0.0}, {-TWO_PI, TWO_PI, 0.0},
+      {24.0, 24, 0.0}, {-1.0, 24, 23.0}, {49.5, 24, 1.5}, {0.0, 24, 0.0}, {-ASTRO_TWO_PI, ASTRO_TWO_PI, 0.0},
   };
   for (auto& c : cases) {
     double v = c.value;
@@ -66,7 +66,7 @@ TEST(TimeBase, SiderealTime) {
   // The sidereal day is 1.002737908 of a clock day.
   EXPECT_NEAR(greenwich_sidereal(34425.5, 6), 12.7396 + 6 * 1.002737908, 0.00005);
   // Local sidereal time: east longitude in hours added, reduced to [0, 24).
-  double lst = local_sidereal(34425.5, -91.55 * PI / 180);
+  double lst = local_sidereal(34425.5, -91.55 * ASTRO_PI / 180);
   EXPECT_NEAR(lst, 12.7396 - 91.55 / 15 + 24 * (12.7396 < 91.55 / 15), 0.00005);
   EXPECT_NEAR(local_sidereal(34425.75, 0), greenwich_sidereal(34425.5, 6), 1e-9);
   // Independent check: the IAU 1982 mean sidereal time at 0h UT, linear term.
