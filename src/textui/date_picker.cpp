@@ -1,0 +1,242 @@
+#include "textui/date_picker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/app_state.h"
+#include "shell/banners.h"
+#include "textui/pick_list.h"
+#include "textui/screen.h"
+#include "textui/window.h"
+
+int16_t entry_attr = ENTRY_ATTR;
+int16_t day_window = -1;
+
+namespace {
+constexpr int ENTRY_FILL = ' ';
+constexpr int DAY_ATTR = 0x70;       // a day of the calendar
+constexpr int CURRENT_ATTR = 0x4E;   // the current day: yellow on red
+constexpr int DIGITS_MAX = 9;        // digits that count towards the value
+const char* const OUT_OF_RANGE = " Out of Range, Rekey ";
+const char* const MONTH_TITLE = "\xB6 Month ? \xC7";
+const char* const WEEKDAY_HEADER = " Su Mo Tu We Th Fr Sa ";
+const char* const DAY_PROMPT = "Enter the beginning day: ";
+
+// The day field of the date picker: interior row 1 (clamped to the window's
+// one row), column 28.
+constexpr int DAY_FIELD_ROW = 1, DAY_FIELD_COL = 28;
+
+int month_length() { return app.days_in_month[app.month]; }
+
+void redraw_calendar() {
+  compute_first_weekday();
+  draw_calendar();
+}
+}  // namespace
+
+int read_number(int w, int row, int col, int width, int32_t& out, int initial, bool calendar) {
+  char text[16];
+  win_goto(w, row, col);
+  put_chars(ENTRY_FILL, entry_attr, width);
+  std::snprintf(text, sizeof text, "%d", initial);
+  put_string(text, entry_attr);
+  win_goto(w, row, col);
+
+  int n = 0;
+  int64_t value = 0;
+  int direction = 0;
+  if (calendar) calendar_move(0);
+  for (;;) {
+    int key;
+    read_key(key, true);
+    if (key == KEY_ESCAPE) return KEY_ESCAPE;
+    if (key == KEY_ENTER) {
+      if (n > 0)
+        out = int32_t(value);
+      else
+        out = direction != 0 ? app.day : initial;
+      return 0;
+    }
+    if (key == KEY_BACKSPACE) {
+      if (n > 0) {
+        --n;
+        value /= 10;
+        int r, c;
+        get_cursor(r, c);
+        set_cursor(r, c - 1);
+        put_char(ENTRY_FILL, entry_attr);
+      }
+      continue;
+    }
+    if (key >= '0' && key <= '9') {
+      if (n == 0) put_chars(ENTRY_FILL, entry_attr, width);
+      if (n >= width) {
+        error_beep();
+        continue;
+      }
+      ++n;
+      // Digits beyond what a value can hold keep it at its largest.
+      value = n > DIGITS_MAX ? value : value * 10 + (key - '0');
+      put_char_advance(key, entry_attr);
+      continue;
+    }
+    if (!calendar) continue;
+    switch (key) {
+      case KEY_UP: direction = 1; break;
+      case KEY_RIGHT: direction = 2; break;
+      case KEY_DOWN: direction = 3; break;
+      case KEY_LEFT: direction = 4; break;
+      default: direction = 0; continue;
+    }
+    calendar_move(direction);
+  }
+}
+
+int32_t number_entry(int w, int row, int col, int width, int16_t& out, int min, int max, int initial,
+                     bool calendar) {
+  if (min == max) {
+    out = int16_t(initial);
+    return initial;
+  }
+  bool message_shown = false;
+  for (;;) {
+    int32_t v = 0;
+    int r = read_number(w, row, col, width, v, initial, calendar);
+    if (message_shown) {
+      win_reframe(w, 1);
+      message_shown = false;
+    }
+    if (r == KEY_ESCAPE) return NUMBER_ENTRY_CANCEL;
+    int lo = calendar ? 1 : min, hi = calendar ? month_length() : max;
+    if (v >= lo && v <= hi) {
+      out = int16_t(v);
+      return v;
+    }
+    win_footer(w, OUT_OF_RANGE, 0);
+    message_shown = true;
+  }
+}
+
+const char* draw_day_cell(int attr) {
+  static char text[8];
+  std::snprintf(text, sizeof text, "%2d", app.day % 100);
+  int c = app.first_weekday + app.day - 1;
+  set_cursor(14 + c / 7, 50 + 3 * (c % 7));
+  put_string(text, attr);
+  return text;
+}
+
+void draw_calendar() {
+  char name[32];
+  center_text(app.month_names[app.month], name, 22);
+  put_string_at(12, 49, name);
+  put_string_at(13, 49, WEEKDAY_HEADER);
+  int length = month_length();
+  for (int i = 0; i < 6; ++i) {
+    int row = 14 + i;
+    put_string_at(row, 49, " ");
+    for (int j = 0; j < 7; ++j) {
+      int c = 7 * i + j;
+      char cell[8] = "   ";
+      if (c >= app.first_weekday && c < app.first_weekday + length)
+        std::snprintf(cell, sizeof cell, "%2d ", c - app.first_weekday + 1);
+      put_string_at(row, 50 + 3 * j, cell);
+    }
+    put_string_at(row, 70, " ");
+  }
+}
+
+void calendar_move(int direction) {
+  draw_day_cell(DAY_ATTR);
+  int d = app.day, m = app.month;
+  const int16_t* dim = app.days_in_month;
+  bool redraw = false;
+  switch (direction) {
+    case 1:  // up
+      if (d > 7)
+        d -= 7;
+      else if (m == 0)
+        d = 1;
+      else {
+        --m;
+        d = d + dim[m] - 7;
+        redraw = true;
+      }
+      break;
+    case 2:  // right
+      if (d < dim[m])
+        ++d;
+      else if (m == 11)
+        d = 31;
+      else {
+        ++m;
+        d = 1;
+        redraw = true;
+      }
+      break;
+    case 3:  // down
+      if (d < dim[m] - 6)
+        d += 7;
+      else if (m == 11)
+        d = 31;
+      else {
+        d = d + 7 - dim[m];
+        ++m;
+        redraw = true;
+      }
+      break;
+    case 4:  // left
+      if (d > 1)
+        --d;
+      else if (m == 0)
+        d = 1;
+      else {
+        --m;
+        d = dim[m];
+        redraw = true;
+      }
+      break;
+    default: break;
+  }
+  app.day = int16_t(d);
+  app.month = int16_t(m);
+  if (redraw) redraw_calendar();
+  const char* text = draw_day_cell(CURRENT_ATTR);
+  win_goto(day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
+  put_string(text, entry_attr);
+  win_goto(day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
+}
+
+void pick_date() {
+  int list = pick_create(5, 8, MONTH_TITLE, 12, app.month_names, 4);
+  if (list < 0) return;
+  // A date from outside (the clock, the profile) is brought into the year.
+  if (app.month < 0 || app.month > 11) app.month = 0;
+  if (app.day < 1) app.day = 1;
+  int16_t month = app.month, day = app.day;
+  bool first = true;
+  for (;;) {
+    int chosen = pick_select(list, first ? app.month + PICK_CHOOSE : app.month);
+    first = false;
+    if (chosen == PICK_ESCAPE) {
+      app.month = month;
+      app.day = day;
+      break;
+    }
+    app.month = int16_t(chosen);
+    int calendar = win_open_shadowed(11, 48, 20, 71, 1);
+    redraw_calendar();
+    day_window = int16_t(win_open_shadowed(11, 12, 13, 44, 2));
+    win_goto(day_window, 1, 2);
+    win_write(day_window, DAY_PROMPT);
+    if (app.day > month_length()) app.day = int16_t(month_length());
+    int32_t r = number_entry(day_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2, app.day, 1, month_length(), app.day,
+                             true);
+    win_close_shadowed(calendar);
+    win_close_shadowed(day_window);
+    day_window = -1;
+    if (r != NUMBER_ENTRY_CANCEL) break;
+  }
+  pick_close(list);
+  show_status();
+}
