@@ -1,5 +1,16 @@
 // The program: start-up, the main menu loop and shutdown, on whatever front
-// end is attached to the PC. Returns the exit status.
+// end is attached to the PC. Returns the exit status: 0 after the profile was
+// written, nonzero otherwise.
+//
+// The console message of a failed profile write is meant for the user's own
+// screen, after the PC's screen is gone. With `console_out` given it is
+// appended there for the caller to print once its front end has torn down
+// (the terminal's alternate screen would swallow it); without, it goes to
+// standard output at once.
 #pragma once
+#include <string>
 
-int program_main();
+int program_main(std::string* console_out = nullptr);
+
+// The message printed when userpro.fil cannot be written.
+extern const char* const PROFILE_ERROR_MESSAGE;

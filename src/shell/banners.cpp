@@ -1,0 +1,109 @@
+#include "shell/banners.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "places/gazetteer.h"
+#include "places/special_places.h"
+#include "print/printer_models.h"
+#include "shell/app_state.h"
+#include "textui/screen.h"
+#include "textui/window.h"
+
+const char* const RELEASE_LABEL_VALUE = "'H'";
+
+namespace {
+constexpr int MAIN_ATTR = 0x1E;    // yellow on blue, the main screen
+constexpr int LABEL_ATTR = 0x1F;   // bright white on blue
+constexpr int BANNER_TEXT_ATTR = 0x6F;  // bright white on brown
+
+const char* const INFORMATION_TEXT[] = {
+    "                   Welcome to Lunafin\n",
+    " This program finds and graphically displays astronomic data needed to\n",
+    " predict optimum wildlife activity times. Location, month and day can be\n",
+    " changed.\n",
+    "       See the accompanying READ.ME file for more operating details.\n",
+    " Areas under the lower curve indicate predicted game activity. Higher is\n",
+    " better. The predictions account for MOONRISE, SUNRISE, MOONSET,\n",
+    " MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, and SUNSET.\n",
+    " The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,\n",
+    " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the\n",
+    " graphics display, will format the display for the printer and send it to\n",
+    " the selected output. A 'T' toggles the display. Each state has a version.\n",
+    "                           Good Luck Fishin' !",
+};
+
+// The stored name of the current place is writable only when it is one of
+// the user's places; gazetteer names are constant.
+char* writable_place_name() {
+  for (int i = 0; i < MAX_SPECIAL_PLACES; ++i)
+    if (app.place_name == special_places[i].name) return special_places[i].name;
+  return nullptr;
+}
+}  // namespace
+
+void banner(const char* text, int row) {
+  int n = int(std::strlen(text));
+  for (int r = row - 1; r <= row + 1; ++r) {
+    set_cursor(r, 1);
+    for (int i = 0; i < 78; ++i) put_char_advance(' ', MAIN_ATTR);
+  }
+  set_text_attr(MAIN_ATTR);
+  draw_box(row - 1, (80 - n) / 2 - 1, row + 1, (n + 80) / 2, 2);
+  set_cursor(row, (80 - n) / 2);
+  put_string(text, BANNER_TEXT_ATTR);
+}
+
+void strip_leading_dot(char* name) {
+  if (name[0] != '.') return;
+  name[0] = ' ';
+  trim_text(name, name);
+}
+
+void show_status() {
+  char place[64];
+  if (char* stored = writable_place_name()) strip_leading_dot(stored);
+  std::snprintf(place, sizeof place, "%s", app.place_name ? app.place_name : "");
+  strip_leading_dot(place);  // a constant gazetteer name is shown without it as well
+
+  char text[160];
+  std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
+                app.month_names[app.month], app.day, prediction_year);
+  banner(text, 2);
+  std::snprintf(text, sizeof text, " %s, %s ", app.area_name ? app.area_name : "", gazetteer.state_name);
+  banner(text, 5);
+  std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", app.latitude / 100,
+                app.latitude % 100, app.longitude / 100, app.longitude % 100, app.time_zone);
+  banner(text, 22);
+
+  set_cursor(22, 2);
+  put_string("Version:", MAIN_ATTR);
+  set_cursor(23, 2);
+  put_string(gazetteer.state_name, LABEL_ATTR);
+  set_cursor(22, 70);
+  put_string("Release:", MAIN_ATTR);
+  set_cursor(23, 72);
+  put_string(RELEASE_LABEL_VALUE, LABEL_ATTR);
+}
+
+void show_printer_line() {
+  char name[64] = "";
+  if (app.printer_model >= 0 && app.printer_model < PRINTER_MODEL_COUNT) {
+    std::snprintf(name, sizeof name, "%s", PRINTER_MODEL_NAMES[app.printer_model]);
+    trim_text(name, name);
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, " \x10 Printer output styled for %s \xAF %s \x11 ", name, app.printer_port);
+  banner(text, 19);
+}
+
+void show_information() {
+  set_text_attr(LABEL_ATTR);
+  int h = win_open(1, 1, 23, 78, 1);
+  if (h < 0) return;
+  for (const char* line : INFORMATION_TEXT) win_write(h, line);
+  win_footer(h, "<<< Strike a key when ready to proceed >>>", 0);
+  int key = 0;
+  read_key(key, false);
+  win_close(h);
+}

@@ -1,0 +1,18 @@
+// The banners of the main screen (title, area, printer, location), the
+// version labels and the information window.
+#pragma once
+
+// Draws the text centred in a framed three-row strip around the row.
+void banner(const char* text, int row);
+// Title, area and location banners and the Version/Release labels.
+void show_status();
+// The printer banner.
+void show_printer_line();
+// A name whose first character is '.' gets a blank there and is trimmed in
+// place.
+void strip_leading_dot(char* name);
+// The information window, until a key or a mouse button.
+void show_information();
+
+// The labels' values at the bottom left and right of the main screen.
+extern const char* const RELEASE_LABEL_VALUE;

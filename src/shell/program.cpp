@@ -1,0 +1,117 @@
+#include "shell/program.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "chart/chart.h"
+#include "places/profile.h"
+#include "platform/system.h"
+#include "shell/app_state.h"
+#include "shell/banners.h"
+#include "shell/main_menu.h"
+#include "textui/mouse.h"
+#include "textui/pick_list.h"
+#include "textui/screen.h"
+#include "textui/window.h"
+
+const char* const PROFILE_ERROR_MESSAGE = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
+
+namespace {
+constexpr int MAIN_ATTR = 0x1E;
+constexpr int SCREEN_BYTES = 80 * 25 * 2;  // the user's text screen, two bytes a cell
+constexpr int START_EVENT_MASK = 0x55;  // moved, left, right and middle button released
+constexpr int POINTER_SCREEN_MASK = 0x0000;
+constexpr int POINTER_CURSOR_MASK = 0x3EE8;
+
+void console_message(std::string* console_out, const char* text) {
+  if (console_out) {
+    *console_out += text;
+  } else {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+  }
+}
+}  // namespace
+
+void mouse_start(int condition_mask) {
+  int buttons = 0;
+  app.mouse_present = int16_t(mouse_reset(buttons) != 0);
+  if (!app.mouse_present) return;
+  app.mouse_event = MouseEvent{};
+  mouse_set_handler(condition_mask, mouse_event_handler);
+  mouse_set_ratio(48, 48);
+}
+
+int program_main(std::string* console_out) {
+  app_state_reset();
+  screen_reset();
+  win_reset();
+  pick_reset();
+
+  // Start-up.
+  std::unique_ptr<uint8_t[]> user_screen(new (std::nothrow) uint8_t[SCREEN_BYTES]);
+  if (!user_screen) return 1;  // nothing has been touched yet
+  int cursor = save_cursor_pos();
+  cursor_hide();
+  save_rect(0, 0, 24, 79, user_screen.get());
+  mouse_start(START_EVENT_MASK);
+  if (app.mouse_present) mouse_set_text_cursor(0, POINTER_SCREEN_MASK, POINTER_CURSOR_MASK);
+  set_text_attr(MAIN_ATTR);
+  clear_screen(MAIN_ATTR);
+  draw_box(0, 0, 24, 79, 3);
+  if (is_leap_year(prediction_year)) app.days_in_month[1] = 29;
+  read_profile();
+  show_printer_line();
+  main_menu_create();
+  if (!profile_can_be_written()) run_state = RUN_CANNOT_CREATE_PROFILE;
+  set_default_date();
+  show_status();
+
+  bool fatal = false;
+  std::string fatal_message;
+  int fatal_status = 1;
+  if (run_state == RUN_RUNNING) {
+    try {
+      main_menu_run();
+    } catch (const PcShutdownRequest&) {
+      run_state = RUN_QUIT;  // the terminal went away: end as Quit does
+    } catch (const ChartFatal& chart_fatal) {
+      // Graphics could not be used: the user's screen comes back, the
+      // profile is left as it was, and the chart's message is printed.
+      fatal = true;
+      fatal_message = chart_fatal.message;
+      fatal_status = chart_fatal.status;
+    }
+  }
+
+  // Shutdown.
+  if (app.mouse_present) {
+    mouse_start(0);
+    mouse_set_ratio(8, 16);
+  }
+  main_menu_close();
+  // A dialog left open by an unwinding operation goes with the screen.
+  pick_reset();
+  win_reset();
+  restore_rect(0, 0, 24, 79, user_screen.get());
+  if (cursor != 0)
+    restore_cursor_pos(cursor);
+  else
+    set_cursor(0, 0);  // 0 would mean "the position kept last", not row 0, column 0
+  cursor_normal();
+  if (fatal) {
+    console_message(console_out, fatal_message.c_str());
+    return fatal_status;
+  }
+  if (run_state == RUN_CANNOT_CREATE_PROFILE) {
+    console_message(console_out, PROFILE_ERROR_MESSAGE);
+    return 1;
+  }
+  if (!save_profile()) {
+    console_message(console_out, PROFILE_ERROR_MESSAGE);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,387 @@
+// The whole program in the headless front end: keys in, screen cells and
+// attributes out, the profile in a temporary current directory.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headless.h"
+#include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/mouse_driver.h"
+#include "platform/video.h"
+#include "shell/app_state.h"
+#include "shell/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int64_t utc(int year, int month, int day, int hour) {
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  return int64_t(timegm(&tm));
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+const char* const HEADER_LINE = "........NAME........ ##,## ###,## ##\n";
+const char* const DEFAULT_SETTINGS = "A A A  46 LPT1        LAT    LON  TimeZone \n";
+
+// Code-page-437 characters in a UTF-8 text.
+int glyphs(const std::string& utf8) {
+  int n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The row and column of entry i of the main menu, and its highlight.
+constexpr int MENU_FIRST_ROW = 8;
+constexpr int MENU_ITEM_COL = 19;
+constexpr int MENU_ITEM_WIDTH = 40;
+
+// Rows of the menu whose items are drawn in the highlight attribute.
+std::vector<int> highlighted_entries(const HeadlessFrontend& fe) {
+  std::vector<int> rows;
+  for (int i = 0; i < 8; ++i)
+    if (fe.attr_at(MENU_FIRST_ROW + i, MENU_ITEM_COL + 5) == 0x4E) rows.push_back(i);
+  return rows;
+}
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/lunafin-scenario-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_cwd_ = fs::current_path();
+    fs::current_path(dir_);
+    fe_.set_time(utc(2026, 5, 14, 12));  // 14 May at noon, the same day in every usual time zone
+    // The user's own screen before the program starts.
+    pc_video_set_cursor(3, 0);
+    for (char c : std::string("user$ ")) {
+      int row, col;
+      pc_video_get_cursor(row, col);
+      pc_video_write_char_attr(uint8_t(c), 0x07, 1);
+      pc_video_set_cursor(row, col + 1);
+    }
+    std::memcpy(user_screen_, pc_text_page().cells, PC_PAGE_BYTES);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  // The user's screen, cursor position and normal cursor shape are back.
+  void expect_user_screen_restored() {
+    const TextPage& p = pc_text_page();
+    EXPECT_EQ(std::memcmp(p.cells, user_screen_, PC_PAGE_BYTES), 0) << fe_.screen_text();
+    EXPECT_EQ(p.cursor_row, 3);
+    EXPECT_EQ(p.cursor_col, 6);
+    EXPECT_EQ(p.cursor_start, 6);
+    EXPECT_EQ(p.cursor_end, 7);
+  }
+
+  // A banner whose text (n code-page-437 characters, given as UTF-8) is
+  // centred on the row in a style-2 frame.
+  void expect_text(int row, int col, const std::string& utf8) {
+    EXPECT_EQ(fe_.text_at(row, col, glyphs(utf8)), utf8) << "row " << row << " column " << col;
+  }
+
+  void expect_banner(int row, const std::string& utf8, int n) {
+    ASSERT_EQ(glyphs(utf8), n);
+    EXPECT_EQ(fe_.text_at(row, (80 - n) / 2, n), utf8) << "row " << row;
+    EXPECT_EQ(fe_.attr_at(row, (80 - n) / 2), 0x6F) << "row " << row;
+    EXPECT_EQ(fe_.char_at(row - 1, (80 - n) / 2 - 1), 0xD5) << "row " << row;
+    EXPECT_EQ(fe_.char_at(row + 1, (n + 80) / 2), 0xBE) << "row " << row;
+    EXPECT_EQ(fe_.attr_at(row + 1, (n + 80) / 2), 0x1E) << "row " << row;
+  }
+
+  HeadlessFrontend fe_;
+  fs::path dir_, old_cwd_;
+  uint8_t user_screen_[PC_PAGE_BYTES];
+  std::string console_;
+};
+
+TEST_F(Scenario, MainScreenMenuAndBanners) {
+  bool seen = false;
+  fe_.then([&] {
+    seen = true;
+    // Blue main screen with a double frame.
+    EXPECT_EQ(fe_.char_at(0, 0), 0xC9);
+    EXPECT_EQ(fe_.char_at(0, 79), 0xBB);
+    EXPECT_EQ(fe_.char_at(24, 0), 0xC8);
+    EXPECT_EQ(fe_.char_at(24, 79), 0xBC);
+    EXPECT_EQ(fe_.char_at(12, 0), 0xBA);
+    EXPECT_EQ(fe_.char_at(12, 79), 0xBA);
+    EXPECT_EQ(fe_.attr_at(24, 40), 0x1E);
+    EXPECT_EQ(fe_.char_at(12, 5), ' ');
+    EXPECT_EQ(fe_.attr_at(12, 5), 0x1E);
+
+    // The menu: double frame in 0x6E, its title, eight lettered entries.
+    EXPECT_EQ(fe_.char_at(7, 18), 0xC9);
+    EXPECT_EQ(fe_.char_at(16, 59), 0xBC);
+    EXPECT_EQ(fe_.attr_at(7, 18), 0x6E);
+    EXPECT_EQ(fe_.attr_at(12, 59), 0x6E);
+    EXPECT_EQ(fe_.text_at(7, 33, 11), "╣ Lunafin ╠");
+    const char* const labels[8] = {
+        " A. Pick a location for predictions",  " B. Set the date for the predictions",
+        " C. Graphically display the predictions", " D. Search DataBase for a Specific name",
+        " E. Add or Remove a Special selection", " F. Assign a printer and output port",
+        " G. Read information about this program", " H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦"};
+    for (int i = 0; i < 8; ++i) {
+      std::string label = labels[i];
+      label.append(size_t(MENU_ITEM_WIDTH - glyphs(label)), ' ');
+      EXPECT_EQ(fe_.text_at(MENU_FIRST_ROW + i, MENU_ITEM_COL, MENU_ITEM_WIDTH), label);
+      int attr = i == 2 ? 0x4E : 0x70;  // the chart entry is highlighted first
+      EXPECT_EQ(fe_.attr_at(MENU_FIRST_ROW + i, MENU_ITEM_COL), attr) << i;
+      EXPECT_EQ(fe_.attr_at(MENU_FIRST_ROW + i, MENU_ITEM_COL + MENU_ITEM_WIDTH - 1), attr) << i;
+    }
+    // Its shadow: one row down, two columns right, attribute 0x07.
+    EXPECT_EQ(fe_.attr_at(17, 20), 0x07);
+    EXPECT_EQ(fe_.attr_at(17, 19), 0x1E);
+    EXPECT_EQ(fe_.attr_at(8, 60), 0x07);
+    EXPECT_EQ(fe_.attr_at(8, 61), 0x07);
+    EXPECT_EQ(fe_.attr_at(7, 60), 0x1E);
+
+    // Banners of a run without a profile.
+    expect_banner(2, " ► Predictions for Almyra on May 14, 1994 ◄ ", 44);
+    expect_banner(5, " Arkansas A-H, Arkansas ", 24);
+    expect_banner(19, " ► Printer output styled for Epson MX-80 » LPT1 ◄ ", 50);
+    expect_banner(22, " Located 34°24' N, 91°25' W; Time Zone 6 ", 41);
+    EXPECT_EQ(fe_.text_at(22, 2, 8), "Version:");
+    EXPECT_EQ(fe_.attr_at(22, 2), 0x1E);
+    EXPECT_EQ(fe_.text_at(23, 2, 8), "Arkansas");
+    EXPECT_EQ(fe_.attr_at(23, 2), 0x1F);
+    EXPECT_EQ(fe_.text_at(22, 70, 8), "Release:");
+    EXPECT_EQ(fe_.attr_at(22, 70), 0x1E);
+    EXPECT_EQ(fe_.text_at(23, 72, 3), "'H'");
+    EXPECT_EQ(fe_.attr_at(23, 72), 0x1F);
+
+    // The mouse driver as start-up left it.
+    EXPECT_EQ(pc_mouse_state().mask, 0x55);
+    EXPECT_EQ(pc_mouse_state().ratio_h, 48);
+    EXPECT_EQ(pc_mouse_state().ratio_v, 48);
+  });
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(console_, "");
+  expect_user_screen_restored();
+  EXPECT_EQ(pc_mouse_state().mask, 0);
+  EXPECT_EQ(pc_mouse_state().ratio_h, 8);
+  EXPECT_EQ(pc_mouse_state().ratio_v, 16);
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
+}
+
+TEST_F(Scenario, SpecialPlaceBannersLeadingDotAndTwoDigitMinutes) {
+  // Region 0 has 20 areas, so area letter U is the 'Special' Places pseudo-area.
+  write_file(dir_ / "userpro.fil", std::string("A U B  46 LPT1        LAT    LON  TimeZone \n") + HEADER_LINE +
+                                       "Lake Hole            34,05  92,30  6\n"
+                                       ".Dot Pond            33,05  94,02  6\n");
+  fe_.then([&] {
+    expect_banner(2, " ► Predictions for Dot Pond on May 14, 1994 ◄ ", 46);
+    expect_banner(5, " 'Special' Places, Arkansas ", 28);
+    expect_banner(22, " Located 33°05' N, 94°02' W; Time Zone 6 ", 41);
+    EXPECT_STREQ(app.place_name, "Dot Pond");  // the stored name lost its full stop too
+  });
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A U B  46 LPT1        LAT    LON  TimeZone \n") +
+                                                 HEADER_LINE +
+                                                 "Lake Hole            34,05  92,30  6\n"
+                                                 "Dot Pond             33,05  94,02  6\n");
+}
+
+TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessFrontend&)> script;
+    int run_state;
+  };
+  const Case cases[] = {
+      {"Escape", [](HeadlessFrontend& fe) { fe.key(27); }, RUN_RUNNING},
+      {"letter h", [](HeadlessFrontend& fe) { fe.keys("H"); }, RUN_QUIT},
+      {"arrows to entry 7 and Enter",
+       [](HeadlessFrontend& fe) { fe.ext(SCAN_UP).ext(SCAN_UP).ext(SCAN_UP).key(13); }, RUN_QUIT},
+      {"right mouse button", [](HeadlessFrontend& fe) { fe.click(1); }, RUN_RUNNING},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "userpro.fil");
+    HeadlessFrontend fe;
+    fe.set_time(utc(2026, 5, 14, 12));
+    std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
+    pc_video_set_cursor(3, 6);
+    c.script(fe);
+    EXPECT_EQ(program_main(&console_), 0);
+    EXPECT_EQ(run_state, c.run_state);
+    EXPECT_EQ(fe.pending(), 0u);
+    expect_user_screen_restored();
+    EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
+  }
+}
+
+TEST_F(Scenario, BreakKeyOutsideTheChartIsAnOrdinaryKey) {
+  fe_.ctrl_break().then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{2}); }).keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_state, RUN_QUIT);
+}
+
+TEST_F(Scenario, InformationWindowAndTheHighlightAfterIt) {
+  fe_.keys("g").then([&] {
+    EXPECT_EQ(fe_.char_at(1, 1), 0xDA);
+    EXPECT_EQ(fe_.char_at(23, 78), 0xD9);
+    EXPECT_EQ(fe_.attr_at(1, 1), 0x1F);
+    expect_text(2, 2, "                   Welcome to Lunafin ");
+    EXPECT_EQ(fe_.attr_at(2, 2), 0x1F);
+    expect_text(3, 2, " This program finds and graphically displays astronomic data needed to ");
+    expect_text(8, 2, " better. The predictions account for MOONRISE, SUNRISE, MOONSET, ");
+    expect_text(14, 2, "                           Good Luck Fishin' ! ");
+    // Footer centred in the bottom frame line: 1 + (75 + 3 - 42) / 2 = 19.
+    expect_text(23, 19, "<<< Strike a key when ready to proceed >>>");
+    EXPECT_EQ(fe_.char_at(23, 18), 0xC4);
+  });
+  // The right mouse button leaves it like a key; the highlight stays on it.
+  fe_.click(1).then([&] {
+    expect_text(MENU_FIRST_ROW, MENU_ITEM_COL, " A. Pick a location for predictions");
+    EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{6});
+  });
+  fe_.keys("g").key(' ').then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{6}); }).keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+}
+
+TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
+  fe_.set_time(utc(2028, 2, 29, 12));
+  fe_.then([&] {
+    EXPECT_EQ(app.month, 1);
+    EXPECT_EQ(app.day, 29);
+    EXPECT_EQ(app.days_in_month[1], 28);  // 1994 is not a leap year
+    EXPECT_EQ(app.first_weekday, 2);      // 1 February 1994 was a Tuesday
+    expect_banner(2, " ► Predictions for Almyra on February 29, 1994 ◄ ", 49);
+  });
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+}
+
+TEST_F(Scenario, TerminalClosedInTheMenuOrADialogEndsAsQuitDoes) {
+  for (bool in_dialog : {false, true}) {
+    SCOPED_TRACE(in_dialog ? "in the information window" : "in the menu");
+    fs::remove(dir_ / "userpro.fil");
+    HeadlessFrontend fe;
+    fe.set_time(utc(2026, 5, 14, 12));
+    std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
+    pc_video_set_cursor(3, 6);
+    if (in_dialog) fe.keys("g");
+    fe.shutdown();
+    EXPECT_EQ(program_main(&console_), 0);
+    expect_user_screen_restored();
+    EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
+  }
+}
+
+// The profile cannot be written: the menu is drawn but not run, the user's
+// screen comes back, the message is printed and the old contents stay.
+class ProfileCannotBeWritten : public Scenario {
+ protected:
+  void run_and_expect_refusal() {
+    EXPECT_NE(program_main(&console_), 0);
+    EXPECT_EQ(run_state, RUN_CANNOT_CREATE_PROFILE);
+    EXPECT_EQ(console_, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+    expect_user_screen_restored();
+  }
+  const std::string old_profile_ = std::string("B C D  12 COM2        LAT    LON  TimeZone \n") + HEADER_LINE +
+                                   "Lake Hole            34,05  92,30  6\n";
+};
+
+TEST_F(ProfileCannotBeWritten, NameTakenByADirectory) {
+  fs::create_directory(dir_ / "userpro.fil");
+  write_file(dir_ / "userpro.fil" / "keep", old_profile_);
+  fe_.keys("h");  // never read: the menu is not run
+  run_and_expect_refusal();
+  EXPECT_EQ(fe_.pending(), 1u);
+  EXPECT_TRUE(fs::is_directory(dir_ / "userpro.fil"));
+  EXPECT_EQ(read_file(dir_ / "userpro.fil" / "keep"), old_profile_);
+}
+
+// Sets or clears the immutable flag of a file; false when the file system or
+// the user cannot.
+bool set_immutable(const fs::path& p, bool on) {
+  int fd = open(p.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return ok;
+}
+
+TEST_F(ProfileCannotBeWritten, ImmutableFileStaysByteForByte) {
+  // Permission bits do not stop root, an immutable file does.
+  const fs::path profile = dir_ / "userpro.fil";
+  write_file(profile, old_profile_);
+  if (!set_immutable(profile, true)) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+  struct Unlock {
+    fs::path p;
+    ~Unlock() { set_immutable(p, false); }
+  } unlock{profile};
+  run_and_expect_refusal();
+  EXPECT_EQ(read_file(profile), old_profile_);
+}
+
+TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  for (bool read_only_dir : {false, true}) {
+    SCOPED_TRACE(read_only_dir ? "read-only directory" : "read-only file");
+    write_file(dir_ / "userpro.fil", old_profile_);
+    fs::permissions(dir_ / "userpro.fil", fs::perms::owner_read, fs::perm_options::replace);
+    if (read_only_dir) {
+      fs::permissions(dir_ / "userpro.fil", fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::replace);
+      fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    }
+    HeadlessFrontend fe;
+    std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
+    pc_video_set_cursor(3, 6);
+    console_.clear();
+    EXPECT_NE(program_main(&console_), 0);
+    EXPECT_EQ(run_state, RUN_CANNOT_CREATE_PROFILE);
+    EXPECT_EQ(console_, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+    expect_user_screen_restored();
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_EQ(read_file(dir_ / "userpro.fil"), old_profile_);
+    fs::permissions(dir_ / "userpro.fil", fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove(dir_ / "userpro.fil");
+  }
+}
+}  // namespace
