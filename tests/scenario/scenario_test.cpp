@@ -249,6 +249,80 @@ TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
   }
 }
 
+TEST_F(Scenario, HighlightAfterEachEntry) {
+  struct Step {
+    const char* entry;  // the letter that chooses it
+    std::function<void(HeadlessFrontend&)> leave;  // keys that leave its operation unchanged
+    int highlighted;
+  };
+  auto none = [](HeadlessFrontend&) {};
+  auto escape = [](HeadlessFrontend& fe) { fe.key(27); };
+  const Step steps[] = {
+      {"a", none, 1},
+      {"b", [](HeadlessFrontend& fe) { fe.key(27).key(27); }, 2},  // day field, then the month list
+      {"c", escape, 0},
+      {"d", none, 2},
+      {"e", none, 0},
+      {"f", none, 2},
+      {"g", [](HeadlessFrontend& fe) { fe.key(' '); }, 6},
+      {"g", [](HeadlessFrontend& fe) { fe.click(0); }, 6},
+  };
+  fe_.then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{2}); });
+  for (const Step& step : steps) {
+    fe_.keys(step.entry);
+    step.leave(fe_);
+    fe_.then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{step.highlighted}) << "after " << step.entry; });
+  }
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(fe_.pending(), 0u);
+}
+
+TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
+  uint8_t menu_screen[PC_PAGE_BYTES];
+  int64_t slept_in_chart = 0;
+  bool in_chart = false;
+  fe_.then([&] { std::memcpy(menu_screen, pc_text_page().cells, PC_PAGE_BYTES); });
+  fe_.keys("c").then([&] {
+    in_chart = pc_framebuffer().active;
+    EXPECT_NE(app.chart_abort_point, 0);
+    slept_in_chart = fe_.slept_ms();
+  });
+  fe_.key(27).then([&] {
+    EXPECT_FALSE(pc_framebuffer().active);
+    EXPECT_EQ(app.chart_abort_point, 0);
+    EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
+    // The text screen as it was, but for the highlight, which moved to entry 0.
+    const uint8_t* now = pc_text_page().cells;
+    for (int row = 0; row < PC_ROWS; ++row)
+      for (int col = 0; col < PC_COLS; ++col) {
+        int at = (row * PC_COLS + col) * 2;
+        EXPECT_EQ(now[at], menu_screen[at]) << row << "," << col;
+        if (row != MENU_FIRST_ROW && row != MENU_FIRST_ROW + 2)
+          EXPECT_EQ(now[at + 1], menu_screen[at + 1]) << row << "," << col;
+      }
+    EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0});
+  });
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_TRUE(in_chart);
+}
+
+TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
+  int64_t slept_in_chart = 0;
+  fe_.keys("c").then([&] { slept_in_chart = fe_.slept_ms(); }).ctrl_break().then([&] {
+    EXPECT_FALSE(pc_framebuffer().active);
+    EXPECT_EQ(app.chart_abort_point, 0);
+    EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
+    EXPECT_EQ(fe_.char_at(7, 18), 0xC9);
+    EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0});
+  });
+  // Back in the menu the break key is an ordinary key again.
+  fe_.ctrl_break().then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0}); }).keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_state, RUN_QUIT);
+}
+
 TEST_F(Scenario, BreakKeyOutsideTheChartIsAnOrdinaryKey) {
   fe_.ctrl_break().then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{2}); }).keys("h");
   EXPECT_EQ(program_main(&console_), 0);
