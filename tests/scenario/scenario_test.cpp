@@ -298,8 +298,9 @@ TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
       for (int col = 0; col < PC_COLS; ++col) {
         int at = (row * PC_COLS + col) * 2;
         EXPECT_EQ(now[at], menu_screen[at]) << row << "," << col;
-        if (row != MENU_FIRST_ROW && row != MENU_FIRST_ROW + 2)
+        if (row != MENU_FIRST_ROW && row != MENU_FIRST_ROW + 2) {
           EXPECT_EQ(now[at + 1], menu_screen[at + 1]) << row << "," << col;
+        }
       }
     EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0});
   });
