@@ -81,8 +81,9 @@ struct ScreenModel {
         } else if (f == 'H') {
           row = p.empty() ? 0 : v[0] - 1;
           col = v.size() > 1 ? v[1] - 1 : 0;
-        } else if (f == 'C') {
-          col += p.empty() ? 1 : v[0];
+        } else if (f == 'A' || f == 'B' || f == 'C' || f == 'D') {
+          int n = p.empty() ? 1 : v[0];
+          (f == 'A' || f == 'B' ? row : col) += f == 'A' || f == 'D' ? -n : n;
         } else if (f == 'm') {
           sgr(v);
         } else if (f == 'J') {

@@ -1,12 +1,28 @@
 #include "frontend/terminal/term_graphics.h"
 
 #include <chafa.h>
+#include <png.h>
 
 #include <algorithm>
 
 namespace {
 void cursor_to(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(col + 1) + 'H';
+}
+
+void base64_append(std::string& out, const uint8_t* data, size_t n) {
+  static const char T[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  size_t i = 0;
+  for (; i + 2 < n; i += 3) {
+    uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
+    out += T[v >> 18], out += T[(v >> 12) & 63], out += T[(v >> 6) & 63], out += T[v & 63];
+  }
+  if (i < n) {
+    uint32_t v = uint32_t(data[i]) << 16 | (i + 1 < n ? uint32_t(data[i + 1]) << 8 : 0);
+    out += T[v >> 18], out += T[(v >> 12) & 63];
+    out += i + 1 < n ? T[(v >> 6) & 63] : '=';
+    out += '=';
+  }
 }
 
 ChafaPixelMode pixel_mode(GraphicsProtocol p) {
@@ -60,6 +76,62 @@ FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, Graphic
   return b;
 }
 
+namespace {
+struct PngJob {
+  const PcFramebuffer* fb;
+  std::string* out;
+};
+
+void png_write_framebuffer(png_structp png, png_infop info, const PngJob& job) {
+  const PcFramebuffer& fb = *job.fb;
+  int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  png_set_write_fn(
+      png, job.out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+      },
+      nullptr);
+  bool two = fb.colours == 2;
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), two ? 1 : 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color pal[16];
+  for (int i = 0; i < 16; ++i) {
+    uint32_t rgb = two ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
+    pal[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
+  }
+  png_set_PLTE(png, info, pal, two ? 2 : 16);
+  png_set_filter(png, 0, PNG_FILTER_NONE);  // palette pictures compress best unfiltered
+  png_write_info(png, info);
+  png_set_packing(png);
+  std::vector<uint8_t> row(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = fb.pixels + size_t(y) * fb.width;
+    for (int x = 0; x < w; ++x) row[size_t(x)] = two ? (src[x] ? 1 : 0) : src[x] & 15;
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+}
+
+// libpng reports errors by longjmp: nothing but the call lives in this frame.
+bool png_guarded(png_structp png, png_infop info, const PngJob& job) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_framebuffer(png, info, job);
+  return true;
+}
+
+// The framebuffer as a palette PNG (1 bit in two-colour mode, else 4).
+std::string framebuffer_png(const PcFramebuffer& fb) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return out;
+  png_infop info = png_create_info_struct(png);
+  bool ok = info && png_guarded(png, info, PngJob{&fb, &out});
+  png_destroy_write_struct(&png, &info);
+  if (!ok) out.clear();
+  return out;
+}
+}  // namespace
+
 FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours)
     : protocol_(protocol), colours_(colours), chafa_(new Chafa) {
   // The fallback description carries every sequence chafa can emit; which
@@ -70,6 +142,31 @@ FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours)
 FrameEncoder::~FrameEncoder() { delete chafa_; }
 
 void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::string& out) {
+  if (protocol_ == GraphicsProtocol::KITTY || protocol_ == GraphicsProtocol::ITERM2) {
+    // These take a PNG at the framebuffer's own size and scale it to the box
+    // themselves: a few kilobytes where raw pixels would be megabytes.
+    std::string png = framebuffer_png(fb);
+    std::string b64;
+    base64_append(b64, reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    cursor_to(out, box.row, box.col);
+    if (protocol_ == GraphicsProtocol::ITERM2) {
+      out += "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) + ";width=" + std::to_string(box.cols) +
+             ";height=" + std::to_string(box.rows) + ";preserveAspectRatio=0:" + b64 + "\a";
+      return;
+    }
+    out += "\x1b_Ga=d,d=A,q=2\x1b\\";  // free the previous frame
+    constexpr size_t CHUNK = 4096;
+    for (size_t i = 0; i < b64.size() || i == 0; i += CHUNK) {
+      bool last = i + CHUNK >= b64.size();
+      out += "\x1b_G";
+      if (i == 0)
+        out += "a=T,f=100,q=2,C=1,c=" + std::to_string(box.cols) + ",r=" + std::to_string(box.rows) + ",";
+      out += last ? "m=0;" : "m=1;";
+      out.append(b64, i, CHUNK);
+      out += "\x1b\\";
+    }
+    return;
+  }
   int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   uint32_t rgba[16];
   for (int i = 0; i < 16; ++i) {
@@ -120,7 +217,6 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::str
     }
     out += "\x1b[0m";
   } else {
-    if (protocol_ == GraphicsProtocol::KITTY) out += "\x1b_Ga=d,d=A\x1b\\";  // free the previous frame
     cursor_to(out, box.row, box.col);
     out.append(gs->str, gs->len);
   }

@@ -170,13 +170,26 @@ void TermPainter::move_to(int row, int col, std::string& out) {
       out += 'C';
     }
   } else {
-    out += CSI;
-    if (row > 0 || col > 0) append_int(out, row + 1);
+    // The shorter of an absolute move and relative ones from a known position.
+    std::string abs = CSI;
+    if (row > 0 || col > 0) append_int(abs, row + 1);
     if (col > 0) {
-      out += ';';
-      append_int(out, col + 1);
+      abs += ';';
+      append_int(abs, col + 1);
     }
-    out += 'H';
+    abs += 'H';
+    std::string rel;
+    if (row_ >= 0 && col_ >= 0) {
+      auto step = [&rel](int n, char up, char down) {
+        if (n == 0) return;
+        rel += CSI;
+        if (n > 1 || n < -1) append_int(rel, n < 0 ? -n : n);
+        rel += n < 0 ? up : down;
+      };
+      step(row - row_, 'A', 'B');
+      step(col - col_, 'D', 'C');
+    }
+    out += !rel.empty() && rel.size() < abs.size() ? rel : abs;
   }
   row_ = row;
   col_ = col;

@@ -154,7 +154,9 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   sa.sa_handler = SIG_IGN;
   sa.sa_flags = 0;
   sigaction(SIGPIPE, &sa, nullptr);
-  std::atexit(restore_at_exit);
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) std::atexit(restore_at_exit);
+  at_exit_registered = true;
 
   // Raw input: every byte as typed, Ctrl+C included (no ISIG), no flow control.
   termios raw = saved_;
@@ -215,7 +217,7 @@ void TerminalFrontend::restore() {
   // Answers still on their way would land in the shell: collect them first.
   if (!answers_done_ && !tty_dead_) await_answers(100);
   std::string s(MOUSE_OFF);
-  if (protocol_ == GraphicsProtocol::KITTY && frame_valid_) s += "\x1b_Ga=d,d=A\x1b\\";
+  if (protocol_ == GraphicsProtocol::KITTY && frame_valid_) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
   s += "\x1b[0m\x1b[?7h";
   s += caps_.reset_cursor_shape;
   s += caps_.show_cursor;
@@ -456,13 +458,14 @@ void TerminalFrontend::graphics_changed(bool active) {
                          : GraphicsProtocol::SYMBOLS;
     if (!encoder_ || encoder_->protocol() != protocol_)
       encoder_ = std::make_unique<FrameEncoder>(protocol_, painter_.mode());
-    std::string s = "\x1b[0m\x1b[H\x1b[2J";
+    // The screen around the picture is black, as the monitor's would be.
+    std::string s = painter_.mode() == ColourMode::MONO ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J";
     s += caps_.hide_cursor;
     write_out(s);
     painter_.forget_state();
   } else {
     std::string s;
-    if (protocol_ == GraphicsProtocol::KITTY) s += "\x1b_Ga=d,d=A\x1b\\";
+    if (protocol_ == GraphicsProtocol::KITTY) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
     s += "\x1b[0m\x1b[H\x1b[2J";
     write_out(s);
     painter_.forget_state();
@@ -480,7 +483,8 @@ void TerminalFrontend::present_graphics(bool waiting) {
     // frames closer together than the interval.
     if (pc_console_queued() > 0 || now - last_frame_ms_ < FRAME_INTERVAL_MS) return;
   }
-  if (!frame_valid_) write_out("\x1b[0m\x1b[H\x1b[2J");
+  if (!frame_valid_)
+    write_out(painter_.mode() == ColourMode::MONO ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J");
   std::string out;
   FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
   encoder_->encode(fb, box, out);

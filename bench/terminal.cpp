@@ -1,0 +1,188 @@
+// Terminal front end figures: bytes of a full repaint and of a one-cell change,
+// the time and size of a chart frame as a picture, and the time from taking
+// over a terminal to the first painted screen.
+#include <benchmark/benchmark.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "frontend/terminal/term_graphics.h"
+#include "frontend/terminal/term_output.h"
+#include "frontend/terminal/terminal.h"
+#include "platform/framebuffer.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+namespace {
+// The main screen as the program paints it: yellow on blue, a double frame,
+// a menu window and a few lines of text.
+TextPage main_screen() {
+  TextPage p{};
+  auto put = [&](int r, int c, uint8_t ch, uint8_t a) {
+    p.cells[(r * PC_COLS + c) * 2] = ch;
+    p.cells[(r * PC_COLS + c) * 2 + 1] = a;
+  };
+  for (int r = 0; r < PC_ROWS; ++r)
+    for (int c = 0; c < PC_COLS; ++c) put(r, c, ' ', 0x1E);
+  for (int c = 1; c < 79; ++c) put(0, c, 0xCD, 0x1E), put(24, c, 0xCD, 0x1E);
+  for (int r = 1; r < 24; ++r) put(r, 0, 0xBA, 0x1E), put(r, 79, 0xBA, 0x1E);
+  put(0, 0, 0xC9, 0x1E), put(0, 79, 0xBB, 0x1E), put(24, 0, 0xC8, 0x1E), put(24, 79, 0xBC, 0x1E);
+  const char* title = "Lunafin Fish and Game Activity Predictions for May 14, 1994";
+  for (int i = 0; title[i]; ++i) put(2, 10 + i, uint8_t(title[i]), 0x1F);
+  for (int r = 6; r < 18; ++r)
+    for (int c = 15; c < 65; ++c) put(r, c, r == 6 || r == 17 ? 0xC4 : ' ', r == 8 ? 0x4E : 0x70);
+  const char* items[] = {"A. Graphically display the predictions", "B. Select a place", "C. Select a date",
+                         "D. Printer", "E. Information", "F. Quit"};
+  for (int k = 0; k < 6; ++k)
+    for (int i = 0; items[k][i]; ++i) put(8 + k, 18 + i, uint8_t(items[k][i]), k == 0 ? 0x4E : 0x70);
+  p.cursor_start = PC_CURSOR_HIDDEN;
+  p.video_mode = 3;
+  return p;
+}
+
+void full_repaint(benchmark::State& state, ColourMode mode) {
+  TextPage page = main_screen();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TermPainter painter(mode);
+    std::string out;
+    painter.paint(page, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = double(bytes);
+}
+
+void one_cell(benchmark::State& state, ColourMode mode) {
+  TextPage page = main_screen();
+  TermPainter painter(mode);
+  std::string out;
+  painter.paint(page, out);
+  size_t bytes = 0;
+  int k = 0;
+  for (auto _ : state) {
+    // The highlight moves one item down: worst case for one cell, a new
+    // glyph in a new attribute far from the last write.
+    int off = ((8 + k % 6) * PC_COLS + 18) * 2;
+    page.cells[off + 1] = page.cells[off + 1] == 0x4E ? 0x70 : 0x4E;
+    ++k;
+    out.clear();
+    painter.paint(page, out);
+    bytes = std::max(bytes, out.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["max_bytes"] = double(bytes);
+}
+
+// A chart-like VGA picture: frame, rules, hour ticks, bands and a curve.
+void draw_chart(PcFramebuffer& fb) {
+  fb.active = true;
+  fb.width = 640;
+  fb.height = 480;
+  fb.colours = 16;
+  std::memset(fb.pixels, 0, sizeof fb.pixels);
+  auto px = [&](int x, int y, int c) {
+    if (x >= 0 && x < 640 && y >= 0 && y < 480) fb.pixels[y * 640 + x] = uint8_t(c);
+  };
+  for (int x = 0; x < 640; ++x) px(x, 10, 15), px(x, 479, 15), px(x, 79, 14), px(x, 468, 15);
+  for (int y = 10; y < 480; ++y) px(0, y, 15), px(639, y, 15);
+  for (int x = 1; x < 639; x += 20)
+    for (int y = 80; y < (x % 40 ? 84 : 89); ++y) px(x, y, 14);
+  for (int x = 100; x < 300; ++x)
+    for (int y = 448; y < 457; ++y) px(x, y, 14);
+  for (int x = 60; x < 400; ++x)
+    for (int y = 458; y < 467; ++y) px(x, y, 12);
+  int prev = 446;
+  for (int x = 1; x < 639; ++x) {
+    int y = 446 - int(180 + 150 * std::sin(x / 40.0));
+    for (int yy = std::min(prev, y); yy <= std::max(prev, y); ++yy) px(x, yy, 15);
+    prev = y;
+  }
+  ++fb.generation;
+}
+
+void chart_frame(benchmark::State& state, GraphicsProtocol protocol) {
+  PcFramebuffer& fb = pc_framebuffer();
+  draw_chart(fb);
+  FrameEncoder enc(protocol, ColourMode::DIRECT);
+  FrameBox box = frame_box(50, 100, 8, 16, protocol);  // an 800 x 800-pixel window: 640 x 480 box
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out;
+    enc.encode(fb, box, out);
+    bytes = out.size();
+  }
+  state.counters["bytes"] = double(bytes);
+}
+
+// The chart's time cursor: a one-pixel XOR line moved by a column, then the frame.
+void cursor_move(benchmark::State& state, GraphicsProtocol protocol) {
+  PcFramebuffer& fb = pc_framebuffer();
+  draw_chart(fb);
+  FrameEncoder enc(protocol, ColourMode::DIRECT);
+  FrameBox box = frame_box(50, 100, 8, 16, protocol);
+  int x = 300;
+  size_t bytes = 0;
+  auto xor_line = [&](int col) {
+    for (int y = 79; y <= 446; ++y) fb.pixels[y * 640 + col] ^= 15;
+  };
+  xor_line(x);
+  for (auto _ : state) {
+    xor_line(x);
+    x = x == 300 ? 301 : 300;
+    xor_line(x);
+    std::string out;
+    enc.encode(fb, box, out);
+    bytes = out.size();
+  }
+  state.counters["bytes_per_frame"] = double(bytes);
+}
+
+// From taking over an 80 x 25 terminal (a pty) to the first painted main screen.
+void start_to_first_paint(benchmark::State& state) {
+  int master = -1, slave = -1;
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    state.SkipWithError("no pty");
+    return;
+  }
+  TextPage page = main_screen();
+  char drain[65536];
+  for (auto _ : state) {
+    TerminalFrontend* fe = new TerminalFrontend(slave, slave);
+    pc_attach(fe);
+    std::memcpy(pc_text_page().cells, page.cells, sizeof page.cells);
+    pc_video_touch();
+    fe->present(true);
+    state.PauseTiming();
+    // Answer the start-up queries as a plain terminal would, then tear down.
+    ssize_t n = write(master, "\x1b[?1;2c", 7);
+    (void)n;
+    fe->poll_input();
+    pc_attach(nullptr);
+    delete fe;
+    while (read(master, drain, sizeof drain) == ssize_t(sizeof drain)) {
+    }
+    state.ResumeTiming();
+  }
+  close(slave);
+  close(master);
+}
+}  // namespace
+
+BENCHMARK_CAPTURE(full_repaint, ansi16, ColourMode::ANSI16);
+BENCHMARK_CAPTURE(full_repaint, indexed256, ColourMode::INDEXED);
+BENCHMARK_CAPTURE(full_repaint, direct, ColourMode::DIRECT);
+BENCHMARK_CAPTURE(one_cell, indexed256, ColourMode::INDEXED);
+BENCHMARK_CAPTURE(one_cell, direct, ColourMode::DIRECT);
+BENCHMARK_CAPTURE(chart_frame, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chart_frame, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chart_frame, symbols, GraphicsProtocol::SYMBOLS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cursor_move, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cursor_move, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
+BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_MAIN();
