@@ -145,6 +145,14 @@ TEST_F(PickListTest, SeparatorsJoinTheFrameAndAreSkipped) {
   EXPECT_EQ(pick_select(h, 0), 0);
   EXPECT_EQ(fe.char_at(5, w.left + 1), 0xC4);  // the separator was not overwritten
   pick_close(h);
+  // A separator as the first item is redrawn as a separator when the
+  // highlight leaves it.
+  const char* leading[] = {"-", "Only"};
+  h = pick_create(3, 3, "", 2, leading, 1);
+  fe.key(KEY_ENTER);
+  EXPECT_EQ(pick_select(h, 0), 1);
+  EXPECT_EQ(raw(4, 3, 3), "\xC3\xC4\xC4");
+  pick_close(h);
   // In a list without a frame a "-" text is an ordinary item.
   h = pick_create(3, 3, "", 3, items, 0);
   EXPECT_EQ(raw(4, 3, 6), " B. - ");
