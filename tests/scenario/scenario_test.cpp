@@ -362,6 +362,15 @@ TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
     EXPECT_EQ(app.first_weekday, 2);      // 1 February 1994 was a Tuesday
     expect_banner(2, " ► Predictions for Almyra on February 29, 1994 ◄ ", 49);
   });
+  // The date picker chooses February at once and clamps the day; Enter keeps it.
+  fe_.keys("b").then([&] { EXPECT_EQ(fe_.text_at(12, 41, 2), "28"); }).key(13).then([&] {
+    EXPECT_EQ(app.day, 28);
+    expect_banner(2, " ► Predictions for Almyra on February 28, 1994 ◄ ", 49);
+  });
+  fe_.keys("b").keys("7\r").then([&] {
+    expect_banner(2, " ► Predictions for Almyra on February 7, 1994 ◄ ", 48);
+    expect_banner(19, " ► Printer output styled for Epson MX-80 » LPT1 ◄ ", 50);
+  });
   fe_.keys("h");
   EXPECT_EQ(program_main(&console_), 0);
 }
