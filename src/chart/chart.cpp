@@ -59,7 +59,8 @@ void close_chart_graphics() {
 }
 
 [[noreturn]] void graphics_fatal(int code) {
-  close_chart_graphics();
+  graphics_open = false;
+  closegraph();
   throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
 }
 

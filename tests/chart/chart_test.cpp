@@ -1,0 +1,292 @@
+// The chart in the headless front end: reviewed pictures per display class,
+// the keys and the time cursor, the toggle's redraw from kept data, the break
+// key and the text style error.
+//
+// LUNAFIN_UPDATE_GOLDENS=1 rewrites the pictures under tests/chart/golden/
+// instead of comparing; look at every one before committing it.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "astro/event_table.h"
+#include "chart/activity.h"
+#include "chart/chart.h"
+#include "frontend/headless/headless.h"
+#include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "shell/app_state.h"
+#include "textui/mouse.h"
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // colour indices
+  bool operator==(const Picture&) const = default;
+};
+
+Picture screen() {
+  const PcFramebuffer& fb = pc_framebuffer();
+  Picture p{fb.width, fb.height, {}};
+  p.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
+  return p;
+}
+
+// Reads a palette PNG as written by the headless front end: one index per pixel.
+bool read_png(const std::string& path, Picture& out) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  out.width = int(png_get_image_width(png, info));
+  out.height = int(png_get_image_height(png, info));
+  out.pixels.assign(size_t(out.width) * out.height, 0);
+  for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + size_t(y) * out.width, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// Pixels of a colour inside a rectangle (inclusive).
+int count_colour(int colour, int left, int top, int right, int bottom) {
+  const PcFramebuffer& fb = pc_framebuffer();
+  int n = 0;
+  for (int y = top; y <= bottom && y < fb.height; ++y)
+    for (int x = left; x <= right && x < fb.width; ++x) n += fb.pixels[y * fb.width + x] == colour;
+  return n;
+}
+int lit_pixels(int left, int top, int right, int bottom) {
+  const PcFramebuffer& fb = pc_framebuffer();
+  int n = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) n += fb.pixels[y * fb.width + x] != 0;
+  return n;
+}
+// The cursor's clock box.
+int clock_box_pixels() { return lit_pixels(639 - 66, 18, 639 - 2, 25); }
+
+class ChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "CST6CDT", 1);
+    app_state_reset();
+    app.place_name = "Little Rock";
+    app.latitude = 3445;
+    app.longitude = 9217;
+    app.time_zone = 6;
+    app.month = 3;  // April 3
+    app.day = 3;
+  }
+  // A mouse driver with one mickey per pixel, reporting to app.mouse_event.
+  static void start_mouse() {
+    int buttons = 0;
+    mouse_reset(buttons);
+    mouse_set_handler(0x55, mouse_event_handler);
+    mouse_set_ratio(8, 8);
+  }
+};
+
+struct GoldenCase {
+  int month, day, mode;
+  const char* name;
+};
+
+class ChartGolden : public ChartTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(ChartGolden, MatchesReviewedPicture) {
+  const GoldenCase& c = GetParam();
+  app.month = int16_t(c.month);
+  app.day = int16_t(c.day);
+  const std::string path = std::string(LUNAFIN_SOURCE_DIR) + "/tests/chart/golden/" + c.name + ".png";
+  const bool update = std::getenv("LUNAFIN_UPDATE_GOLDENS") && *std::getenv("LUNAFIN_UPDATE_GOLDENS") == '1';
+  const std::string actual = std::string(LUNAFIN_BINARY_DIR) + "/" + c.name + ".actual.png";
+  HeadlessFrontend fe(true, c.mode);
+  Picture shown;
+  fe.then([&] {
+      shown = screen();
+      EXPECT_TRUE(fe.write_png(update ? path : actual));
+    }).key(27);
+  run_chart();
+  ASSERT_EQ(shown.height, c.mode == 0 ? 200 : c.mode == 1 ? 350 : 480);
+  if (update) return;
+  Picture golden;
+  ASSERT_TRUE(read_png(path, golden)) << path;
+  ASSERT_EQ(golden.width, shown.width);
+  ASSERT_EQ(golden.height, shown.height);
+  int differing = 0;
+  for (size_t k = 0; k < shown.pixels.size(); ++k) differing += shown.pixels[k] != golden.pixels[k];
+  EXPECT_EQ(differing, 0) << "pixels differ from " << path << "; this run's picture: " << actual;
+}
+
+INSTANTIATE_TEST_SUITE_P(LittleRock, ChartGolden,
+                         ::testing::Values(GoldenCase{3, 3, 0, "apr03_cga"}, GoldenCase{3, 3, 1, "apr03_ega"},
+                                           GoldenCase{3, 3, 2, "apr03_vga"}, GoldenCase{9, 30, 0, "oct30_cga"},
+                                           GoldenCase{9, 30, 1, "oct30_ega"}, GoldenCase{9, 30, 2, "oct30_vga"}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
+  HeadlessFrontend fe(true, 2);
+  Picture first;
+  std::vector<float> kept;
+  fe.then([&] {
+      EXPECT_EQ(chart.passes, 1);
+      first = screen();
+      kept.assign(std::begin(activity_curve), std::end(activity_curve));
+      EXPECT_GT(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);
+      EXPECT_GT(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);
+      // A recomputation would overwrite this; day 0's sun is up at the first
+      // column either way, so the picture does not change.
+      event_table[0].sunrise = 1.0;
+    })
+      .key('T')
+      .then([&] {
+        EXPECT_EQ(chart.passes, 2);
+        EXPECT_EQ(chart.species_toggle, 1);
+        EXPECT_EQ(chart.cursor_column, 638);
+        EXPECT_EQ(event_table[0].sunrise, 1.0);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), std::begin(activity_curve)));
+        EXPECT_EQ(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);     // no leaders
+        EXPECT_EQ(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);  // no names
+        EXPECT_GT(count_colour(WHITE, 1, 100, 637, 445), 0);        // the curve is there
+      })
+      .key('t')
+      .then([&] {
+        EXPECT_EQ(chart.passes, 3);
+        EXPECT_EQ(chart.species_toggle, 0);
+        EXPECT_TRUE(screen() == first);
+      })
+      .key(27);
+  run_chart();
+  EXPECT_FALSE(pc_framebuffer().active);
+  EXPECT_FALSE(chart.redraw_only);
+}
+
+TEST_F(ChartTest, CursorStaysWithinThePlotForKeysButNotForTheMouse) {
+  HeadlessFrontend fe(true, 1);
+  start_mouse();
+  auto at = [&](int column, bool clock_shown) {
+    fe.then([&, column, clock_shown] {
+      EXPECT_EQ(chart.cursor_column, column);
+      EXPECT_EQ(chart.cursor_slot, column - 1);
+      if (clock_shown)
+        EXPECT_GT(clock_box_pixels(), 0) << "column " << column;
+      else
+        EXPECT_EQ(clock_box_pixels(), 0) << "column " << column;
+    });
+  };
+  auto repeat = [&](int scan, int times) {
+    for (int k = 0; k < times; ++k) fe.ext(scan);
+  };
+  at(638, false);
+  fe.ext(SCAN_RIGHT);
+  at(638, false);
+  fe.ext(SCAN_LEFT);
+  at(637, true);
+  fe.ext(SCAN_CTRL_RIGHT);
+  at(637, true);
+  repeat(SCAN_LEFT, 9);
+  at(628, true);
+  fe.ext(SCAN_CTRL_RIGHT);
+  at(628, true);
+  fe.ext(SCAN_LEFT).ext(SCAN_CTRL_RIGHT);
+  at(637, true);
+  repeat(SCAN_CTRL_LEFT, 63);
+  at(7, true);
+  fe.ext(SCAN_CTRL_LEFT);
+  at(7, true);
+  repeat(SCAN_LEFT, 6);
+  at(1, true);
+  fe.ext(SCAN_LEFT);
+  at(1, true);
+  fe.mouse_move(-20, 0);
+  at(-19, false);
+  fe.mouse_move(700, 0);
+  at(681, false);
+  fe.mouse_move(-50, 3);
+  at(631, true);
+  fe.click(0);
+  run_chart();
+  EXPECT_FALSE(pc_framebuffer().active);
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
+TEST_F(ChartTest, LeavesOnOtherKeysAndButtons) {
+  for (int way = 0; way < 4; ++way) {
+    HeadlessFrontend fe(true, 0);
+    start_mouse();
+    switch (way) {
+      case 0: fe.ext(SCAN_UP); break;
+      case 1: fe.key('x'); break;
+      case 2: fe.key(13); break;
+      case 3: fe.click(1); break;
+    }
+    fe.then([] { ADD_FAILURE() << "the chart is still running"; });
+    run_chart();
+    EXPECT_FALSE(pc_framebuffer().active) << way;
+    EXPECT_EQ(fe.pending(), 1u) << way;
+  }
+}
+
+TEST_F(ChartTest, BreakKeyClosesGraphicsAndUnwinds) {
+  for (const char* before : {"", "T"}) {
+    HeadlessFrontend fe(true, 2);
+    fe.keys(before).ctrl_break();
+    EXPECT_THROW(run_chart(), ChartBreak);
+    EXPECT_FALSE(pc_framebuffer().active);
+    EXPECT_FALSE(chart.working_showing);
+    EXPECT_FALSE(chart.redraw_only);
+    // The handler is gone again: a break now is noticed by nobody.
+    pc_break_raise();
+    EXPECT_NO_THROW(pc_break_check());
+  }
+}
+
+TEST_F(ChartTest, TextStyleErrorClosesGraphicsWithTheMessage) {
+  HeadlessFrontend fe(true, 2);
+  int driver = DETECT, mode = 0;
+  registerfarbgidriver(EGAVGA_driver_far);
+  initgraph(&driver, &mode, "");
+  ASSERT_TRUE(pc_framebuffer().active);
+  try {
+    set_chart_text_style(GOTHIC_FONT, HORIZ_DIR, 1);  // not linked
+    ADD_FAILURE() << "no error";
+  } catch (const ChartFatal& e) {
+    EXPECT_EQ(e.message, std::string(" Graphics System Error: ") + grapherrormsg(grFontNotFound) + "\n");
+    EXPECT_EQ(e.status, 1);
+  }
+  EXPECT_FALSE(pc_framebuffer().active);
+}
+
+TEST(ChartDates, MidnightAndDisplayClass) {
+  setenv("TZ", "CST6CDT", 1);
+  EXPECT_EQ(chart_date_midnight(0, 1), 757382400 + 6 * 3600);
+  EXPECT_EQ(chart_date_midnight(3, 3), 757382400 + 6 * 3600 + 92 * 86400);
+  EXPECT_EQ(chart_date_midnight(11, 31), 757382400 + 6 * 3600 + 364 * 86400);
+  setenv("TZ", "EST5", 1);
+  EXPECT_EQ(chart_date_midnight(0, 1), 757382400 + 5 * 3600);
+  EXPECT_EQ(chart_display_class(199), 0);
+  EXPECT_EQ(chart_display_class(200), 0);
+  EXPECT_EQ(chart_display_class(349), 1);
+  EXPECT_EQ(chart_display_class(350), 1);
+  EXPECT_EQ(chart_display_class(479), 2);
+}
+
+}  // namespace
