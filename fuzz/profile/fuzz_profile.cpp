@@ -1,0 +1,17 @@
+// libFuzzer target: read_profile on arbitrary file contents.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "profile_invariants.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FILE* file = size ? fmemopen(const_cast<uint8_t*>(data), size, "r") : nullptr;
+  read_profile_from(file);
+  if (file) std::fclose(file);
+  if (const char* fault = profile_state_fault()) {
+    std::fprintf(stderr, "profile state: %s\n", fault);
+    std::abort();
+  }
+  return 0;
+}
