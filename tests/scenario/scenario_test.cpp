@@ -375,17 +375,25 @@ TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
   EXPECT_EQ(program_main(&console_), 0);
 }
 
-TEST_F(Scenario, TerminalClosedInTheMenuOrADialogEndsAsQuitDoes) {
-  for (bool in_dialog : {false, true}) {
-    SCOPED_TRACE(in_dialog ? "in the information window" : "in the menu");
+TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
+  const struct {
+    const char* where;
+    const char* keys;
+    bool graphics;  // graphics mode is on when the terminal goes away
+  } cases[] = {{"in the menu", "", false}, {"in the information window", "g", false}, {"in the chart", "c", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
     fs::remove(dir_ / "userpro.fil");
     HeadlessFrontend fe;
     fe.set_time(utc(2026, 5, 14, 12));
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
-    if (in_dialog) fe.keys("g");
-    fe.shutdown();
+    bool graphics = !c.graphics;
+    fe.keys(c.keys).then([&] { graphics = pc_framebuffer().active; }).shutdown();
     EXPECT_EQ(program_main(&console_), 0);
+    EXPECT_EQ(graphics, c.graphics);
+    EXPECT_EQ(run_state, RUN_QUIT);
+    EXPECT_FALSE(pc_framebuffer().active);
     expect_user_screen_restored();
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
   }
