@@ -1,0 +1,242 @@
+// The terminal front end on a pseudo-terminal: what the program sees of the
+// bytes typed, what the terminal receives, signals and the restored state.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/terminal/terminal.h"
+#include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+namespace {
+class Pty : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("COLORTERM");
+    unsetenv("NO_COLOR");
+    open_pty(80, 25);
+  }
+  void TearDown() override {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  void open_pty(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = uint16_t(cols);
+    ws.ws_row = uint16_t(rows);
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+  }
+  // Everything the front end wrote, waiting a little for more.
+  std::string output(int wait_ms = 20) {
+    std::string s;
+    char buf[65536];
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, wait_ms) <= 0) break;
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      s.append(buf, size_t(n));
+    }
+    return s;
+  }
+  void type(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
+  std::vector<int> queued() {
+    std::vector<int> v;
+    while (pc_console_queued() > 0) v.push_back(pc_console_read_key());
+    return v;
+  }
+  int master = -1, slave = -1;
+};
+}  // namespace
+
+TEST_F(Pty, TakesOverTheTerminalAndGivesItBack) {
+  termios before{};
+  tcgetattr(slave, &before);
+  {
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    std::string init = output();
+    EXPECT_NE(init.find("\x1b[?1049h"), std::string::npos);  // alternate screen
+    EXPECT_NE(init.find("\x1b[?1003h"), std::string::npos);  // any-motion mouse
+    EXPECT_NE(init.find("\x1b[?1006h"), std::string::npos);  // SGR reports
+    EXPECT_NE(init.find("\x1b[c"), std::string::npos);       // device attributes asked
+    termios raw{};
+    tcgetattr(slave, &raw);
+    EXPECT_EQ(raw.c_lflag & (ISIG | ICANON | ECHO), 0u);  // Ctrl+C must arrive as a byte
+    EXPECT_EQ(fe.colour_mode(), ColourMode::INDEXED);
+    EXPECT_TRUE(fe.has_mouse());
+    type("\x1b[?62;4c");  // a sixel terminal answers
+    fe.poll_input();
+    pc_attach(nullptr);
+  }
+  std::string done = output();
+  EXPECT_NE(done.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(done.find("\x1b[?1003l"), std::string::npos);
+  EXPECT_NE(done.find("\x1b[?25h"), std::string::npos);
+  termios after{};
+  tcgetattr(slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST_F(Pty, KeysReachTheConsoleQueue) {
+  TerminalFrontend fe(slave, slave);
+  pc_attach(&fe);
+  type("a\x1b[A\r\x7f\x1b[1;5D");
+  fe.wait_input(500);
+  fe.poll_input();
+  EXPECT_EQ(queued(), (std::vector<int>{'a', 0, 72, 13, 8, 0, 115}));
+
+  // A lone Escape is delivered once the short timeout has passed.
+  type("\x1b");
+  fe.wait_input(1000);
+  EXPECT_EQ(queued(), std::vector<int>{27});
+
+  // Ctrl+C without a break handler is the key 3; with one it calls it.
+  type("\x03");
+  fe.wait_input(500);
+  EXPECT_EQ(queued(), std::vector<int>{3});
+  static int breaks = 0;
+  pc_break_set_handler([] { ++breaks; });
+  type("\x03");
+  fe.wait_input(500);
+  pc_break_check();
+  EXPECT_EQ(breaks, 1);
+  pc_break_set_handler(nullptr);
+  pc_attach(nullptr);
+}
+
+TEST_F(Pty, PresentsOnlyChangesAndHoldsWhileTheDisplayIsOff) {
+  TerminalFrontend fe(slave, slave);
+  pc_attach(&fe);
+  output();
+  fe.present(true);
+  std::string first = output();
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos);  // the first paint is whole
+  fe.present(true);
+  EXPECT_EQ(output(), "");  // nothing changed
+  pc_video_display_off();
+  pc_video_set_cursor(5, 5);
+  pc_video_write_char_attr('Z', 0x1E, 1);
+  fe.present(true);
+  EXPECT_EQ(output(), "");  // held during a restacking
+  pc_video_display_on();
+  fe.present(true);
+  std::string change = output();
+  EXPECT_NE(change.find('Z'), std::string::npos);
+  EXPECT_LT(change.size(), 40u);
+  pc_attach(nullptr);
+}
+
+TEST_F(Pty, TerminationSignalsEndTheProgramAsQuitDoes) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    raise(sig);
+    EXPECT_THROW(fe.wait_input(-1), PcShutdownRequest) << sig;
+    pc_attach(nullptr);
+  }
+}
+
+TEST_F(Pty, HangupEndsTheProgram) {
+  TerminalFrontend fe(slave, slave);
+  pc_attach(&fe);
+  close(master);
+  master = -1;
+  EXPECT_THROW(fe.wait_input(-1), PcShutdownRequest);
+  pc_attach(nullptr);
+}
+
+TEST_F(Pty, SmallTerminalIsAskedToGrowThenShowsANotice) {
+  close(master);
+  close(slave);
+  open_pty(60, 20);
+  TerminalFrontend fe(slave, slave);
+  pc_attach(&fe);
+  std::string init = output();
+  EXPECT_NE(init.find("\x1b[8;25;80t"), std::string::npos);
+  fe.present(true);
+  std::string notice = output();
+  EXPECT_NE(notice.find("80 x 25"), std::string::npos);
+  // Resized to fit: the screen comes back, whole.
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  ioctl(master, TIOCSWINSZ, &ws);
+  raise(SIGWINCH);
+  fe.present(true);
+  std::string back = output();
+  EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(back.find("80 x 25"), std::string::npos);
+  pc_attach(nullptr);
+}
+
+TEST_F(Pty, NoColorMakesAMonochromePc) {
+  setenv("NO_COLOR", "1", 1);
+  TerminalFrontend fe(slave, slave);
+  pc_attach(&fe);
+  EXPECT_EQ(pc_video_mode(), 7);
+  EXPECT_EQ(fe.colour_mode(), ColourMode::MONO);
+  pc_attach(nullptr);
+  unsetenv("NO_COLOR");
+}
+
+TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
+  struct Case {
+    const char* answer;
+    GraphicsProtocol protocol;
+    const char* frame_start;
+  } cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", GraphicsProtocol::KITTY, "\x1b_G"},
+      {"\x1b[?62;4;22c", GraphicsProtocol::SIXEL, "\x1bP"},
+      {"\x1b[?1;2c", GraphicsProtocol::SYMBOLS, nullptr},
+  };
+  for (const Case& c : cases) {
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    type(c.answer);
+    PcFramebuffer& fb = pc_framebuffer();
+    fb.active = true;
+    fb.width = 640;
+    fb.height = 480;
+    fb.colours = 16;
+    std::memset(fb.pixels, 0, sizeof fb.pixels);
+    for (int x = 0; x < 640; ++x) fb.pixels[240 * 640 + x] = 14;
+    ++fb.generation;
+    fe.graphics_changed(true);
+    EXPECT_EQ(fe.graphics_protocol(), c.protocol);
+    output();
+    // While keys wait in the queue a polling present skips the frame...
+    pc_console_push_key('x');
+    fe.present(false);
+    EXPECT_EQ(output(), "");
+    pc_console_clear();
+    // ...and a waiting one always shows it, once.
+    fe.present(true);
+    std::string frame = output();
+    EXPECT_GT(frame.size(), 100u);
+    if (c.frame_start) {
+      EXPECT_NE(frame.find(c.frame_start), std::string::npos);
+    }
+    fe.present(true);
+    EXPECT_EQ(output(), "");
+    fe.graphics_changed(false);
+    fb.active = false;
+    fe.present(true);
+    EXPECT_NE(output().find("\x1b[2J"), std::string::npos);  // the text page again, whole
+    pc_attach(nullptr);
+    output();
+  }
+}
