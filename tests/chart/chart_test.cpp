@@ -108,6 +108,7 @@ struct GoldenCase {
   int month, day, mode;
   const char* name;
 };
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class ChartGolden : public ChartTest, public ::testing::WithParamInterface<GoldenCase> {};
 

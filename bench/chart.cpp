@@ -1,0 +1,49 @@
+// A fresh chart in the headless front end: event table, sweep, smoothing and
+// the whole drawing pass, up to its key loop (the fixed waits are virtual).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "chart/chart.h"
+#include "frontend/headless/headless.h"
+#include "shell/app_state.h"
+
+namespace {
+
+void set_place() {
+  setenv("TZ", "CST6CDT", 1);
+  app_state_reset();
+  app.place_name = "Little Rock";
+  app.latitude = 3445;
+  app.longitude = 9217;
+  app.time_zone = 6;
+  app.month = 3;
+  app.day = 3;
+}
+
+void BM_FreshChart(benchmark::State& state) {
+  set_place();
+  const int mode = int(state.range(0));
+  for (auto _ : state) {
+    HeadlessFrontend fe(false, mode);
+    fe.key(27);
+    run_chart();
+  }
+}
+BENCHMARK(BM_FreshChart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ToggleRedraw(benchmark::State& state) {
+  set_place();
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessFrontend fe(false, 2);
+    fe.key('T').key(27);
+    state.ResumeTiming();
+    run_chart();  // a fresh chart and one redraw from kept data
+  }
+}
+BENCHMARK(BM_ToggleRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
