@@ -36,13 +36,13 @@ int last_result = MENU_START_RESULT;
 
 void menu_colors() { pick_colors(MENU_ITEM_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR); }
 
-// Puts the text screen back and disarms the abort point however the chart
-// ends: a normal return, its break, or the program being told to end.
 void disarm_abort_point() {
   app.chart_abort_point = 0;
   pc_break_set_handler(nullptr);  // outside the chart the break key is an ordinary key
 }
 
+// Puts the text screen back and disarms the abort point however the chart
+// ends: a normal return, its break, or the program being told to end.
 struct ChartScreenGuard {
   ChartScreenGuard() {
     save_screen();
