@@ -498,24 +498,28 @@ struct Job {
 
 // ---------------------------------------------------------------- interface
 
+void load_printer_description(const PrinterDescription& d, const char* output_name) {
+  const uint8_t* t = d.templates;
+  for (int slot = 0; slot < TEMPLATE_SLOTS; ++slot) {
+    eng.templates[slot] = t;
+    while (*t != TEMPLATE_END) ++t;
+    ++t;
+  }
+  eng.params = d.params;
+  eng.loaded = true;
+  // A name too long for the copy is left empty, so it cannot be opened.
+  std::memset(eng.output_name, 0, sizeof eng.output_name);
+  if (output_name && std::strlen(output_name) < sizeof eng.output_name) std::strcpy(eng.output_name, output_name);
+  eng.pos_x = eng.pos_y = 0;
+  eng.error = PRINT_ERR_NONE;
+}
+
 void select_printer_description(int16_t identifier, const char* output_name) {
   for (const PrinterDescription* d = PRINTER_DESCRIPTIONS; d->templates; ++d) {
-    if (d->identifier != identifier) continue;
-    const uint8_t* t = d->templates;
-    for (int slot = 0; slot < TEMPLATE_SLOTS; ++slot) {
-      eng.templates[slot] = t;
-      while (*t != TEMPLATE_END) ++t;
-      ++t;
+    if (d->identifier == identifier) {
+      load_printer_description(*d, output_name);
+      return;
     }
-    eng.params = d->params;
-    eng.loaded = true;
-    // A name too long for the copy is left empty, so it cannot be opened.
-    std::memset(eng.output_name, 0, sizeof eng.output_name);
-    if (output_name && std::strlen(output_name) < sizeof eng.output_name)
-      std::strcpy(eng.output_name, output_name);
-    eng.pos_x = eng.pos_y = 0;
-    eng.error = PRINT_ERR_NONE;
-    return;
   }
   printer_set_error(PRINT_ERR_NO_DESCRIPTION);
 }

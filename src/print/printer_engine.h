@@ -37,6 +37,11 @@ constexpr uint16_t PRINT_OPT_RESET = 32;      // send reset at the end
 // loads nothing.
 void select_printer_description(int16_t identifier, const char* output_name);
 
+struct PrinterDescription;
+// Loads one description record as select_printer_description does once it
+// has found it (for descriptions not in the table, such as a test's own).
+void load_printer_description(const PrinterDescription& description, const char* output_name);
+
 // The BIOS video mode of the screen to print: bounds the rectangle and gives
 // the colour plane count of the colour-plane models. Modes without a size in
 // the mode table (10-12, above 18) are bounded by getmaxx/getmaxy.
