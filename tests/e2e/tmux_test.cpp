@@ -1,0 +1,115 @@
+// The real program in a real terminal: tmux at 80 x 25.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+class Tmux : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    dir = fs::temp_directory_path() / ("lunafin-e2e-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    tmux = "tmux -L lunafin-e2e-" + std::to_string(getpid()) + " -f /dev/null ";
+  }
+  void TearDown() override {
+    if (!tmux.empty()) run(tmux + "kill-server 2>/dev/null");
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  void start() {
+    std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
+    std::string script = "cd '" + dir.string() + "'; printf 'shell before\\n'; '" + bin + "'; echo $? > status; exec sleep 60";
+    run(tmux + "new-session -d -x 80 -y 25 \"sh -c \\\"" + script + "\\\"\"");
+  }
+  std::string screen(bool escapes = false) { return run(tmux + "capture-pane -p" + (escapes ? " -e" : "")); }
+  std::string flags() { return run(tmux + "display -p '#{alternate_on} #{cursor_flag} #{mouse_any_flag}'"); }
+  // Waits until the screen shows the text (or time runs out).
+  bool wait_for(const std::string& text, int ms = 5000) {
+    for (int t = 0; t < ms; t += 50) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool wait_file(const fs::path& p, int ms = 5000) {
+    for (int t = 0; t < ms; t += 50) {
+      if (fs::exists(p) && fs::file_size(p) > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  fs::path dir;
+  std::string tmux;
+};
+}  // namespace
+
+TEST_F(Tmux, StartsOnTheBlueMainScreenAndEscapeRestoresTheTerminal) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  std::string s = screen();
+  // The double frame around the whole screen.
+  std::istringstream rows(s);
+  std::string first, line, last;
+  std::getline(rows, first);
+  while (std::getline(rows, line))
+    if (!line.empty()) last = line;
+  EXPECT_EQ(first.rfind("╔", 0), 0u) << s;
+  EXPECT_NE(first.find("╗"), std::string::npos) << s;
+  EXPECT_EQ(last.rfind("╚", 0), 0u) << s;
+  // Yellow on blue (CGA 1 is index 19 of the 256-colour palette tmux offers).
+  std::string colours = screen(true);
+  EXPECT_NE(colours.find("48;5;19m"), std::string::npos) << colours.substr(0, 300);
+  EXPECT_EQ(flags().substr(0, 1), "1");  // on the alternate screen
+  EXPECT_EQ(s.find("shell before"), std::string::npos);
+
+  run(tmux + "send-keys Escape");
+  ASSERT_TRUE(wait_file(dir / "status")) << screen();
+  std::ifstream st(dir / "status");
+  int status = -1;
+  st >> status;
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();  // the user's screen is back
+  EXPECT_EQ(flags(), "0 1 0\n");  // main screen, cursor shown, mouse reporting off
+  EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
+}
+
+TEST_F(Tmux, ClosingTheTerminalShutsDownInOrder) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  // SIGHUP as when the window closes; the profile is still written.
+  std::string pid = run(tmux + "display -p '#{pane_pid}'");
+  std::string child = run("pgrep -P " + pid.substr(0, pid.find('\n')) + " lunafin");
+  ASSERT_FALSE(child.empty());
+  run("kill -HUP " + child.substr(0, child.find('\n')));
+  ASSERT_TRUE(wait_file(dir / "status")) << screen();
+  EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+}
+
+TEST(NotATerminal, FailsAtOnceWithAMessage) {
+  std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
+  std::string out = run("'" + bin + "' </dev/null 2>&1 >/dev/null; echo status=$?");
+  EXPECT_NE(out.find("terminal"), std::string::npos) << out;
+  EXPECT_EQ(out.find("status=0"), std::string::npos) << out;
+}
