@@ -413,8 +413,9 @@ LoopEnd key_loop(const ColumnClockSlot* clocks) {
     }
     key = std::toupper(key);
     if (key == 'P') {
+      // The chart stays as it is: the print flow rewrites the status line
+      // only after a printer message.
       if (!chart_print_flow()) return LoopEnd::LEAVE;
-      chart_ready_status();
       continue;
     }
     if (key == 'T') return LoopEnd::TOGGLE;

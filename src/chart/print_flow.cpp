@@ -1,3 +1,74 @@
 #include "chart/print_flow.h"
 
-bool chart_print_flow() { return true; }
+#include <cctype>
+
+#include "chart/chart.h"
+#include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "platform/video.h"
+#include "print/printer_descriptions.h"
+#include "print/printer_engine.h"
+#include "print/printer_status.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr int BLINKS = 5;
+constexpr int BLANK_MS = 200;
+constexpr int MESSAGE_MS = 500;
+constexpr int RETRY_MS = 2000;
+
+// The display mode as the video BIOS reports it. While graphics are on, a
+// text mode in the answer would bound the print to a 320 x 200 screen, so the
+// graphics mode of the screen's height is taken instead.
+int16_t display_mode() {
+  const int mode = pc_video_mode();
+  const PcFramebuffer& fb = pc_framebuffer();
+  if (fb.active && (mode == 3 || mode == 7)) return fb.height <= 200 ? 6 : fb.height <= 350 ? 16 : 18;
+  return int16_t(mode);
+}
+
+}  // namespace
+
+void chart_print_ink(int display_class, uint8_t ink[16]) {
+  for (int c = 0; c < 16; ++c) ink[c] = c >= 8;
+  // The two-colour screen draws everything in colour 1: without it the page
+  // would stay blank.
+  if (display_class == 0) ink[1] = 1;
+}
+
+void print_chart() {
+  const int16_t mode = display_mode();
+  select_printer_description(printer_description_id(app.printer_model), app.printer_port);
+  set_screen_mode(mode);
+  set_print_options(0, -1, -1, 1, 1, 1);
+  uint8_t ink[16];
+  chart_print_ink(chart_display_class(getmaxy()), ink);
+  set_colour_map(ink);
+  // A failed print shows nothing: the result is not looked at.
+  print_screen_area(0, 0, int16_t(getmaxx()), int16_t(getmaxy()), 800, 0, 100, 100);
+}
+
+bool chart_print_flow() {
+  for (;;) {
+    const char* message = printer_port_status(app.printer_port);
+    if (!message) {
+      print_chart();
+      return true;
+    }
+    for (int k = 0; k < BLINKS; ++k) {
+      chart_status("");
+      pc_sleep_ms(BLANK_MS);
+      chart_status(message);
+      pc_sleep_ms(MESSAGE_MS);
+    }
+    chart_status("Please correct and try again.");
+    pc_sleep_ms(RETRY_MS);
+    chart_ready_status();
+    int key = pc_console_read_key();
+    if (key == 0) key = pc_console_read_key();
+    if (std::toupper(key) != 'P') return false;
+  }
+}

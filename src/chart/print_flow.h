@@ -1,7 +1,16 @@
 // The chart's print key: the parallel port check with its messages, and the
 // picture of the screen sent to the chosen printer.
 #pragma once
+#include <cstdint>
 
 // Runs the print loop from the chart's key loop. Returns false when the user
 // gives up after a printer message, which leaves the chart.
 bool chart_print_flow();
+
+// Prints the whole graphics screen, turned, 8 by 6 inches, one inch from the
+// paper's left and top edges, on the selected model and output.
+void print_chart();
+
+// Which screen colours print as ink in a display class: 8-15; in the
+// two-colour 200-line class also colour 1, its only drawing colour.
+void chart_print_ink(int display_class, uint8_t ink[16]);
