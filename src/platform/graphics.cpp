@@ -338,7 +338,10 @@ void rectangle(int left, int top, int right, int bottom) {
   // XOR_PUT every pixel of the outline is inverted exactly once.
   static std::vector<int64_t> points;
   points.clear();
-  auto emit = [](int x, int y) { points.push_back((int64_t(y) << 32) | uint32_t(x)); };
+  const PcFramebuffer& fb = pc_framebuffer();
+  auto emit = [&fb](int x, int y) {
+    if (x >= 0 && y >= 0 && x < fb.width && y < fb.height) points.push_back(int64_t(y) * fb.width + x);
+  };
   styled_line(left, top, right, top, emit);
   styled_line(right, top, right, bottom, emit);
   styled_line(right, bottom, left, bottom, emit);
@@ -347,7 +350,7 @@ void rectangle(int left, int top, int right, int bottom) {
   points.erase(std::unique(points.begin(), points.end()), points.end());
   int c = graph_device_colour(state, state.colour);
   bool changed = false;
-  for (int64_t p : points) changed |= graph_plot(state, int32_t(uint32_t(p)), int32_t(p >> 32), c);
+  for (int64_t p : points) changed |= graph_plot(state, int(p % fb.width), int(p / fb.width), c);
   if (changed) touch();
 }
 

@@ -112,7 +112,8 @@ void draw_text(int x, int y, const char* text) {
   auto emit = [&](int u, int v) {
     int px = vertical ? left + v : left + u;
     int py = vertical ? top + (length - 1 - u) : top + v;
-    points.push_back((int64_t(py) << 32) | uint32_t(px));
+    const PcFramebuffer& fb = pc_framebuffer();
+    if (px >= 0 && py >= 0 && px < fb.width && py < fb.height) points.push_back(int64_t(py) * fb.width + px);
   };
 
   if (g.font == DEFAULT_FONT) {
@@ -170,7 +171,8 @@ void draw_text(int x, int y, const char* text) {
   points.erase(std::unique(points.begin(), points.end()), points.end());
   int c = graph_device_colour(g, g.colour);
   bool changed = false;
-  for (int64_t p : points) changed |= graph_plot(g, int32_t(uint32_t(p)), int32_t(p >> 32), c);
+  const PcFramebuffer& fb = pc_framebuffer();
+  for (int64_t p : points) changed |= graph_plot(g, int(p % fb.width), int(p / fb.width), c);
   if (changed) ++pc_framebuffer().generation;
 }
 
