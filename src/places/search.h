@@ -1,0 +1,45 @@
+// The name search: gazetteer places whose names sound like a typed name, by
+// a four-character sound code, narrowed by the typed letters when there are
+// too many, offered in a pick list.
+#pragma once
+#include <cstdint>
+#include <list>
+
+// A sound code: an upper-case first character, three digits '0'..'6', and a
+// terminator.
+constexpr int SOUND_CODE_SIZE = 5;
+constexpr int SOUNDEX_TEXT_MAX = 30;  // longest text soundex_code accepts
+
+// The most candidates shown: one screen of pick-list rows.
+constexpr int SEARCH_LIST_MAX = 23;
+
+inline constexpr char SEARCH_PROMPT[] = "Please input a name for searching: ";
+inline constexpr char SEARCH_LIST_TITLE[] = " ENT keeps ESC exits ";
+inline constexpr char SEARCH_MORE_FOOTER[] = " More! ";
+inline constexpr char SEARCH_NONE_NOTICE[] = " Sorry, none of the databased selections are similar. ";
+
+// The sound code of the typed text.
+extern char search_key[SOUND_CODE_SIZE];
+
+struct SearchMatch {
+  const char* name;  // the gazetteer's text
+  char code[SOUND_CODE_SIZE];
+  int16_t region, area, place;
+};
+
+// Writes the sound code of text into code: 1, or -1 (code untouched) when the
+// text is longer than SOUNDEX_TEXT_MAX characters.
+int soundex_code(const char* text, char* code);
+// True when the name, from its first letter on, matches search_key; a '0' in
+// the key matches any rest.
+bool soundex_match(const char* name);
+
+// Sets search_key from the typed text and fills `matches` with the candidates
+// in table order: every gazetteer place whose name matches, narrowed by the
+// typed letters while more than SEARCH_LIST_MAX remain, then cut to the last
+// SEARCH_LIST_MAX. Returns the count after narrowing, before the cut.
+int search_candidates(const char* typed, std::list<SearchMatch>& matches);
+
+// The dialog of the main menu: asks for a name, lists the candidates and
+// makes the chosen one the current place.
+void search_by_name();
