@@ -5,8 +5,13 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "frontend/terminal/term_graphics.h"
 #include "frontend/terminal/term_output.h"
@@ -172,6 +177,56 @@ void start_to_first_paint(benchmark::State& state) {
   close(slave);
   close(master);
 }
+// The real program (lunafin beside this benchmark) in an 80 x 25 pty, from
+// fork to the main screen's last item on the terminal; then Escape.
+void program_start_to_main_screen(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / "lunafin";
+  if (!fs::exists(bin)) {
+    state.SkipWithError("lunafin is not built");
+    return;
+  }
+  fs::path dir = fs::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (auto _ : state) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    int master = -1;
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      setenv("TERM", "xterm-256color", 1);
+      execl(bin.c_str(), "lunafin", nullptr);
+      _exit(127);
+    }
+    std::string seen;
+    char buf[65536];
+    bool answered = false;
+    while (seen.find("Quit") == std::string::npos) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, size_t(n));
+      if (!answered && seen.find("\x1b[c") != std::string::npos) {
+        answered = write(master, "\x1b[?1;2c", 7) == 7;
+      }
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    if (write(master, "\x1b", 1) != 1) state.SkipWithError("write failed");
+    // Drain until the program ends.
+    for (;;) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("program failed");
+  }
+  fs::remove_all(dir);
+}
 }  // namespace
 
 BENCHMARK_CAPTURE(full_repaint, ansi16, ColourMode::ANSI16);
@@ -185,4 +240,5 @@ BENCHMARK_CAPTURE(chart_frame, symbols, GraphicsProtocol::SYMBOLS)->Unit(benchma
 BENCHMARK_CAPTURE(cursor_move, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cursor_move, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
 BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(program_start_to_main_screen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_MAIN();

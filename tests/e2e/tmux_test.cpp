@@ -39,8 +39,10 @@ class Tmux : public testing::Test {
   }
   void start() {
     std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
-    std::string script = "cd '" + dir.string() + "'; printf 'shell before\\n'; '" + bin + "'; echo $? > status; exec sleep 60";
-    run(tmux + "new-session -d -x 80 -y 25 \"sh -c \\\"" + script + "\\\"\"");
+    // A script file, so that no shell on the way expands the exit status early.
+    std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n'" << bin
+                                  << "'\necho $? > status\nexec sleep 60\n";
+    run(tmux + "new-session -d -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'");
   }
   std::string screen(bool escapes = false) { return run(tmux + "capture-pane -p" + (escapes ? " -e" : "")); }
   std::string flags() { return run(tmux + "display -p '#{alternate_on} #{cursor_flag} #{mouse_any_flag}'"); }
@@ -105,6 +107,21 @@ TEST_F(Tmux, ClosingTheTerminalShutsDownInOrder) {
   ASSERT_TRUE(wait_file(dir / "status")) << screen();
   EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
   EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+}
+
+TEST_F(Tmux, ProfileMessageAppearsOnTheRestoredScreen) {
+  fs::create_directory(dir / "userpro.fil");  // in the way: the profile cannot be created
+  start();
+  ASSERT_TRUE(wait_file(dir / "status")) << screen();
+  std::ifstream st(dir / "status");
+  int status = 0;
+  st >> status;
+  EXPECT_NE(status, 0) << screen();
+  // Printed after the alternate screen was left, so it stays on the user's screen.
+  std::string s = screen();
+  size_t before = s.find("shell before"), message = s.find("Sorry, couldn't create a file named \"USERPRO.FIL\"!");
+  ASSERT_NE(message, std::string::npos) << s;
+  EXPECT_LT(before, message);
 }
 
 TEST(NotATerminal, FailsAtOnceWithAMessage) {
