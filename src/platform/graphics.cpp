@@ -363,12 +363,22 @@ void bar(int left, int top, int right, int bottom) {
   top = std::max(top, 0);
   right = std::min(right, fb.width - 1);
   bottom = std::min(bottom, fb.height - 1);
+  if (left > right || top > bottom) return;  // wholly off the screen
   const uint8_t* pattern = state.fill_style == USER_FILL ? state.user_fill : FILL_PATTERNS[state.fill_style];
   uint8_t fg = uint8_t(graph_device_colour(state, state.fill_colour));
   bool changed = false;
   for (int y = top; y <= bottom; ++y) {
     uint8_t row = pattern[y & 7];
     uint8_t* p = fb.pixels + y * fb.width;
+    if (row == 0x00 || row == 0xFF) {  // a plain row: one colour
+      uint8_t v = row ? fg : 0;
+      uint8_t* end = p + right + 1;
+      if (std::any_of(p + left, end, [v](uint8_t q) { return q != v; })) {
+        std::fill(p + left, end, v);
+        changed = true;
+      }
+      continue;
+    }
     for (int x = left; x <= right; ++x) {
       uint8_t v = (row >> (7 - (x & 7))) & 1 ? fg : 0;
       if (p[x] != v) {

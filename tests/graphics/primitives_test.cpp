@@ -233,6 +233,10 @@ TEST_F(Graphics, BarsFillWithThePatternAndClipAtTheEdges) {
   bar(637, 478, 700, 500);  // right and bottom edges
   EXPECT_EQ(getpixel(639, 479), unsigned(LIGHTCYAN));
   EXPECT_EQ(lit().size(), want.size() + 6);
+  uint64_t g = pc_framebuffer().generation;
+  bar(640, 10, 900, 20);  // wholly off the screen
+  bar(10, -30, 20, -1);
+  EXPECT_EQ(pc_framebuffer().generation, g);
 
   // EMPTY_FILL clears to colour 0, whatever the write mode and colour.
   setwritemode(XOR_PUT);
