@@ -204,7 +204,7 @@ TEST_F(Profile, SpecialPlaceLinesAreCheckedAgainstTheStateAndZones) {
       {"East Of The State    35,00  88,59  6", false},
       {"No Zone              34,05  92,30", false},
       {"Short Name 34,05 92,30 6", false},  // fewer than 20 name columns before the numbers
-      {"Wrapping Latitude  655,36  92,30  6", false},  // 65536 must not wrap into the box
+      {"Wrapping Latitude   689,36  92,30  6", false},  // 68936 must not wrap to 3400
       {"Loose Spacing        34 ,05  92,30  6", false},
       {"   Leading Blanks    34,05  92,30  6", true},
   };
