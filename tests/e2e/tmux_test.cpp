@@ -79,9 +79,11 @@ TEST_F(Tmux, StartsOnTheBlueMainScreenAndEscapeRestoresTheTerminal) {
   EXPECT_EQ(first.rfind("╔", 0), 0u) << s;
   EXPECT_NE(first.find("╗"), std::string::npos) << s;
   EXPECT_EQ(last.rfind("╚", 0), 0u) << s;
-  // Yellow on blue (CGA 1 is index 19 of the 256-colour palette tmux offers).
+  // On blue: CGA 1 is index 19 of the 256-colour palette, or ANSI blue 44
+  // where the terminal description tmux gives has 8 or 16 colours.
   std::string colours = screen(true);
-  EXPECT_NE(colours.find("48;5;19m"), std::string::npos) << colours.substr(0, 300);
+  EXPECT_TRUE(colours.find("48;5;19m") != std::string::npos || colours.find("44m") != std::string::npos)
+      << colours.substr(0, 300);
   EXPECT_EQ(flags().substr(0, 1), "1");  // on the alternate screen
   EXPECT_EQ(s.find("shell before"), std::string::npos);
 

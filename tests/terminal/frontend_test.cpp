@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -239,4 +240,31 @@ TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
     pc_attach(nullptr);
     output();
   }
+}
+
+TEST_F(Pty, CrashRestoresTheTerminalAndStillDies) {
+  termios before{};
+  tcgetattr(slave, &before);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TerminalFrontend fe(slave, slave);
+    ssize_t n = write(slave, "RUNNING", 7);
+    (void)n;
+    abort();
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);  // re-raised, not swallowed
+  std::string out = output();
+  size_t running = out.find("RUNNING");
+  ASSERT_NE(running, std::string::npos);
+  std::string after = out.substr(running + 7);
+  EXPECT_NE(after.find("\x1b[?1049l"), std::string::npos);  // off the alternate screen
+  EXPECT_NE(after.find("\x1b[?25h"), std::string::npos);    // cursor back
+  EXPECT_NE(after.find("\x1b[?1003l"), std::string::npos);  // mouse off
+  termios now{};
+  tcgetattr(slave, &now);
+  EXPECT_EQ(now.c_lflag, before.c_lflag);
 }
