@@ -1,0 +1,248 @@
+#include "places/special_editor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "places/gazetteer.h"
+#include "places/special_places.h"
+#include "places/text_field.h"
+#include "platform/console.h"
+#include "shell/app_state.h"
+#include "textui/date_picker.h"
+#include "textui/pick_list.h"
+#include "textui/screen.h"
+#include "textui/window.h"
+
+int16_t special_list = -1;
+
+namespace {
+constexpr int NAME_FIELD_COL = 32;
+constexpr char NAME_FIELD_INITIAL[] = "....................";
+constexpr int DEGREE_FIELD_COL = 54;
+constexpr int DIRECTION_DOTS_ATTR = 0x4E;
+
+int upper_key(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+// A name the pick list cannot offer: a separator line or a '#' entry.
+bool can_be_chosen(const char* name) { return name[0] != '#' && name[0] != '-'; }
+
+bool any_place_can_be_chosen() {
+  for (int i = 0; i < special_count; ++i)
+    if (can_be_chosen(special_places[i].name)) return true;
+  return false;
+}
+
+void close_special_list() {
+  if (special_list >= 0) pick_close(special_list);
+  special_list = -1;
+}
+
+// One keystroke from the keyboard alone; extended keys come back as 0.
+int read_plain_key() {
+  int code = pc_console_read_key();
+  if (code == 0) {
+    pc_console_read_key();
+    return 0;
+  }
+  return code;
+}
+
+// Writes text at column 1 of the window's line, cut to what the line holds,
+// so a long sentence never wraps and scrolls itself away.
+void write_line(int w, const char* text) {
+  int room = win_last_col(w);  // columns 1 .. last
+  std::string line(text);
+  if (room >= 0 && int(line.size()) > room) line.resize(size_t(room));
+  win_goto(w, 0, 1);
+  win_write(w, line.c_str());
+}
+
+// The state box message in the window's footer, one key, and the place is off.
+void refuse_out_of_state(int w) {
+  win_footer(w, EDITOR_TOO_FAR, 0);
+  read_plain_key();
+}
+
+// The distance legs: true when the place was given, false when cancelled.
+bool add_by_miles(int w, SpecialPlace& place) {
+  int len = int(std::strlen(place.name));
+  for (int leg = 0; leg < 2; ++leg) {
+    win_clear(w);
+    std::string sentence = std::string(place.name) + " is ___ miles     of " + app.place_name;
+    write_line(w, sentence.c_str());
+    show_direction_prompt(leg, w);
+    int16_t miles = 0;
+    if (number_entry(w, 0, len + 5, 3, miles, 0, 999, 0, false) == NUMBER_ENTRY_CANCEL) return false;
+    show_direction_prompt(leg, w);
+    int sign = 0;
+    while (sign == 0) {
+      int key = upper_key(read_plain_key());
+      if (key == KEY_ESCAPE) return false;
+      if (leg == 0 && key == 'N') sign = 1;
+      if (leg == 0 && key == 'S') sign = -1;
+      if (leg == 1 && key == 'W') sign = 1;
+      if (leg == 1 && key == 'E') sign = -1;
+    }
+    if (leg == 0) {
+      place.latitude = app.latitude;
+      offset_by_minutes(place.latitude, sign, miles * MILES_TO_ARCMIN);
+    } else {
+      place.longitude = app.longitude;
+      double phi = place.latitude / 100 + (place.latitude % 100) / 60.0;
+      offset_by_minutes(place.longitude, sign, miles * MILES_TO_ARCMIN / std::cos(phi * DEGREES_TO_RADIANS));
+    }
+  }
+  place.time_zone = app.time_zone;
+  if (outside_state_box(place.latitude, place.longitude)) {
+    refuse_out_of_state(w);
+    return false;
+  }
+  return true;
+}
+
+// The five prompts of whole degrees and minutes: true when the place was
+// given, false when cancelled or outside the state box.
+bool add_by_degrees(int w, SpecialPlace& place) {
+  struct Prompt {
+    const char* text;
+    int width, lowest, highest, shown;
+  };
+  const Prompt prompts[5] = {
+      {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
+      {"Please input the whole number DEGREES of Latitude :   ", 2, gazetteer.lat_min / 100,
+       gazetteer.lat_max / 100, (gazetteer.lat_min + gazetteer.lat_max) / 200},
+      {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
+      {"Please input the whole number DEGREES of Longitude :   ", 3, gazetteer.lon_min / 100,
+       gazetteer.lon_max / 100, (gazetteer.lon_min + gazetteer.lon_max) / 200},
+      {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
+  };
+  int16_t values[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    const Prompt& p = prompts[i];
+    if (i == 4) win_clear(w);
+    write_line(w, p.text);
+    if (number_entry(w, 0, DEGREE_FIELD_COL, p.width, values[i], p.lowest, p.highest, p.shown, false) ==
+        NUMBER_ENTRY_CANCEL)
+      return false;
+  }
+  place.time_zone = values[0];
+  place.latitude = int16_t(values[1] * 100 + values[2]);
+  place.longitude = int16_t(values[3] * 100 + values[4]);
+  // The profile reader drops places outside the box at the next start, so
+  // such a place is refused here rather than lost later.
+  if (outside_state_box(place.latitude, place.longitude)) {
+    refuse_out_of_state(w);
+    return false;
+  }
+  return true;
+}
+
+// One place into slot special_count: true when it was given.
+bool add_one_place() {
+  SpecialPlace& place = special_places[special_count];
+  int w = win_open(11, 10, 13, 70, 2);
+  if (w < 0) return false;
+  write_line(w, EDITOR_NAME_PROMPT);
+  bool given = false;
+  if (edit_text_field(w, 0, NAME_FIELD_COL, SPECIAL_NAME_MAX, place.name, NAME_FIELD_INITIAL) != KEY_ESCAPE) {
+    char notice[80];
+    std::snprintf(notice, sizeof notice, EDITOR_MILES_NOTICE, app.place_name);
+    int key = show_notice(notice);
+    given = key == 'N' || key == 'n' ? add_by_degrees(w, place) : add_by_miles(w, place);
+  }
+  win_close(w);
+  return given;
+}
+}  // namespace
+
+void offset_by_minutes(int16_t& ddmm, int sign, double minutes) {
+  int value = ddmm;
+  int m = int(std::floor(minutes + 0.5));
+  while (m > 59) {
+    value += sign * 100;
+    m -= 60;
+  }
+  if (sign == -1 && value % 100 < m) value -= 40;
+  value += sign * m;
+  if (value % 100 > 59) value += 40;
+  ddmm = int16_t(value);
+}
+
+void show_direction_prompt(int leg, int w) {
+  int len = int(std::strlen(special_places[special_count].name));
+  win_goto(w, 0, len + 15);
+  put_chars('.', DIRECTION_DOTS_ATTR, 3);
+  put_string(leg == 0 ? "N/S" : "E/W", ENTRY_ATTR);
+}
+
+void show_special_list() {
+  close_special_list();
+  if (special_count <= 0) return;
+  const char* names[MAX_SPECIAL_PLACES];
+  for (int i = 0; i < special_count; ++i) names[i] = special_places[i].name;
+  special_list = int16_t(pick_create(1, 20, LOCATIONS_TITLE, special_count, names, 2));
+}
+
+void add_special_places() {
+  while (special_count < MAX_SPECIAL_PLACES) {
+    if (!add_one_place()) return;
+    close_special_list();
+    ++special_count;
+    show_special_list();
+    if (special_count == MAX_SPECIAL_PLACES) return;
+    int key = show_notice(EDITOR_ADD_ANOTHER);
+    if (key == 'N' || key == 'n') return;
+  }
+}
+
+void delete_special_places() {
+  // A list in which nothing can be chosen offers nothing to remove.
+  while (special_count > 0 && special_list >= 0 && any_place_can_be_chosen()) {
+    int i = pick_select(special_list, 0);
+    if (i < 0 || i >= special_count) return;
+    for (int j = i + 1; j < special_count; ++j) {
+      SpecialPlace& to = special_places[j - 1];
+      const SpecialPlace& from = special_places[j];
+      std::memcpy(to.name, from.name, sizeof to.name);
+      to.latitude = from.latitude;
+      to.longitude = from.longitude;
+      to.time_zone = from.time_zone;
+    }
+    close_special_list();
+    --special_count;
+    if (special_count == 0) return;
+    show_special_list();
+    int key = show_notice(EDITOR_DELETE_ANOTHER);
+    if (key != 'Y' && key != 'y') return;
+  }
+}
+
+void edit_special_places() {
+  pick_colors(0x70, 0x3F, 0x4E);
+  win_set_colors(0x70, 0x3F);
+  if (special_count > 0) {
+    show_special_list();
+  } else {
+    int key = show_notice(EDITOR_FIRST_NOTICE);
+    if (key != 'A' && key != 'a') return;
+    add_special_places();
+  }
+  for (;;) {
+    int key = upper_key(show_notice(EDITOR_QUESTION));
+    if (key == KEY_ENTER || key == KEY_ESCAPE || key == 'Q') break;
+    if (key == 'A') {
+      if (special_count == MAX_SPECIAL_PLACES)
+        show_notice(EDITOR_FULL_NOTICE);
+      else
+        add_special_places();
+    } else if (key == 'D') {
+      if (special_count > 0 && any_place_can_be_chosen())
+        delete_special_places();
+      else
+        show_notice(EDITOR_EMPTY_NOTICE);
+    }
+  }
+  close_special_list();
+}
