@@ -1,6 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "chart/chart.h"
+#include "places/search.h"
+#include "places/special_editor.h"
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/banners.h"
@@ -78,11 +80,11 @@ void dispatch(int entry) {
       break;
     case 2: show_chart(); break;
     case 3:
-      // search_by_name: the name search
+      search_by_name();
       menu_colors();  // the search sets its own list colours
       break;
     case 4:
-      // edit_special_places: the special places editor
+      edit_special_places();
       menu_colors();
       break;
     case 5:
