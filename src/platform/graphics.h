@@ -50,6 +50,8 @@ enum FillStyle {
   HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL
 };
 
+// DEFAULT_FONT: the console VGA 8 x 8 font. Stroked fonts are Hershey fonts:
+// triplex timesr, sans serif futural, small rowmans.
 enum Font { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2, SANS_SERIF_FONT = 3, GOTHIC_FONT = 4 };
 enum Direction { HORIZ_DIR = 0, VERT_DIR = 1 };
 constexpr int USER_CHAR_SIZE = 0;

@@ -71,6 +71,11 @@ TEST(GraphicsStart, DetectFollowsTheFrontEndAndErrorsAreReported) {
     EXPECT_FALSE(pc_framebuffer().active);
     pc_attach(nullptr);
   }
+  // Drawing before initgraph does nothing and says so.
+  line(0, 0, 10, 10);
+  EXPECT_EQ(graphresult(), grNoInitGraph);
+  EXPECT_EQ(getpixel(0, 0), 0u);
+
   // Without a front end DETECT picks VGA.
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
