@@ -20,16 +20,6 @@ constexpr int BLANK_MS = 200;
 constexpr int MESSAGE_MS = 500;
 constexpr int RETRY_MS = 2000;
 
-// The display mode as the video BIOS reports it. While graphics are on, a
-// text mode in the answer would bound the print to a 320 x 200 screen, so the
-// graphics mode of the screen's height is taken instead.
-int16_t display_mode() {
-  const int mode = pc_video_mode();
-  const PcFramebuffer& fb = pc_framebuffer();
-  if (fb.active && (mode == 3 || mode == 7)) return fb.height <= 200 ? 6 : fb.height <= 350 ? 16 : 18;
-  return int16_t(mode);
-}
-
 }  // namespace
 
 void chart_print_ink(int display_class, uint8_t ink[16]) {
@@ -40,7 +30,7 @@ void chart_print_ink(int display_class, uint8_t ink[16]) {
 }
 
 void print_chart() {
-  const int16_t mode = display_mode();
+  const int16_t mode = int16_t(pc_video_mode());
   select_printer_description(printer_description_id(app.printer_model), app.printer_port);
   set_screen_mode(mode);
   set_print_options(0, -1, -1, 1, 1, 1);

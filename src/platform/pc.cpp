@@ -96,7 +96,12 @@ void pc_video_write_char_attr(uint8_t ch, uint8_t attr, int count) {
   touch();
 }
 
-int pc_video_mode() { return page.video_mode; }
+// While graphics are on, service 0Fh answers the graphics mode the adapter
+// runs: 6 (640 x 200), 10h (640 x 350) or 12h (640 x 480).
+int pc_video_mode() {
+  if (framebuffer.active) return framebuffer.height <= 200 ? 6 : framebuffer.height <= 350 ? 16 : 18;
+  return page.video_mode;
+}
 uint8_t* pc_video_memory() { return page.cells; }
 void pc_video_touch() { touch(); }
 void pc_video_display_off() { ++page.display_off; }

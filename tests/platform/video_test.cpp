@@ -3,6 +3,7 @@
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -116,4 +117,18 @@ TEST(Clock, SleepsAreVirtual) {
   pc_sleep_ms(1500);
   EXPECT_EQ(fe.slept_ms(), 1500);
   EXPECT_EQ(pc_clock_now(), 757382401);
+}
+
+TEST(Video, ModeServiceAnswersTheGraphicsModeWhileGraphicsAreOn) {
+  HeadlessFrontend fe;
+  EXPECT_EQ(pc_video_mode(), 3);
+  PcFramebuffer& fb = pc_framebuffer();
+  const int heights[3] = {200, 350, 480}, modes[3] = {6, 16, 18};
+  for (int i = 0; i < 3; ++i) {
+    fb.active = true;
+    fb.height = heights[i];
+    EXPECT_EQ(pc_video_mode(), modes[i]);
+  }
+  fb.active = false;
+  EXPECT_EQ(pc_video_mode(), 3);
 }
