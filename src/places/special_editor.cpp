@@ -50,9 +50,10 @@ int read_plain_key() {
 }
 
 // Writes text at column 1 of the window's line, cut to what the line holds,
-// so a long sentence never wraps and scrolls itself away.
+// so a long sentence never wraps and scrolls itself away (writing the last
+// column already wraps, so it stays free).
 void write_line(int w, const char* text) {
-  int room = win_last_col(w);  // columns 1 .. last
+  int room = win_last_col(w) - 1;  // columns 1 .. last - 1
   std::string line(text);
   if (room >= 0 && int(line.size()) > room) line.resize(size_t(room));
   win_goto(w, 0, 1);

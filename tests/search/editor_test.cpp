@@ -112,6 +112,20 @@ TEST_F(Editor, DistanceSentenceAndDirectionKeys) {
   EXPECT_EQ(fe.pending(), 0u);
 }
 
+TEST_F(Editor, LongNamesDoNotPushTheSentenceOutOfItsLine) {
+  // 20 + 21 + 19 characters from column 1 are more than the line's 57 free
+  // columns: the sentence is cut there instead of wrapping out of sight.
+  app.place_name = "Island No 39 Lnding";
+  fe.keys("Twenty Character Pla").key(13).key(13).then([&] {
+    EXPECT_EQ(raw(12, 12, 58), "Twenty Character Pla is 0   miles N/S of Island No 39 Lnd ");
+    EXPECT_EQ(fe.char_at(12, 70), 0xB3);  // the frame is untouched
+  });
+  fe.key(27);
+  add_special_places();
+  EXPECT_EQ(special_count, 0);
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
 TEST_F(Editor, CancelledPlacesLeaveTheSlotFree) {
   // Esc in the name field, at a distance, at a direction.
   fe.keys("Pond").key(27);
