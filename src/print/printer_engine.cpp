@@ -307,7 +307,9 @@ struct Job {
   }
 
   // Source line of printer row r: a screen row when upright, a screen column
-  // (from x2 towards x1) when turned; NO_LINE past the picture.
+  // (from x2 towards x1) when turned. Rows past the last printer row are
+  // blank, and a turned row never reads right of x2, so a band's spare rows
+  // and an enlargement's rounding stay inside the rectangle.
   int band_source(int r) const {
     if (r > last_row) return NO_LINE;
     if (upright) {
@@ -315,7 +317,7 @@ struct Job {
       return y > y2 ? NO_LINE : y;
     }
     int x = x1 + nearest(dw - r, 1000, fx);
-    return x < x1 ? NO_LINE : x;
+    return x < x1 ? NO_LINE : x > x2 ? x2 : x;
   }
 
   // The scaling map of a printed line: one byte per group of dots that show

@@ -132,6 +132,20 @@ TEST_F(PrintTest, LaserOutputDecodesToTheWholeScreenScaled) {
   EXPECT_GT(checked, 900000);
 }
 
+TEST_F(PrintTest, TurnedBandStaysInsideTheRectangle) {
+  // One pixel enlarged to 3 printer rows (0.04 inch at 72 dpi) of one dot:
+  // rows 0..2 show it and the band's other five rows are blank, although
+  // row 0 rounds to screen x 1 and row 3 to screen x 0.
+  set_print_options(0, 0, 0, 0, 0, 0);
+  struct { int inside, outside, byte; } cases[] = {{WHITE, BLACK, 0xE0}, {BLACK, WHITE, 0x00}};
+  for (auto& c : cases) {
+    putpixel(0, 0, c.inside);
+    putpixel(1, 0, c.outside);
+    std::string out = job(46, 0, 0, 0, 0, 4, 2, 0, 0);
+    EXPECT_EQ(hex(out), hex(bytes({ESC, 'A', 8, ESC, 'K', 1, 0, c.byte, 0x0D, 0x0A, ESC, '2'})));
+  }
+}
+
 TEST_F(PrintTest, OptionValuesKeepClearOrSetTheirBits) {
   // 2 x 1 pixels, left one ink: upright one line of two dots (80 00);
   // turned two rows of one dot, the right column first (00, 80 as row 1).
