@@ -132,7 +132,8 @@ bool HeadlessFrontend::write_png(const std::string& path) const {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
-    uint32_t rgb = pc_palette_rgb(i);
+    // The two-colour CGA mode shows its colour 1 as white.
+    uint32_t rgb = fb.colours == 2 ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
     palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
   }
   png_set_PLTE(png, info, palette, 16);
