@@ -20,16 +20,19 @@ const char HEADER_LINE[] = "........NAME........ ##,## ###,## ##\n";
 const int NAME_FIELD = 20;      // columns of a special place's name
 const size_t LINE_MAX = 256;    // longer lines are cut; no valid line comes near
 const long NUMBER_LIMIT = 1000000;  // scanned numbers saturate here
+const long READ_LIMIT = 1L << 20;   // bytes read at most; a valid profile has under 1 KiB
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // One line without its newline, cut to LINE_MAX bytes (the rest of a longer
-// line is skipped). False at the end of the file with nothing read.
-bool read_line(FILE* file, std::string& line) {
+// line is skipped). False at the end of the file, or of the read budget, with
+// nothing read.
+bool read_line(FILE* file, std::string& line, long& budget) {
   line.clear();
   int c = 0;
   bool any = false;
-  while ((c = std::getc(file)) != EOF) {
+  while (budget > 0 && (c = std::getc(file)) != EOF) {
+    --budget;
     any = true;
     if (c == '\n') break;
     if (line.size() < LINE_MAX) line.push_back(char(c));
@@ -220,14 +223,15 @@ void read_profile_from(FILE* file) {
   app.printer_model = 0;
   app.printer_port[0] = '\0';
   std::string line;
-  if (!file || !read_line(file, line)) {
+  long budget = READ_LIMIT;
+  if (!file || !read_line(file, line, budget)) {
     app.printer_model = DEFAULT_PRINTER_MODEL;
     std::strcpy(app.printer_port, "LPT1");
   } else {
     scan_settings(line);
-    if (read_line(file, line)) {  // the header
+    if (read_line(file, line, budget)) {  // the header
       // Accepted lines beyond the store's 21 slots are ignored.
-      while (special_count < MAX_SPECIAL_PLACES && read_line(file, line))
+      while (special_count < MAX_SPECIAL_PLACES && read_line(file, line, budget))
         if (scan_special(line)) ++special_count;
     }
   }
@@ -235,8 +239,16 @@ void read_profile_from(FILE* file) {
   derive_current_place();
 }
 
+// Only a regular file is read: a device or a pipe in the profile's place
+// could block the start or never end. Opened without blocking to find out.
 void load_profile(const char* path) {
-  FILE* file = std::fopen(path, "r");
+  FILE* file = nullptr;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    file = fdopen(fd, "r");
+  if (!file && fd >= 0) close(fd);
   read_profile_from(file);
   if (file) std::fclose(file);
 }

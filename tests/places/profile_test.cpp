@@ -260,9 +260,9 @@ TEST_F(Profile, SpecialSelectionFallsBackWithinTheList) {
 TEST_F(Profile, DamagedProfilesGiveSaneDefaults) {
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(char((i * 131 + 7) % 256));
-  std::string oversized = "A A A  46 LPT1" + std::string(1 << 20, 'x') + "\n" + HEADER;
+  std::string oversized = "A A A  46 LPT1" + std::string(1 << 16, 'x') + "\n" + HEADER;
   for (int i = 0; i < 20000; ++i) oversized += "Many                 34,05  92,30  6\n";
-  oversized += std::string(1 << 20, ' ');
+  oversized += std::string(4 << 20, ' ');
   const std::string cases[] = {
       "garbage\nmore garbage\n\x01\x02\x03\n",                     // corrupt
       "A A",                                                        // truncated in line 1
@@ -282,6 +282,22 @@ TEST_F(Profile, DamagedProfilesGiveSaneDefaults) {
   EXPECT_EQ(app.printer_model, 0);  // no model could be scanned
   EXPECT_STREQ(app.printer_port, "LPT1");
   EXPECT_EQ(special_count, 0);
+}
+
+TEST_F(Profile, OnlyARegularFileIsRead) {
+  // A device that never ends and a pipe without a writer (which would block
+  // an ordinary open) both read as a missing profile.
+  ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+  load_profile(path.c_str());
+  expect_sane_profile_state();
+  EXPECT_EQ(app.printer_model, 46);
+  EXPECT_FALSE(profile_can_be_written(path.c_str()));
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  load_profile(path.c_str());
+  expect_sane_profile_state();
+  EXPECT_EQ(app.printer_model, 46);
+  EXPECT_FALSE(save_profile(path.c_str()));
 }
 
 TEST_F(Profile, StartUpCheckLeavesTheFileAndDirectoryAsTheyWere) {
