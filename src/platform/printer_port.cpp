@@ -66,12 +66,21 @@ bool PcPrinterChannel::open(const char* name) {
   std::string path;
   bool is_device = false;
   if (!pc_printer_path(name, path, is_device)) return false;
-  // A device is opened as it is; a file is created or emptied.
-  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (is_device ? 0 : O_CREAT | O_TRUNC);
+  // A device is opened as it is; a file is created or emptied. A device is
+  // opened without waiting (a serial line without carrier would block the
+  // open) and then put back to blocking writes.
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (is_device ? O_NONBLOCK : O_CREAT | O_TRUNC);
   do {
     fd_ = ::open(path.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) return false;
+  if (is_device) {
+    int fl = fcntl(fd_, F_GETFL);
+    if (fl < 0 || fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) < 0) {
+      close();
+      return false;
+    }
+  }
   // Raw mode for a terminal device: no byte of printer data is translated or
   // taken as a control character. Speed and framing stay as they are set up.
   struct termios tio;
