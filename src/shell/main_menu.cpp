@@ -1,9 +1,15 @@
 #include "shell/main_menu.h"
 
 #include "chart/chart.h"
+#include "places/picker.h"
+#include "places/search.h"
+#include "places/special_editor.h"
+#include "places/picker.h"
 #include "places/search.h"
 #include "places/special_editor.h"
 #include "platform/system.h"
+#include "print/printer_choice.h"
+#include "print/printer_choice.h"
 #include "shell/app_state.h"
 #include "shell/banners.h"
 #include "textui/date_picker.h"
@@ -71,9 +77,7 @@ void show_chart() {
 
 void dispatch(int entry) {
   switch (entry) {
-    case 0:
-      // pick_place: the place picker
-      break;
+    case 0: pick_place(); break;
     case 1:
       pick_date();
       show_printer_line();
@@ -88,7 +92,7 @@ void dispatch(int entry) {
       menu_colors();
       break;
     case 5:
-      // pick_printer: the printer and port choice
+      pick_printer();
       show_printer_line();
       break;
     case 6: show_information(); break;

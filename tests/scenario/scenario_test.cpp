@@ -258,12 +258,12 @@ TEST_F(Scenario, HighlightAfterEachEntry) {
   auto none = [](HeadlessFrontend&) {};
   auto escape = [](HeadlessFrontend& fe) { fe.key(27); };
   const Step steps[] = {
-      {"a", none, 1},
+      {"a", escape, 1},
       {"b", [](HeadlessFrontend& fe) { fe.key(27).key(27); }, 2},  // day field, then the month list
       {"c", escape, 0},
       {"d", none, 2},
       {"e", none, 0},
-      {"f", none, 2},
+      {"f", escape, 2},
       {"g", [](HeadlessFrontend& fe) { fe.key(' '); }, 6},
       {"g", [](HeadlessFrontend& fe) { fe.click(0); }, 6},
   };
