@@ -197,6 +197,24 @@ TEST_F(PrintTest, DoublingAppliesToDataBytesOnly) {
   EXPECT_EQ(hex(out), hex(bytes({0x80, 0x80, 0x80, 0x40, 0x80})));
 }
 
+TEST_F(PrintTest, TemplateValuesAndFormats) {
+  // A 24-row printer at 123 x 45 dpi and a blank 2 x 1 rectangle: dot count
+  // 2, byte count nearest(2 * 24 / 8) = 6, P = nearest(6 * 8 / 24) = 2.
+  static const uint8_t block[] = {
+      0xFF, 0xFF, 0xFF, 0xFF,
+      '<', 'C', 'H', '>', '<', 'C', '0', '>', '<', 'C', 'A', '>', '<', 'C', '5', '>', '<', 'P', 'L', '>',
+      '<', 'H', '>', '<', 'V', '>', '<', 'c', 'l', '>', '<', '<', 'C', '>', '<', 'Q', 'C', '>',
+      '<', 'W', 'F', '>', 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF};
+  PrinterDescription d{block, 1, int16_t(sizeof block), PRINTER_FORMAT, {2, 0, 0, 0, 0, 0, 8, 24, 123, 45}};
+  upright_plain();
+  load_printer_description(d, OUT);
+  std::string out = run(0, 0, 1, 0, 0, 0, 0, 0);
+  std::string want = bytes({0x00, 0x02}) + "2" + "2" + "00002" + bytes({0x02, 0x00}) + "123" + "45" +
+                     bytes({0x02, 0x00}) + "<" + "Q" + std::string(6, '\n') + std::string(6, '\0');
+  EXPECT_EQ(hex(out), hex(want));
+}
+
 TEST_F(PrintTest, UnknownFormatLetterStopsTheJobButClosesTheOutput) {
   // Model 85's graphics_on holds <WB>: error 0x201 before the first block
   // is written, so the earlier file is emptied and nothing reaches it.
