@@ -400,6 +400,13 @@ int main(int argc, char** argv) {
     historical += r.historical;
     for (size_t i = 0; i < list.size(); ++i) {
       const AreaSpec& a = *list[i];
+      // Check what the table promises before writing it.
+      if (int(r.areas[i].size()) != a.count) fail("wrong place count in " + a.name);
+      for (size_t k = 0; k < r.areas[i].size(); ++k) {
+        const std::string& name = r.areas[i][k].name;
+        if (name.size() > MAX_NAME || (k > 0 && !(r.areas[i][k - 1].name < name)))
+          fail("name too long or out of order in " + a.name + ": " + name);
+      }
       int outside = 0;
       for (const Candidate& c : r.areas[i]) {
         out << a.region << '\t' << a.name << '\t' << TIME_ZONE << '\t' << c.name << '\t' << c.latitude << '\t'
@@ -416,6 +423,7 @@ int main(int argc, char** argv) {
     }
     if (report && r.historical) std::cerr << county << ": " << r.historical << " historical places\n";
   }
+  if (total != 3030 || areas.size() != 171) fail("the table does not have 171 areas and 3030 places");
   if (report) std::cerr << total << " places, " << historical << " historical\n";
   if (!out.flush()) fail(std::string("cannot write ") + argv[2]);
   return 0;
