@@ -255,14 +255,13 @@ TEST_F(Scenario, HighlightAfterEachEntry) {
     std::function<void(HeadlessFrontend&)> leave;  // keys that leave its operation unchanged
     int highlighted;
   };
-  auto none = [](HeadlessFrontend&) {};
   auto escape = [](HeadlessFrontend& fe) { fe.key(27); };
   const Step steps[] = {
       {"a", escape, 1},
       {"b", [](HeadlessFrontend& fe) { fe.key(27).key(27); }, 2},  // day field, then the month list
       {"c", escape, 0},
-      {"d", none, 2},
-      {"e", none, 0},
+      {"d", escape, 2},
+      {"e", escape, 0},
       {"f", escape, 2},
       {"g", [](HeadlessFrontend& fe) { fe.key(' '); }, 6},
       {"g", [](HeadlessFrontend& fe) { fe.click(0); }, 6},
