@@ -115,6 +115,7 @@ void chart_frame(benchmark::State& state, GraphicsProtocol protocol) {
   FrameBox box = frame_box(50, 100, 8, 16, protocol);  // an 800 x 800-pixel window: 640 x 480 box
   size_t bytes = 0;
   for (auto _ : state) {
+    enc.reset();  // a whole frame each time
     std::string out;
     enc.encode(fb, box, out);
     bytes = out.size();

@@ -131,3 +131,31 @@ TEST(FrameEncoder, SixelAndSymbolFramesArePlaced) {
     EXPECT_NE(out.find(move), std::string::npos) << r;
   }
 }
+
+TEST(FrameEncoder, AMovedCursorLineSendsOnlyItsColumns) {
+  for (GraphicsProtocol protocol : {GraphicsProtocol::SIXEL, GraphicsProtocol::SYMBOLS}) {
+    PcFramebuffer& fb = pc_framebuffer();
+    fill(fb, 480, 16);
+    FrameEncoder enc(protocol, ColourMode::DIRECT);
+    // 64 x 24 cells of 10 x 20 pixels: 1:1 with VGA.
+    FrameBox box = frame_box(protocol == GraphicsProtocol::SIXEL ? 25 : 24, 80, 10, 20, protocol);
+    ASSERT_EQ(box.cols * box.cell_w, 640);
+    std::string whole;
+    enc.encode(fb, box, whole);
+    std::string none;
+    enc.encode(fb, box, none);
+    EXPECT_EQ(none, "");  // nothing changed, nothing sent
+    for (int y = 100; y < 400; ++y) fb.pixels[y * 640 + 305] ^= 15;  // framebuffer column 305: cell column 30
+    std::string part;
+    enc.encode(fb, box, part);
+    EXPECT_GT(part.size(), 0u);
+    EXPECT_LT(part.size() * 4, whole.size()) << int(protocol);  // one cell column of 64
+    std::string at = "\x1b[" + std::to_string(box.row + 1) + ';' + std::to_string(box.col + 30 + 1) + 'H';
+    EXPECT_EQ(part.rfind(at, 0), 0u) << int(protocol);
+    // After a reset (the screen was cleared) the picture goes out whole again.
+    enc.reset();
+    std::string again;
+    enc.encode(fb, box, again);
+    EXPECT_GT(again.size() * 2, whole.size());
+  }
+}

@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 void cursor_to(std::string& out, int row, int col) {
@@ -48,10 +50,13 @@ ChafaCanvasMode canvas_mode(ColourMode c) {
 
 struct FrameEncoder::Chafa {
   ChafaTermInfo* term = nullptr;
-  ChafaCanvas* canvas = nullptr;
-  int rows = 0, cols = 0, cell_w = 0, cell_h = 0;
+  struct Canvas {
+    ChafaCanvas* canvas;
+    int rows, cols, cell_w, cell_h;
+  };
+  std::vector<Canvas> canvases;
   ~Chafa() {
-    if (canvas) chafa_canvas_unref(canvas);
+    for (auto& c : canvases) chafa_canvas_unref(c.canvas);
     if (term) chafa_term_info_unref(term);
   }
 };
@@ -167,58 +172,104 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::str
     }
     return;
   }
-  int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
-  uint32_t rgba[16];
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
+  bool full = prev_.size() != size_t(w) * h || prev_colours_ != fb.colours || prev_box_.rows != box.rows ||
+              prev_box_.cols != box.cols || prev_box_.row != box.row || prev_box_.col != box.col ||
+              prev_box_.cell_w != box.cell_w || prev_box_.cell_h != box.cell_h;
+  // Which cell columns show a changed pixel. Box pixel X samples framebuffer
+  // column X * w / pw, so cell column c samples columns lo(c)..hi(c).
+  std::vector<char> dirty(size_t(box.cols), full ? 1 : 0);
+  if (!full) {
+    std::vector<char> changed(size_t(w), 0);
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* a = fb.pixels + size_t(y) * fb.width;
+      const uint8_t* b = prev_.data() + size_t(y) * w;
+      if (std::memcmp(a, b, size_t(w)) == 0) continue;
+      for (int x = 0; x < w; ++x)
+        if (a[x] != b[x]) changed[size_t(x)] = 1, any = true;
+    }
+    if (!any) return;
+    for (int c = 0; c < box.cols; ++c) {
+      int lo = int(long(c) * box.cell_w * w / pw), hi = int((long(c + 1) * box.cell_w - 1) * w / pw);
+      for (int x = lo; x <= hi && x < w; ++x)
+        if (changed[size_t(x)]) dirty[size_t(c)] = 1;
+    }
+  }
+  prev_.assign(fb.pixels, fb.pixels + size_t(w) * h);  // rows are w wide: width never exceeds the maximum
+  prev_colours_ = fb.colours;
+  prev_box_ = box;
+
+  uint32_t lut[16];
   for (int i = 0; i < 16; ++i) {
     // Two-colour mode shows its foreground white, as the CGA did.
     uint32_t rgb = fb.colours == 2 ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
-    rgba[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);  // R,G,B,A in memory
+    lut[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);  // R,G,B,A in memory
   }
-  rgba_.resize(size_t(w) * h * 4);
-  uint32_t* dst = reinterpret_cast<uint32_t*>(rgba_.data());
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* src = fb.pixels + size_t(y) * fb.width;
-    for (int x = 0; x < w; ++x) *dst++ = rgba[src[x] & 15];
-  }
-
-  if (!chafa_->canvas || chafa_->rows != box.rows || chafa_->cols != box.cols || chafa_->cell_w != box.cell_w ||
-      chafa_->cell_h != box.cell_h) {
-    if (chafa_->canvas) chafa_canvas_unref(chafa_->canvas);
-    ChafaCanvasConfig* cfg = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(cfg, box.cols, box.rows);
-    chafa_canvas_config_set_cell_geometry(cfg, box.cell_w, box.cell_h);
-    chafa_canvas_config_set_pixel_mode(cfg, pixel_mode(protocol_));
-    chafa_canvas_config_set_canvas_mode(cfg, canvas_mode(colours_));
-    chafa_canvas_config_set_dither_mode(cfg, CHAFA_DITHER_MODE_NONE);
-    chafa_->canvas = chafa_canvas_new(cfg);
-    chafa_canvas_config_unref(cfg);
-    chafa_->rows = box.rows;
-    chafa_->cols = box.cols;
-    chafa_->cell_w = box.cell_w;
-    chafa_->cell_h = box.cell_h;
-  }
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), w, h, w * 4);
-  GString* gs = chafa_canvas_print(chafa_->canvas, chafa_->term);
-  if (protocol_ == GraphicsProtocol::SYMBOLS) {
-    // Rows come separated by newlines; place each one (output is not cooked).
-    int row = box.row;
-    size_t start = 0;
-    std::string_view s(gs->str, gs->len);
-    while (start <= s.size()) {
-      size_t nl = s.find('\n', start);
-      std::string_view line = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-      if (!line.empty()) {
-        cursor_to(out, row, box.col);
-        out.append(line);
-      }
-      if (nl == std::string_view::npos) break;
-      start = nl + 1;
-      ++row;
+  // Runs of changed columns (close runs joined), each sent as a full-height
+  // strip scaled by us, nearest neighbour: one-pixel lines stay crisp and a
+  // strip is exactly the cells it covers.
+  for (int c0 = 0; c0 < box.cols;) {
+    if (!dirty[size_t(c0)]) {
+      ++c0;
+      continue;
     }
-    out += "\x1b[0m";
-  } else {
-    cursor_to(out, box.row, box.col);
-    out.append(gs->str, gs->len);
+    int c1 = c0;
+    while (c1 + 1 < box.cols && (dirty[size_t(c1 + 1)] || (c1 + 2 < box.cols && dirty[size_t(c1 + 2)]))) ++c1;
+    int n = c1 - c0 + 1, sw = n * box.cell_w;
+    rgba_.resize(size_t(sw) * ph * 4);
+    uint32_t* dst = reinterpret_cast<uint32_t*>(rgba_.data());
+    for (int y = 0; y < ph; ++y) {
+      const uint8_t* src = fb.pixels + size_t(long(y) * h / ph) * fb.width;
+      for (int x = 0; x < sw; ++x) *dst++ = lut[src[long(c0 * box.cell_w + x) * w / pw] & 15];
+    }
+    ChafaCanvas* canvas = canvas_for(n, box.rows, box.cell_w, box.cell_h);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), sw, ph, sw * 4);
+    GString* gs = chafa_canvas_print(canvas, chafa_->term);
+    place(std::string_view(gs->str, gs->len), box.row, box.col + c0, out);
+    g_string_free(gs, TRUE);
+    c0 = c1 + 1;
   }
-  g_string_free(gs, TRUE);
+}
+
+ChafaCanvas* FrameEncoder::canvas_for(int cols, int rows, int cell_w, int cell_h) {
+  for (auto& c : chafa_->canvases)
+    if (c.cols == cols && c.rows == rows && c.cell_w == cell_w && c.cell_h == cell_h) return c.canvas;
+  if (chafa_->canvases.size() >= 8) {  // strips come in many widths: keep a few
+    chafa_canvas_unref(chafa_->canvases.front().canvas);
+    chafa_->canvases.erase(chafa_->canvases.begin());
+  }
+  ChafaCanvasConfig* cfg = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(cfg, cols, rows);
+  chafa_canvas_config_set_cell_geometry(cfg, cell_w, cell_h);
+  chafa_canvas_config_set_pixel_mode(cfg, pixel_mode(protocol_));
+  chafa_canvas_config_set_canvas_mode(cfg, canvas_mode(colours_));
+  chafa_canvas_config_set_dither_mode(cfg, CHAFA_DITHER_MODE_NONE);
+  ChafaCanvas* canvas = chafa_canvas_new(cfg);
+  chafa_canvas_config_unref(cfg);
+  chafa_->canvases.push_back({canvas, rows, cols, cell_w, cell_h});
+  return canvas;
+}
+
+void FrameEncoder::place(std::string_view s, int row, int col, std::string& out) const {
+  if (protocol_ != GraphicsProtocol::SYMBOLS) {
+    cursor_to(out, row, col);
+    out.append(s);
+    return;
+  }
+  // Rows come separated by newlines; place each one (output is not cooked).
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t nl = s.find('\n', start);
+    std::string_view line = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!line.empty()) {
+      cursor_to(out, row, col);
+      out.append(line);
+    }
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+    ++row;
+  }
+  out += "\x1b[0m";
 }

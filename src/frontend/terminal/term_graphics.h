@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/terminal/term_output.h"
@@ -27,13 +28,20 @@ class FrameEncoder {
   FrameEncoder& operator=(const FrameEncoder&) = delete;
   GraphicsProtocol protocol() const { return protocol_; }
   // Appends the bytes that show the framebuffer in the box (with the cursor
-  // moves that place it).
+  // moves that place it). Sixel and symbol pictures send only the cell
+  // columns that changed since the last call; reset() makes the next whole.
   void encode(const PcFramebuffer& fb, const FrameBox& box, std::string& out);
+  void reset() { prev_.clear(); }
 
  private:
   GraphicsProtocol protocol_;
   ColourMode colours_;
-  std::vector<uint8_t> rgba_;
   struct Chafa;
   Chafa* chafa_;
+  std::vector<uint8_t> rgba_;
+  std::vector<uint8_t> prev_;  // the framebuffer as last sent
+  int prev_colours_ = 0;
+  FrameBox prev_box_{};
+  struct ChafaCanvas* canvas_for(int cols, int rows, int cell_w, int cell_h);
+  void place(std::string_view s, int row, int col, std::string& out) const;
 };

@@ -483,8 +483,10 @@ void TerminalFrontend::present_graphics(bool waiting) {
     // frames closer together than the interval.
     if (pc_console_queued() > 0 || now - last_frame_ms_ < FRAME_INTERVAL_MS) return;
   }
-  if (!frame_valid_)
+  if (!frame_valid_) {
     write_out(painter_.mode() == ColourMode::MONO ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J");
+    encoder_->reset();  // the screen was cleared: send the whole picture
+  }
   std::string out;
   FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
   encoder_->encode(fb, box, out);
