@@ -220,6 +220,25 @@ TEST_F(Scenario, SpecialPlaceBannersLeadingDotAndTwoDigitMinutes) {
                                                  "Dot Pond             33,05  94,02  6\n");
 }
 
+TEST_F(Scenario, ChoicesShowInTheBannersAndComeBackInTheNextRun) {
+  auto expect_choices = [&] {
+    expect_banner(2, " ► Predictions for Bayou Meto on May 14, 1994 ◄ ", 48);
+    expect_banner(22, " Located 34°13' N, 91°31' W; Time Zone 6 ", 41);
+    expect_banner(19, " ► Printer output styled for AMT Office Printer » COM1 ◄ ", 57);
+  };
+  // Place C of the first area of the first region; model A and output E (COM1).
+  fe_.keys("ac").keys("fae").then(expect_choices).keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"),
+            std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
+
+  HeadlessFrontend again;
+  again.set_time(utc(2026, 5, 14, 12));
+  again.then(expect_choices).key(27);
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(again.pending(), 0u);
+}
+
 TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
   struct Case {
     const char* name;
