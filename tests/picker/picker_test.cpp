@@ -504,7 +504,7 @@ TEST_F(Dialogs, MainMenuRunsThePickerAndThePrinterDialog) {
   for (int i = 0; i < jonesboro.area; ++i) fe.ext(KEY_DOWN);
   fe.key(KEY_ENTER).key('A' + jonesboro.place);
   fe.keys("f").keys("a").keys("e").then([&] {
-    EXPECT_EQ(fe.row_text(19).find("Printer output styled for AMT Office Printer") != std::string::npos, true)
+    EXPECT_NE(fe.row_text(19).find("Printer output styled for AMT Office Printer \u00BB COM1"), std::string::npos)
         << fe.row_text(19);
   });
   fe.keys("h");
