@@ -82,11 +82,12 @@ bool PcPrinterChannel::open(const char* name) {
     }
   }
   // Raw mode for a terminal device: no byte of printer data is translated or
-  // taken as a control character. Speed and framing stay as they are set up.
+  // taken as a control character, and nothing the printer sends is echoed.
+  // Speed, framing and XON/XOFF flow control stay as they are set up.
   struct termios tio;
   if (isatty(fd_) && tcgetattr(fd_, &tio) == 0) {
     saved_ = tio;
-    tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL);
     tio.c_oflag &= ~tcflag_t(OPOST);
     tio.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cc[VMIN] = 1;
