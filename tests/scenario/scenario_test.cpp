@@ -469,6 +469,32 @@ TEST_F(ProfileCannotBeWritten, ImmutableFileStaysByteForByte) {
   EXPECT_EQ(read_file(profile), old_profile_);
 }
 
+TEST_F(Scenario, ProfileWriteFailingAtQuitKeepsTheOldFileAndSaysSo) {
+  const fs::path profile = dir_ / "userpro.fil";
+  const std::string old_profile = std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE;
+  write_file(profile, old_profile);
+  // The start-up check passes; the file becomes unwritable while the menu runs.
+  bool locked = false;
+  fe_.then([&] {
+    if (geteuid() != 0) {
+      fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+      locked = true;
+    } else {
+      locked = set_immutable(profile, true);
+    }
+  });
+  fe_.keys("h");
+  int status = program_main(&console_);
+  set_immutable(profile, false);
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
+  if (!locked) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(run_state, RUN_QUIT);
+  EXPECT_EQ(console_, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+  expect_user_screen_restored();
+  EXPECT_EQ(read_file(profile), old_profile);
+}
+
 TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   for (bool read_only_dir : {false, true}) {
