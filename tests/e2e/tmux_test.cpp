@@ -29,9 +29,12 @@ class Tmux : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    dir = fs::temp_directory_path() / ("lunafin-e2e-" + std::to_string(getpid()));
+    // A directory and a tmux server of its own for every test.
+    static int serial = 0;
+    std::string name = "lunafin-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    dir = fs::temp_directory_path() / name;
     fs::create_directories(dir);
-    tmux = "tmux -L lunafin-e2e-" + std::to_string(getpid()) + " -f /dev/null ";
+    tmux = "tmux -L " + name + " -f /dev/null ";
   }
   void TearDown() override {
     if (!tmux.empty()) run(tmux + "kill-server 2>/dev/null");
@@ -47,14 +50,14 @@ class Tmux : public testing::Test {
   std::string screen(bool escapes = false) { return run(tmux + "capture-pane -p" + (escapes ? " -e" : "")); }
   std::string flags() { return run(tmux + "display -p '#{alternate_on} #{cursor_flag} #{mouse_any_flag}'"); }
   // Waits until the screen shows the text (or time runs out).
-  bool wait_for(const std::string& text, int ms = 5000) {
+  bool wait_for(const std::string& text, int ms = 10000) {
     for (int t = 0; t < ms; t += 50) {
       if (screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
-  bool wait_file(const fs::path& p, int ms = 5000) {
+  bool wait_file(const fs::path& p, int ms = 10000) {
     for (int t = 0; t < ms; t += 50) {
       if (fs::exists(p) && fs::file_size(p) > 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -218,14 +218,14 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::str
     int c1 = c0;
     while (c1 + 1 < box.cols && (dirty[size_t(c1 + 1)] || (c1 + 2 < box.cols && dirty[size_t(c1 + 2)]))) ++c1;
     int n = c1 - c0 + 1, sw = n * box.cell_w;
-    rgba_.resize(size_t(sw) * ph * 4);
-    uint32_t* dst = reinterpret_cast<uint32_t*>(rgba_.data());
+    rgba_.resize(size_t(sw) * ph);
+    uint32_t* dst = rgba_.data();
     for (int y = 0; y < ph; ++y) {
       const uint8_t* src = fb.pixels + size_t(long(y) * h / ph) * fb.width;
       for (int x = 0; x < sw; ++x) *dst++ = lut[src[long(c0 * box.cell_w + x) * w / pw] & 15];
     }
     ChafaCanvas* canvas = canvas_for(n, box.rows, box.cell_w, box.cell_h);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), sw, ph, sw * 4);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, reinterpret_cast<const guint8*>(rgba_.data()), sw, ph, sw * 4);
     GString* gs = chafa_canvas_print(canvas, chafa_->term);
     place(std::string_view(gs->str, gs->len), box.row, box.col + c0, out);
     g_string_free(gs, TRUE);

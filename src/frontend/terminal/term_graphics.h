@@ -38,7 +38,7 @@ class FrameEncoder {
   ColourMode colours_;
   struct Chafa;
   Chafa* chafa_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;  // one strip, RGBA bytes in memory order
   std::vector<uint8_t> prev_;  // the framebuffer as last sent
   int prev_colours_ = 0;
   FrameBox prev_box_{};
