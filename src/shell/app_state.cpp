@@ -44,6 +44,9 @@ void set_default_date() {
   if (localtime_r(&now, &local)) {
     app.month = int16_t(local.tm_mon);
     app.day = int16_t(local.tm_mday);
+  } else {  // a clock the conversion cannot express: 1 January
+    app.month = 0;
+    app.day = 1;
   }
   compute_first_weekday();
 }
