@@ -60,12 +60,12 @@ int glyphs(const std::string& utf8) {
   return n;
 }
 
-// The row and column of entry i of the main menu, and its highlight.
+// Where the main menu's items lie: entry i on row MENU_FIRST_ROW + i.
 constexpr int MENU_FIRST_ROW = 8;
 constexpr int MENU_ITEM_COL = 19;
 constexpr int MENU_ITEM_WIDTH = 40;
 
-// Rows of the menu whose items are drawn in the highlight attribute.
+// The entries drawn in the highlight attribute.
 std::vector<int> highlighted_entries(const HeadlessFrontend& fe) {
   std::vector<int> rows;
   for (int i = 0; i < 8; ++i)
@@ -109,12 +109,13 @@ class Scenario : public ::testing::Test {
     EXPECT_EQ(p.cursor_end, 7);
   }
 
-  // A banner whose text (n code-page-437 characters, given as UTF-8) is
-  // centred on the row in a style-2 frame.
+  // The text (UTF-8) on the screen from (row, col).
   void expect_text(int row, int col, const std::string& utf8) {
     EXPECT_EQ(fe_.text_at(row, col, glyphs(utf8)), utf8) << "row " << row << " column " << col;
   }
 
+  // A banner whose text (n code-page-437 characters, given as UTF-8) is
+  // centred on the row in a style-2 frame.
   void expect_banner(int row, const std::string& utf8, int n) {
     ASSERT_EQ(glyphs(utf8), n);
     EXPECT_EQ(fe_.text_at(row, (80 - n) / 2, n), utf8) << "row " << row;
