@@ -343,6 +343,20 @@ TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
   EXPECT_EQ(run_state, RUN_QUIT);
 }
 
+TEST_F(Scenario, WithoutAMouseDriverTheKeyboardAlone) {
+  HeadlessFrontend fe(false);
+  fe.set_time(utc(2026, 5, 14, 12));
+  fe.then([&] {
+      EXPECT_EQ(app.mouse_present, 0);
+      EXPECT_EQ(pc_mouse_state().handler, nullptr);
+    })
+      .click(1)  // no driver: this is not Escape
+      .keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_state, RUN_QUIT);
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
 TEST_F(Scenario, BreakKeyOutsideTheChartIsAnOrdinaryKey) {
   fe_.ctrl_break().then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{2}); }).keys("h");
   EXPECT_EQ(program_main(&console_), 0);
