@@ -2,6 +2,7 @@
 // the time and size of a chart frame as a picture, and the time from taking
 // over a terminal to the first painted screen.
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -228,6 +229,66 @@ void program_start_to_main_screen(benchmark::State& state) {
   }
   fs::remove_all(dir);
 }
+// Bytes the real program sends for one Down arrow in its main menu (the
+// highlight moves one item): started in a pty as above, then one key per
+// iteration, reading until the terminal has been quiet for 30 ms.
+void program_menu_keystroke(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / "lunafin";
+  if (!fs::exists(bin)) {
+    state.SkipWithError("lunafin is not built");
+    return;
+  }
+  fs::path dir = fs::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    execl(bin.c_str(), "lunafin", nullptr);
+    _exit(127);
+  }
+  char buf[65536];
+  auto drain = [&](int quiet_ms) {
+    size_t total = 0;
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, quiet_ms) <= 0) break;
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      total += size_t(n);
+    }
+    return total;
+  };
+  std::string seen;
+  while (seen.find("Quit") == std::string::npos) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    seen.append(buf, size_t(n));
+  }
+  if (write(master, "\x1b[?1;2c", 7) != 7) state.SkipWithError("write failed");
+  drain(50);
+  size_t worst = 0, sum = 0, count = 0;
+  for (auto _ : state) {
+    if (write(master, "\x1b[B", 3) != 3) state.SkipWithError("write failed");
+    size_t bytes = drain(30);
+    worst = std::max(worst, bytes);
+    sum += bytes;
+    ++count;
+  }
+  state.counters["max_bytes"] = double(worst);
+  state.counters["mean_bytes"] = count ? double(sum) / double(count) : 0;
+  if (write(master, "\x1b", 1) != 1) state.SkipWithError("write failed");
+  drain(200);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  fs::remove_all(dir);
+}
 }  // namespace
 
 BENCHMARK_CAPTURE(full_repaint, ansi16, ColourMode::ANSI16);
@@ -241,5 +302,6 @@ BENCHMARK_CAPTURE(chart_frame, symbols, GraphicsProtocol::SYMBOLS)->Unit(benchma
 BENCHMARK_CAPTURE(cursor_move, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cursor_move, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
 BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(program_menu_keystroke)->Iterations(16);
 BENCHMARK(program_start_to_main_screen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_MAIN();

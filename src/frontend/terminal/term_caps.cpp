@@ -46,6 +46,7 @@ TermCaps term_caps_load(int fd) {
   if (!(s = cap("bel")).empty()) c.bell_seq = s;
   c.cursor_shapes = !cap("Ss").empty();
   c.reset_cursor_shape = cap("Se");
+  if (c.cursor_shapes && c.reset_cursor_shape.empty()) c.reset_cursor_shape = "\x1b[0 q";  // the terminal's default
 
   struct KeyCap {
     const char* name;
