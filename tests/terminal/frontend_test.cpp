@@ -268,3 +268,25 @@ TEST_F(Pty, CrashRestoresTheTerminalAndStillDies) {
   tcgetattr(slave, &now);
   EXPECT_EQ(now.c_lflag, before.c_lflag);
 }
+
+TEST_F(Pty, GraphicsModeFollowsThePixelsTheWindowHas) {
+  struct Case {
+    int xpixel, ypixel, mode;
+  } cases[] = {
+      {0, 0, 2},       // unknown: VGA
+      {1000, 600, 2},  // a 4:3 box of 800 x 600 holds 480 rows
+      {640, 400, 1},   // 400 rows at most: EGA's 350 fit, VGA's 480 do not
+      {1200, 340, 0},  // height decides: under 350 rows, CGA
+      {400, 600, 0},   // width decides: a 400 x 300 box
+  };
+  for (const Case& c : cases) {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ws.ws_xpixel = uint16_t(c.xpixel);
+    ws.ws_ypixel = uint16_t(c.ypixel);
+    ioctl(master, TIOCSWINSZ, &ws);
+    TerminalFrontend fe(slave, slave);
+    EXPECT_EQ(fe.best_graphics_mode(), c.mode) << c.xpixel << "x" << c.ypixel;
+  }
+}

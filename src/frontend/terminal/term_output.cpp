@@ -1,5 +1,6 @@
 #include "frontend/terminal/term_output.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -80,8 +81,8 @@ int cga_to_ansi(int cga) {
   return ansi | (cga & 8);
 }
 
-int cga_to_indexed(int cga) {
-  uint32_t rgb = pc_palette_rgb(cga);
+namespace {
+int nearest_indexed(uint32_t rgb) {
   int best = 16, best_d = 1 << 30;
   for (int i = 16; i < 256; ++i) {
     int r, g, b;
@@ -97,6 +98,16 @@ int cga_to_indexed(int cga) {
     if (d < best_d) best_d = d, best = i;
   }
   return best;
+}
+}  // namespace
+
+int cga_to_indexed(int cga) {
+  static const auto table = [] {
+    std::array<int, 16> t{};
+    for (int i = 0; i < 16; ++i) t[size_t(i)] = nearest_indexed(pc_palette_rgb(i));
+    return t;
+  }();
+  return table[size_t(cga & 15)];
 }
 
 std::string sgr_change(ColourMode mode, int from, int to) {
