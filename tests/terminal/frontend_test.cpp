@@ -100,6 +100,10 @@ TEST_F(Pty, KeysReachTheConsoleQueue) {
   fe.poll_input();
   EXPECT_EQ(queued(), (std::vector<int>{'a', 0, 72, 13, 8, 0, 115}));
 
+  // A wait with a timeout and no input returns with nothing.
+  fe.wait_input(30);
+  EXPECT_EQ(queued(), std::vector<int>{});
+
   // A lone Escape is delivered once the short timeout has passed.
   type("\x1b");
   fe.wait_input(1000);

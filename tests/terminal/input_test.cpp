@@ -90,6 +90,8 @@ TEST(TermDecoder, LoneEscapeWaitsForTheTimeout) {
   EXPECT_EQ(decode("\x1b\x1b[A"), (std::vector<TermEvent>{K(27), X(72)}));
   // "ESC [" with nothing after it was Alt+[ : Escape and the bracket.
   EXPECT_EQ(decode("\x1b["), (std::vector<TermEvent>{K(27), K('[')}));
+  // A mouse report cut short by the timeout is dropped, not typed.
+  EXPECT_EQ(decode("\x1b[<35;1"), std::vector<TermEvent>{});
   // "ESC O" alone was Alt+O.
   EXPECT_EQ(decode("\x1bO"), std::vector<TermEvent>{X(24)});
 }

@@ -122,7 +122,9 @@ void TermDecoder::feed(const char* data, size_t n, std::vector<TermEvent>& out) 
 void TermDecoder::flush(std::vector<TermEvent>& out) {
   while (!buf_.empty()) {
     if (buf_[0] == ESC) {
-      if (buf_.size() > 1 && buf_[1] == '_') {  // an unfinished terminal answer, not typing
+      // An unfinished terminal answer or report (APC, or CSI with parameters
+      // already begun) is dropped: nobody types Alt+[ and digits that fast.
+      if (buf_.size() > 1 && (buf_[1] == '_' || (buf_[1] == '[' && buf_.size() > 2))) {
         buf_.clear();
         return;
       }

@@ -375,7 +375,7 @@ bool TerminalFrontend::read_input(int timeout_ms) {
     ssize_t n = read(in_fd_, buf, sizeof buf);
     if (n > 0) {
       decoder_.feed(buf, size_t(n), events);
-      esc_since_ms_ = decoder_.pending() ? (esc_since_ms_ < 0 ? monotonic_ms() : esc_since_ms_) : -1;
+      esc_since_ms_ = decoder_.pending() ? monotonic_ms() : -1;  // the timeout runs from the last byte
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       tty_dead_ = true;  // hung up: end as Quit does
       g_shutdown = 1;
