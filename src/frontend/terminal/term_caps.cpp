@@ -70,5 +70,7 @@ TermCaps term_caps_load(int fd) {
     s = cap(k.name);
     if (!s.empty()) c.keys.push_back({s, k.ev});
   }
+  // Everything needed is copied out: give the terminfo entry back.
+  del_curterm(cur_term);
   return c;
 }
