@@ -40,10 +40,10 @@ class Tmux : public testing::Test {
     if (!tmux.empty()) run(tmux + "kill-server 2>/dev/null");
     if (!dir.empty()) fs::remove_all(dir);
   }
-  void start() {
+  void start(const std::string& env = "") {
     std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
     // A script file, so that no shell on the way expands the exit status early.
-    std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n'" << bin
+    std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n" << env << " '" << bin
                                   << "'\necho $? > status\nexec sleep 60\n";
     run(tmux + "new-session -d -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'");
   }
@@ -63,6 +63,27 @@ class Tmux : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+  // Waits until the screen is exactly the given one.
+  bool wait_screen(const std::string& want, int ms = 10000) {
+    for (int t = 0; t < ms; t += 50) {
+      if (screen() == want) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  int status() {
+    if (!wait_file(dir / "status")) return -1;
+    std::ifstream st(dir / "status");
+    int s = -1;
+    st >> s;
+    return s;
+  }
+  void signal(const char* sig) {
+    std::string pid = run(tmux + "display -p '#{pane_pid}'");
+    std::string child = run("pgrep -P " + pid.substr(0, pid.find('\n')) + " lunafin");
+    ASSERT_FALSE(child.empty());
+    run(std::string("kill -") + sig + " " + child.substr(0, child.find('\n')));
   }
   fs::path dir;
   std::string tmux;
@@ -134,4 +155,64 @@ TEST(NotATerminal, FailsAtOnceWithAMessage) {
   std::string out = run("'" + bin + "' </dev/null 2>&1 >/dev/null; echo status=$?");
   EXPECT_NE(out.find("terminal"), std::string::npos) << out;
   EXPECT_EQ(out.find("status=0"), std::string::npos) << out;
+}
+
+TEST_F(Tmux, ChartOpensFromTheMenuAndComesBackToTheSameScreen) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  const std::string menu = screen();
+  run(tmux + "send-keys c");
+  // The chart replaces the text screen with its picture (symbols in tmux).
+  for (int t = 0; t < 10000 && screen().find("Quit") != std::string::npos; t += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(screen().find("Quit"), std::string::npos) << screen();
+  run(tmux + "send-keys Escape");
+  EXPECT_TRUE(wait_screen(menu)) << screen();
+  run(tmux + "send-keys h");
+  EXPECT_EQ(status(), 0);
+}
+
+TEST_F(Tmux, SmallerTerminalShowsANoticeThenTheScreenAsItWas) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  const std::string menu = screen();
+  run(tmux + "resize-window -x 60 -y 20");
+  EXPECT_TRUE(wait_for("of 80 x 25 characters.")) << screen();
+  run(tmux + "resize-window -x 80 -y 25");
+  EXPECT_TRUE(wait_screen(menu)) << screen();
+  run(tmux + "send-keys Escape");
+  EXPECT_EQ(status(), 0);
+}
+
+TEST_F(Tmux, TerminationInADialogWritesTheProfileAndRestoresTheTerminal) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  run(tmux + "send-keys f");  // the printer pages
+  ASSERT_TRUE(wait_for("'Enter' Keeps 'ESC' Exits")) << screen();
+  signal("TERM");
+  status();
+  EXPECT_TRUE(wait_file(dir / "userpro.fil"));
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+  EXPECT_EQ(flags(), "0 1 0\n");
+}
+
+TEST_F(Tmux, CrashSignalRestoresTheTerminal) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  signal("SEGV");
+  EXPECT_NE(status(), 0);
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+  EXPECT_EQ(flags(), "0 1 0\n");
+  EXPECT_FALSE(fs::exists(dir / "userpro.fil"));  // a crash writes nothing
+}
+
+TEST_F(Tmux, NoColorGivesTheMonochromeScreen) {
+  start("NO_COLOR=1");
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  std::string colours = screen(true);
+  // Monochrome attributes: no blue anywhere, the frame in normal video.
+  EXPECT_EQ(colours.find("48;5;19m"), std::string::npos) << colours.substr(0, 300);
+  EXPECT_EQ(colours.find("44m"), std::string::npos) << colours.substr(0, 300);
+  run(tmux + "send-keys Escape");
+  EXPECT_EQ(status(), 0);
 }
