@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
   };
   // The name search: "Little Rock" lists four places, the third is the city.
   fe.keys("d").keys("Little Rock").key(13).keys("c");
+  fe.then([&] {
+    if (fe.row_text(2).find("Predictions for Little Rock on April 3, 1994") == std::string::npos)
+      failed.push_back("main-screen.png (the search did not select Little Rock: " + fe.row_text(2) + ")");
+  });
   shoot_text("main-screen.png");
   // The place picker opens on the current area's place list; Escape leaves.
   fe.keys("a");
