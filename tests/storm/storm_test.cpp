@@ -127,6 +127,8 @@ class StormDriver {
 
   int menu_checks = 0;
   int charts = 0;
+  int chart_breaks = 0;
+  int chart_prints = 0;
   int events = 0;
   bool failed = false;
 
@@ -201,6 +203,22 @@ class StormDriver {
                                 SCAN_PGUP, SCAN_PGDN, SCAN_INS, SCAN_DEL, SCAN_ALT_X, SCAN_ALT_D,
                                 SCAN_ALT_Q, SCAN_ALT_E, SCAN_ALT_H, SCAN_F1, SCAN_CTRL_LEFT,
                                 SCAN_CTRL_RIGHT};
+    if (pc_framebuffer().active && chance(60)) {
+      // In the chart: mostly its own keys, the time cursor, 'T', 'P' and the break key.
+      int c = pick(100);
+      if (c < 55) {
+        fe_.ext(chance(50) ? SCAN_LEFT : SCAN_RIGHT);
+      } else if (c < 75) {
+        fe_.key(chance(50) ? 'T' : 't');
+      } else if (c < 90) {
+        ++chart_prints;
+        fe_.key(chance(50) ? 'P' : 'p');
+      } else {
+        ++chart_breaks;
+        fe_.ctrl_break();
+      }
+      return;
+    }
     int r = pick(100);
     if (r < 25) {
       fe_.key(char((chance(50) ? 'a' : 'A') + pick(26)));
@@ -217,8 +235,10 @@ class StormDriver {
     } else if (r < 78) {
       fe_.key(chance(50) ? 'T' : 't');
     } else if (r < 81) {
+      chart_prints += pc_framebuffer().active;
       fe_.key(chance(50) ? 'P' : 'p');
     } else if (r < 83) {
+      chart_breaks += pc_framebuffer().active;
       fe_.ctrl_break();
     } else if (r < 93) {
       fe_.mouse_move(pick(161) - 80, pick(161) - 80);
@@ -374,8 +394,8 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   } catch (const HeadlessScriptEnd&) {
     ADD_FAILURE() << "the program waited for input with nothing left to give\n" << fe.screen_text();
   }
-  std::printf("[ storm    ] seed %u: %d events, %d main menu checks, %d charts\n", seed, driver.events,
-              driver.menu_checks, driver.charts);
+  std::printf("[ storm    ] seed %u: %d events, %d main menu checks, %d charts, %d print keys and %d breaks in the chart\n",
+              seed, driver.events, driver.menu_checks, driver.charts, driver.chart_prints, driver.chart_breaks);
   ASSERT_FALSE(driver.failed);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(console, "");
