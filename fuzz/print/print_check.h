@@ -4,6 +4,7 @@
 // error word, and the same job on the same screen must give the same bytes.
 // Every check is a plain function, so the test suite replays the corpus too.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -119,8 +120,18 @@ inline const char* check(const uint8_t* data, size_t size) {
   const int16_t screen_mode = int16_t(r.byte() % 22);
   const int16_t x1 = int16_t(r.word() % 700) - 20, y1 = int16_t(r.word() % 520) - 20;
   const int16_t x2 = int16_t(r.word() % 700) - 20, y2 = int16_t(r.word() % 520) - 20;
-  const int16_t w = r.byte() < 40 ? 0 : int16_t(r.word() % 500);
-  const int16_t h = r.byte() < 40 ? 0 : int16_t(r.word() % 500);
+  int16_t w = r.byte() < 40 ? 0 : int16_t(r.word() % 500);
+  int16_t h = r.byte() < 40 ? 0 : int16_t(r.word() % 500);
+  // One size given, the other follows the rectangle's proportions: a sliver
+  // of the screen would come out yards long, which only makes the run slow.
+  if ((w == 0) != (h == 0)) {
+    auto extent = [](int a, int b, int max) {
+      return std::max(1, std::min(std::max(a, b), max) - std::max(std::min(a, b), 0) + 1);
+    };
+    const int sw = extent(x1, x2, 639), sh = extent(y1, y2, 479);
+    if ((w && int64_t(w) * sh * 4 > int64_t(sw) * 3 * 600) || (h && int64_t(h) * sw * 3 > int64_t(sh) * 4 * 600))
+      w = h = 0;
+  }
   const int16_t left = int16_t(r.byte()), top = int16_t(r.byte());
 
   if (!(how & 0x80)) {
