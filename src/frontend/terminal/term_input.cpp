@@ -77,6 +77,7 @@ int param(const std::vector<int>& v, size_t i, int dflt) {
 // without its offset 32), 1-based column and row.
 void legacy_mouse(int cb, int x, int y, std::vector<TermEvent>& out) {
   if (cb & 64) return;  // wheel
+  if (x < 1 || y < 1) return;  // no cell: a position the encoding cannot carry
   int button = cb & 3;
   int kind = (cb & 32) ? MOUSE_MOTION : (button == 3 ? MOUSE_RELEASE : MOUSE_PRESS);
   out.push_back({TermEvent::MOUSE, button, x - 1, y - 1, kind});
@@ -173,7 +174,10 @@ size_t TermDecoder::decode_one(size_t i, std::vector<TermEvent>& out) {
       // SS3: application cursor keys and F1-F4, optionally with a modifier digit.
       size_t j = i + 2;
       int m = 0;
-      while (j < buf_.size() && buf_[j] >= '0' && buf_[j] <= '9') m = m * 10 + (buf_[j++] - '0');
+      while (j < buf_.size() && buf_[j] >= '0' && buf_[j] <= '9') {
+        if (m < 100000) m = m * 10 + (buf_[j] - '0');  // a runaway number stays in range
+        ++j;
+      }
       if (j >= buf_.size()) return 0;
       switch (buf_[j]) {
         case 'A': out.push_back(nav(NAV_UP, m)); break;
@@ -252,6 +256,7 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
   if (prefix == '<' && (fin == 'M' || fin == 'm')) {  // SGR mouse
     int cb = param(v, 0, 0), x = param(v, 1, 1), y = param(v, 2, 1);
     if (cb & 64) return used;  // wheel
+    if (x < 1 || y < 1) return used;  // no cell
     int kind = fin == 'm' ? MOUSE_RELEASE : (cb & 32) ? MOUSE_MOTION : MOUSE_PRESS;
     out.push_back({TermEvent::MOUSE, cb & 3, x - 1, y - 1, kind});
     return used;
