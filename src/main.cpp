@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -9,7 +10,61 @@
 #include "platform/system.h"
 #include "shell/program.h"
 
-int main() {
+#ifndef LUNAFIN_VERSION
+#define LUNAFIN_VERSION "unknown"
+#endif
+
+namespace {
+
+const char USAGE[] =
+    "Usage: lunafin\n"
+    "       lunafin --help | --version\n"
+    "\n"
+    "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
+    "and a month and day of 1994 it charts four days of sun and moon times and an\n"
+    "activity curve. It takes no options for its work: everything is chosen in its\n"
+    "menus (a letter or the arrows and Enter choose, Esc goes back).\n"
+    "\n"
+    "Keys of the chart:\n"
+    "  Left, Right            move the time cursor by 6 minutes\n"
+    "  Ctrl+Left, Ctrl+Right  move it by an hour\n"
+    "  T                      hide or show the fish species ranking\n"
+    "  P                      print the chart\n"
+    "  any other key          back to the menu\n"
+    "\n"
+    "Files, in the current directory:\n"
+    "  userpro.fil  the profile: place, printer, output and your own places;\n"
+    "               read at start, written when you quit\n"
+    "  Fmmdd.DAT    printer output into a file\n"
+    "\n"
+    "Environment:\n"
+    "  TZ                          CST6CDT or unset: daylight saving time; CST6: none\n"
+    "  LUNAFIN_LPT1..LUNAFIN_LPT3  devices of LPT1-3 (default /dev/lp0-2)\n"
+    "  LUNAFIN_COM1..LUNAFIN_COM4  devices of COM1-4 (default /dev/ttyS0-3)\n"
+    "  NO_COLOR                    a monochrome screen\n"
+    "\n"
+    "Terminals: 80 x 25 or larger, UTF-8. The chart shows in full detail where the\n"
+    "terminal displays images (kitty graphics: kitty, WezTerm, Konsole; sixel:\n"
+    "xterm -ti vt340, foot, mlterm; iTerm2 images), in Unicode symbols elsewhere.\n"
+    "\n"
+    "More in lunafin(1).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program takes no options for its work; these two only answer.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;
