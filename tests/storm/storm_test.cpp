@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,16 @@ class StormDriver {
   void pump() {
     if (failed) return;  // nothing more is queued: the run ends with the script
     bool at_menu = menu_on_top();
+    if (at_menu && macro_sent_) macro_.clear();  // the dialog ended another way
+    macro_sent_ = false;
+    if (!macro_.empty()) {
+      fe_.key(macro_.front());
+      macro_.pop_front();
+      macro_sent_ = true;
+      ++events;
+      fe_.then([this] { pump(); });
+      return;
+    }
     if (at_menu) {
       escapes_ = 0;
       if (!check_main_screen()) {
@@ -177,7 +188,9 @@ class StormDriver {
   void menu_event() {
     burst_ = 1 + pick(40);
     int r = pick(100);
-    if (r < 70) {
+    if (r < 3 && special_count < MAX_SPECIAL_PLACES) {
+      add_place();
+    } else if (r < 70) {
       char c = char((chance(50) ? 'a' : 'A') + pick(7));
       fe_.key(c);
     } else if (r < 80) {
@@ -195,6 +208,17 @@ class StormDriver {
       static const char junk[] = "0123456789TPz ";
       fe_.key(junk[pick(int(sizeof junk) - 1)]);
     }
+  }
+
+  // The special places editor's way to add a place by degrees, the prompts'
+  // suggested values taken; a name of letters, digits and blanks. Random
+  // keys follow, as after any menu choice.
+  void add_place() {
+    fe_.key('e');
+    std::string keys = "A";
+    for (int n = 1 + pick(24); n > 0; --n) keys += chance(15) ? ' ' : char((chance(50) ? 'a' : 'A') + pick(26));
+    keys += "\rn\r\r\r\r\r";
+    macro_.assign(keys.begin(), keys.end());
   }
 
   // Inside a dialog or the chart: anything a person might press.
@@ -362,6 +386,8 @@ class StormDriver {
 
   HeadlessFrontend& fe_;
   std::mt19937 rng_;
+  std::deque<int> macro_;  // keys of a scripted step, one per wait
+  bool macro_sent_ = false;
   int burst_ = 0;
   int escapes_ = 0;
   bool in_chart_ = false;
@@ -394,8 +420,10 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   } catch (const HeadlessScriptEnd&) {
     ADD_FAILURE() << "the program waited for input with nothing left to give\n" << fe.screen_text();
   }
-  std::printf("[ storm    ] seed %u: %d events, %d main menu checks, %d charts, %d print keys and %d breaks in the chart\n",
-              seed, driver.events, driver.menu_checks, driver.charts, driver.chart_prints, driver.chart_breaks);
+  std::printf("[ storm    ] seed %u: %d events, %d main menu checks, %d charts, %d print keys and %d breaks in the "
+              "chart, %d special places at the end\n",
+              seed, driver.events, driver.menu_checks, driver.charts, driver.chart_prints, driver.chart_breaks,
+              int(special_count));
   ASSERT_FALSE(driver.failed);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(console, "");
@@ -426,7 +454,11 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   EXPECT_STREQ(app.printer_port, at_end.printer_port);
   ASSERT_EQ(special_count, int(places.size())) << file;
   for (size_t i = 0; i < places.size(); ++i) {
-    EXPECT_STREQ(special_places[i].name, places[i].name) << i;
+    // A name comes back without leading and trailing blanks.
+    std::string name = places[i].name;
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    EXPECT_EQ(special_places[i].name, name) << i;
     EXPECT_EQ(special_places[i].latitude, places[i].latitude) << i;
     EXPECT_EQ(special_places[i].longitude, places[i].longitude) << i;
     EXPECT_EQ(special_places[i].time_zone, places[i].time_zone) << i;
