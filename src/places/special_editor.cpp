@@ -10,6 +10,7 @@
 #include "places/text_field.h"
 #include "platform/console.h"
 #include "shell/app_state.h"
+#include "shell/banners.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -198,6 +199,24 @@ void add_special_places() {
   }
 }
 
+namespace {
+// A current special place stays current as it moves up a slot; when it is the
+// one removed, the selection falls back to the first place of the region's
+// first area. Either way the place fields are derived again, so the current
+// name and position always belong to the same place.
+void follow_current_place(int removed) {
+  if (app.area != gazetteer.regions[app.region].area_count) return;
+  if (app.place > removed) {
+    --app.place;
+  } else if (app.place == removed) {
+    app.area = 0;
+    app.place = 0;
+  }
+  derive_current_place();
+  show_status();
+}
+}  // namespace
+
 void delete_special_places() {
   // A list in which nothing can be chosen offers nothing to remove.
   while (special_count > 0 && special_list >= 0 && any_place_can_be_chosen()) {
@@ -213,6 +232,7 @@ void delete_special_places() {
     }
     close_special_list();
     --special_count;
+    follow_current_place(i);
     if (special_count == 0) return;
     show_special_list();
     int key = show_notice(EDITOR_DELETE_ANOTHER);
