@@ -152,6 +152,7 @@ class StormDriver {
     }
     if (at_menu) {
       escapes_ = 0;
+      in_chart_ = false;
       if (!check_main_screen()) {
         fail_and_leave();
         return;
@@ -219,6 +220,7 @@ class StormDriver {
     for (int n = 1 + pick(24); n > 0; --n) keys += chance(15) ? ' ' : char((chance(50) ? 'a' : 'A') + pick(26));
     keys += "\rn\r\r\r\r\r";
     macro_.assign(keys.begin(), keys.end());
+    macro_sent_ = true;  // the editor is expected next, not the menu
   }
 
   // Inside a dialog or the chart: anything a person might press.
