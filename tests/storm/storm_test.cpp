@@ -96,6 +96,25 @@ int highlighted_entry() {
   return found;
 }
 
+// The window stack and the lists on it hold together: the chain from the top
+// window down names every open window once, and every open list has one.
+const char* window_stack_fault() {
+  int in_use = 0;
+  for (const TextWindow& w : text_windows) in_use += w.in_use != 0;
+  if (in_use != win_count) return "open windows and win_count disagree";
+  int seen = 0;
+  for (int h = win_top, above = -1; h != -1; above = h, h = text_windows[h].below) {
+    if (h < 0 || h >= MAX_WINDOWS || !text_windows[h].in_use) return "the window chain names a closed window";
+    if (text_windows[h].above != above) return "the window chain's links disagree";
+    if (++seen > win_count) return "the window chain is longer than win_count";
+  }
+  if (seen != win_count) return "the window chain misses open windows";
+  for (const PickList& p : pick_lists)
+    if (p.count != 0 && (p.window < 0 || p.window >= MAX_WINDOWS || !text_windows[p.window].in_use))
+      return "an open pick list without its window";
+  return nullptr;
+}
+
 class Storm : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
@@ -139,6 +158,11 @@ class StormDriver {
 
   void pump() {
     if (failed) return;  // nothing more is queued: the run ends with the script
+    if (const char* fault = window_stack_fault()) {
+      ADD_FAILURE() << fault << " after " << events << " events\n" << fe_.screen_text();
+      fail_and_leave();
+      return;
+    }
     bool at_menu = menu_on_top();
     if (at_menu && macro_sent_) macro_.clear();  // the dialog ended another way
     macro_sent_ = false;
