@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,16 +24,26 @@
 
 namespace print_fuzz {
 
-// The job's output: the third parallel port, pointed at a scratch file.
-inline const std::string& output_path() {
-  static const std::string path = [] {
+// The job's output: the third parallel port, pointed at a file in a scratch
+// directory that goes away with the process.
+struct ScratchOutput {
+  std::string dir, path;
+  ScratchOutput() {
     char tmpl[] = "/tmp/lf_print_fuzz_XXXXXX";
-    std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    std::string p = dir + "/job.prn";
-    setenv("LUNAFIN_LPT3", p.c_str(), 1);
-    return p;
-  }();
-  return path;
+    if (mkdtemp(tmpl)) dir = tmpl;
+    path = (dir.empty() ? std::string("/tmp/lf_print_fuzz") : dir) + "/job.prn";
+    setenv("LUNAFIN_LPT3", path.c_str(), 1);
+  }
+  ~ScratchOutput() {
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+inline const std::string& output_path() {
+  static const ScratchOutput output;
+  return output.path;
 }
 
 class Reader {
