@@ -180,6 +180,51 @@ TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
   EXPECT_FALSE(chart.redraw_only);
 }
 
+// The moon notes line of a redraw, drawn from kept figures set beforehand,
+// against the expected text drawn in the same place and style.
+TEST_F(ChartTest, MoonNotesNameStrictExtremesOnly) {
+  struct Case {
+    float illum[4], near[4];
+    const char* line;
+  } cases[] = {
+      // Day 1 the brightest and farthest; day 2 the darkest, its nearness tied.
+      {{50, 98.7f, 60, 70}, {0.5f, 0.2f, 0.9f, 0.9f},
+       "Moon is FULL and farthest and 98% illuminated   \xB3   Moon is NEW and 60% illuminated"},
+      // Nearness alone; an illumination tied with a neighbour gives no note.
+      {{40, 40, 45, 50}, {0.5f, 0.9f, 0.2f, 0.3f},
+       "Moon is nearest and 40% illuminated   \xB3   Moon is farthest and 45% illuminated"},
+  };
+  constexpr int TOP = 470, BOTTOM = 477;  // the notes row of the 480-line class
+  auto strip = [] {
+    const PcFramebuffer& fb = pc_framebuffer();
+    std::vector<uint8_t> s;
+    for (int y = TOP; y <= BOTTOM; ++y) s.insert(s.end(), fb.pixels + y * fb.width + 1, fb.pixels + y * fb.width + 639);
+    return s;
+  };
+  HeadlessFrontend fe(true, 2);
+  for (const Case& c : cases) {
+    fe.then([&c] {
+        for (int d = 0; d < 4; ++d) {
+          illumination[d] = c.illum[d];
+          nearness[d] = c.near[d];
+        }
+      })
+        .key('T')
+        .then([&] {
+          const std::vector<uint8_t> shown = strip();
+          setfillstyle(EMPTY_FILL, 0);
+          bar(1, TOP, 638, BOTTOM);
+          setwritemode(COPY_PUT);
+          setcolor(LIGHTMAGENTA);
+          outtextxy(639 / 2, TOP, c.line);
+          EXPECT_TRUE(shown == strip()) << c.line;
+        });
+  }
+  fe.key(27);
+  run_chart();
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
 TEST_F(ChartTest, CursorStaysWithinThePlotForKeysButNotForTheMouse) {
   HeadlessFrontend fe(true, 1);
   start_mouse();
