@@ -62,9 +62,10 @@ void strip_leading_dot(char* name) {
 
 void show_status() {
   char place[64];
-  if (char* stored = writable_place_name()) strip_leading_dot(stored);
+  char* stored = writable_place_name();
+  if (stored) strip_leading_dot(stored);
   std::snprintf(place, sizeof place, "%s", app.place_name ? app.place_name : "");
-  strip_leading_dot(place);  // a constant gazetteer name is shown without it as well
+  if (!stored) strip_leading_dot(place);  // a constant gazetteer name is shown without it as well
 
   char text[160];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
