@@ -165,6 +165,8 @@ int pick_select(int h, int start) {
     if (key == KEY_ENTER) break;
     int letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
     int found = -1;
+    // Only selectable items answer: the code 1 that unselectable items carry
+    // is a key too (Ctrl+A) and must not choose them.
     for (int i = 0; i < p.count && found < 0; ++i)
       if (selectable(p, i) && p.hotkey[i] == letter) found = i;
     if (found >= 0) {

@@ -207,6 +207,8 @@ void win_goto(int h, int row, int col) {
 }
 
 int win_write(int h, const char* text) {
+  // Any open window can be written, whatever its handle is beside the top
+  // window's; free slots and handles out of the table are refused.
   if (!valid(h)) return -1;
   TextWindow& w = text_windows[h];
   int16_t keep = text_attr;
