@@ -387,6 +387,9 @@ struct Job {
             for (int x = x2; x >= x1 && found < 0; --x)
               for (int i = 0; i < rows && found < 0; ++i)
                 if (source[i] != NO_LINE && COLOUR_PASS[getpixel(x, source[i]) & 15] == pass) found = x;
+            // Only a pass with no pixel at all is skipped: ink in the
+            // rectangle's first column still prints. The count is held to
+            // the line's dots, which is all the scaling map can deliver.
             if (found < 0) continue;
             int count = nearest(found - x1, fx, 1000) + 1;
             dot_count = int16_t(count > last_dot + 1 ? last_dot + 1 : count);

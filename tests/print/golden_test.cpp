@@ -133,6 +133,29 @@ TEST_F(PrintTest, ColourPassesEpsonLqColour) {
   EXPECT_EQ(hex(out), hex(want));
 }
 
+TEST_F(PrintTest, ColourPassCutKeepsLeftEdgeInkAndTheLineLength) {
+  // Ink of pass 3 only in the rectangle's first column still prints, one dot.
+  putpixel(10, 0, BLUE);
+  upright_plain();
+  std::string head = bytes({ESC, '@', 0x0D, ESC, '3', 0x18});
+  std::string tail = bytes({0x0D, 0x0A, ESC, '3', '$', ESC, '@', 0x0D});
+  std::string out = job(44, 10, 0, 13, 1, 0, 0, 0, 0);
+  std::string passes = bytes({ESC, 'r', 0, ESC, 'r', 1, ESC, 'r', 2}) +
+                       bytes({ESC, 'r', 3, ESC, '*', '\'', 1, 0, 0x80, 0, 0, 0x0D}) +
+                       bytes({ESC, 'r', 4, ESC, 'r', 5, ESC, 'r', 6});
+  EXPECT_EQ(hex(out), hex(head + passes + tail));
+
+  // 26 x 8 pixels at 0.03 x 0.01 inch: 5 dots (pixels 0, 5, 10, 16, 21),
+  // fx 192. The rightmost pass-0 pixel, x 25, is dot 5 by the ratio; the
+  // pass still sends the 5 dots the line has, with a count that says so.
+  putpixel(10, 0, BLACK);
+  for (int x = 21; x <= 25; ++x) putpixel(x, 0, DARKGRAY);
+  out = job(44, 0, 0, 25, 7, 3, 1, 0, 0);
+  passes = bytes({ESC, 'r', 0, ESC, '*', '\'', 5, 0}) + std::string(12, '\0') + bytes({0x80, 0, 0, 0x0D}) +
+           bytes({ESC, 'r', 1, ESC, 'r', 2, ESC, 'r', 3, ESC, 'r', 4, ESC, 'r', 5, ESC, 'r', 6});
+  EXPECT_EQ(hex(out), hex(head + passes + tail));
+}
+
 std::string palette() {
   // ESC *v r A, g B, b C, i I for each colour; 8-15 repeat the RGB of 0-7.
   const int rgb[8][3] = {{90, 88, 85}, {5, 6, 36}, {30, 53, 16}, {12, 39, 73},
