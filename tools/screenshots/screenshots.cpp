@@ -9,7 +9,6 @@
 // and OUTDIR/chart.png (the 640 x 480 chart's framebuffer). The program runs
 // in a fresh temporary directory, so no profile of the caller's is read or
 // written, with the clock on 3 April and TZ=CST6CDT.
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,58 +22,12 @@
 
 #include "frontend/headless/headless.h"
 #include "platform/framebuffer.h"
-#include "platform/graphics_fonts.h"
 #include "platform/video.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int CELL_W = 8, CELL_H = 16;
-
-// The text page as a palette PNG: attribute low nibble the ink, bits 4-6 the
-// paper; the blink bit is drawn as steady ink. The cursor is not drawn.
-bool write_text_png(const std::string& path) {
-  const TextPage& page = pc_text_page();
-  const int width = PC_COLS * CELL_W, height = PC_ROWS * CELL_H;
-  std::vector<uint8_t> pixels(size_t(width) * height);
-  for (int row = 0; row < PC_ROWS; ++row) {
-    for (int col = 0; col < PC_COLS; ++col) {
-      const uint8_t ch = page.cells[(row * PC_COLS + col) * 2];
-      const uint8_t attr = page.cells[(row * PC_COLS + col) * 2 + 1];
-      const uint8_t ink = attr & 0x0F, paper = (attr >> 4) & 0x07;
-      for (int y = 0; y < CELL_H; ++y) {
-        const uint8_t bits = GRAPH_FONT_8X8[ch][y / 2];
-        uint8_t* out = &pixels[size_t(row * CELL_H + y) * width + col * CELL_W];
-        for (int x = 0; x < CELL_W; ++x) out[x] = (bits & (0x80 >> x)) ? ink : paper;
-      }
-    }
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
-  }
-  png_init_io(png, f.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint32_t rgb = pc_palette_rgb(i);
-    palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, &pixels[size_t(y) * width]);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
 
 // Removes the scratch directory on every way out.
 struct ScratchDir {
@@ -123,7 +76,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> failed;
   auto shoot_text = [&](const char* name) {
     fe.then([&, name] {
-      if (!write_text_png((out / name).string())) failed.push_back(name);
+      if (!fe.write_text_png((out / name).string())) failed.push_back(name);
     });
   };
   // The name search: "Little Rock" lists four places, the third is the city.

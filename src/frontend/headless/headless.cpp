@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics_fonts.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -115,9 +117,10 @@ std::string HeadlessFrontend::screen_text() const {
   return s;
 }
 
-bool HeadlessFrontend::write_png(const std::string& path) const {
-  const PcFramebuffer& fb = pc_framebuffer();
-  if (fb.width <= 0 || fb.height <= 0) return false;
+namespace {
+// Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
+// (the two-colour CGA mode shows its colour 1 as white).
+bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -128,19 +131,44 @@ bool HeadlessFrontend::write_png(const std::string& path) const {
     return false;
   }
   png_init_io(png, f.get());
-  png_set_IHDR(png, info, fb.width, fb.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
-    // The two-colour CGA mode shows its colour 1 as white.
-    uint32_t rgb = fb.colours == 2 ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
+    uint32_t rgb = two_colours ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
     palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  for (int y = 0; y < fb.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(fb.pixels + y * fb.width));
+  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * width));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+}  // namespace
+
+bool HeadlessFrontend::write_png(const std::string& path) const {
+  const PcFramebuffer& fb = pc_framebuffer();
+  if (fb.width <= 0 || fb.height <= 0) return false;
+  return write_palette_png(path, fb.width, fb.height, fb.pixels, fb.colours == 2);
+}
+
+bool HeadlessFrontend::write_text_png(const std::string& path) const {
+  constexpr int CELL_W = 8, CELL_H = 16;
+  const TextPage& page = pc_text_page();
+  const int width = PC_COLS * CELL_W, height = PC_ROWS * CELL_H;
+  std::vector<uint8_t> pixels(size_t(width) * height);
+  for (int row = 0; row < PC_ROWS; ++row) {
+    for (int col = 0; col < PC_COLS; ++col) {
+      const uint8_t ch = page.cells[(row * PC_COLS + col) * 2];
+      const uint8_t attr = page.cells[(row * PC_COLS + col) * 2 + 1];
+      const uint8_t ink = attr & 0x0F, paper = (attr >> 4) & 0x07;
+      for (int y = 0; y < CELL_H; ++y) {
+        const uint8_t bits = GRAPH_FONT_8X8[ch][y / 2];
+        uint8_t* out = &pixels[size_t(row * CELL_H + y) * width + col * CELL_W];
+        for (int x = 0; x < CELL_W; ++x) out[x] = (bits & (0x80 >> x)) ? ink : paper;
+      }
+    }
+  }
+  return write_palette_png(path, width, height, pixels.data(), false);
 }

@@ -47,6 +47,9 @@ class HeadlessFrontend : public PcFrontend {
   std::string text_at(int row, int col, int len) const;  // UTF-8
   // The framebuffer as a PNG file; false when it cannot be written.
   bool write_png(const std::string& path) const;
+  // The text page as a 640 x 400 PNG: each cell in the 8 x 8 font doubled in
+  // height, attribute low nibble the ink, bits 4-6 the paper (blink drawn steady).
+  bool write_text_png(const std::string& path) const;
 
   // PcFrontend
   void present(bool waiting) override;
