@@ -2,73 +2,23 @@
 // control sequences, mouse reports outside the window, stray answers and
 // invalid UTF-8. None of them may choose a menu entry or disturb the screen,
 // and the program still quits in order afterwards.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
+
+#include "tmux_session.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string sh(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-class GarbageInput : public testing::Test {
+class GarbageInput : public e2e::Tmux {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string name = "lunafin-garbage-" + std::to_string(getpid());
-    dir_ = fs::temp_directory_path() / name;
-    fs::create_directories(dir_);
-    tmux_ = "tmux -L " + name + " -f /dev/null ";
-    std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n'" << LUNAFIN_BINARY_DIR
-                                   << "/lunafin'\necho $? > status\nexec sleep 60\n";
-    sh(tmux_ + "new-session -d -x 80 -y 25 'sh " + (dir_ / "run.sh").string() + "'");
+    e2e::Tmux::SetUp();
+    if (!IsSkipped()) start();
   }
-  void TearDown() override {
-    if (!tmux_.empty()) sh(tmux_ + "kill-server 2>/dev/null");
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  std::string screen() { return sh(tmux_ + "capture-pane -p"); }
-  bool wait_until(const std::function<bool()>& done, int ms = 10000) {
-    for (int t = 0; t < ms; t += 50) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  // The bytes as they are, straight into the program's input.
-  void send(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string cmd = tmux_ + "send-keys -H";
-    for (unsigned char c : bytes) {
-      cmd += ' ';
-      cmd += digits[c >> 4];
-      cmd += digits[c & 15];
-    }
-    sh(cmd);
-  }
-  fs::path dir_;
-  std::string tmux_;
 };
 
 TEST_F(GarbageInput, MenuScreenUnchangedAndQuitStillWorks) {
-  ASSERT_TRUE(wait_until([&] { return screen().find("Quit") != std::string::npos; })) << screen();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
   const std::string menu = screen();
 
   const std::string pieces[] = {
@@ -86,30 +36,24 @@ TEST_F(GarbageInput, MenuScreenUnchangedAndQuitStillWorks) {
   // the information window, a blank closes it, and the screen is as before.
   auto menu_answers = [&](const std::string& what) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the escape timeout
-    send("g");
-    EXPECT_TRUE(wait_until([&] { return screen().find("Strike a key") != std::string::npos; }, 3000))
-        << what << "\n" << screen();
-    send(" ");
-    EXPECT_TRUE(wait_until([&] { return screen() == menu; }, 3000)) << what << "\n" << screen();
+    send_bytes("g");
+    EXPECT_TRUE(wait_for("Strike a key", 3000)) << what << "\n" << screen();
+    send_bytes(" ");
+    EXPECT_TRUE(wait_screen(menu, 3000)) << what << "\n" << screen();
   };
   for (const std::string& p : pieces) {
-    send(p);
+    send_bytes(p);
     menu_answers(p);
   }
   // Answers that never end, longer than any the program waits for.
-  send("\x1b[" + std::string(5000, '9') + "x");
+  send_bytes("\x1b[" + std::string(5000, '9') + "x");
   menu_answers("a runaway parameter string");
-  send("\x1b_" + std::string(5000, 'z'));
+  send_bytes("\x1b_" + std::string(5000, 'z'));
   menu_answers("a runaway terminal answer");
 
-  sh(tmux_ + "send-keys h");
-  ASSERT_TRUE(wait_until([&] { return fs::exists(dir_ / "status") && fs::file_size(dir_ / "status") > 0; }))
-      << screen();
-  std::ifstream st(dir_ / "status");
-  int status = -1;
-  st >> status;
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(fs::exists(dir_ / "userpro.fil"));
+  e2e::run(tmux + "send-keys h");
+  EXPECT_EQ(status(), 0) << screen();
+  EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
 }
 
 }  // namespace
