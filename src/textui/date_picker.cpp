@@ -114,6 +114,9 @@ int32_t number_entry(int w, int row, int col, int width, int16_t& out, int min, 
     }
     win_footer(w, OUT_OF_RANGE, 0);
     message_shown = true;
+    // The calendar puts the day it shows into the field of the next attempt,
+    // so an empty Enter there takes that day rather than the opening one.
+    if (calendar) initial = app.day;
   }
 }
 

@@ -82,6 +82,22 @@ TEST_F(DatePickerTest, OutOfRangeDaysAreRekeyedAndEmptyEnterTakesTheShownDay) {
   EXPECT_EQ(app.day, 10);
 }
 
+TEST_F(DatePickerTest, RekeyAfterAnArrowOffersTheDayTheCalendarShows) {
+  start(11, 22);
+  fe.ext(SCAN_UP)
+      .keys("45")
+      .key(KEY_ENTER)
+      .then([&] {
+        EXPECT_TRUE(footer_shown());
+        EXPECT_EQ(field(), "15");
+        EXPECT_EQ(fe.attr_at(day_row(15), day_col(15)), 0x4E);
+      })
+      .key(KEY_ENTER);
+  pick_date();
+  EXPECT_EQ(app.month, 11);
+  EXPECT_EQ(app.day, 15);  // what the field and the calendar showed, not the day the picker opened on
+}
+
 TEST_F(DatePickerTest, MessageIsWipedByTheNextEnter) {
   start(3, 10);
   fe.keys("31").key(KEY_ENTER).keys("30").then([&] { EXPECT_TRUE(footer_shown()); }).key(KEY_ENTER);
