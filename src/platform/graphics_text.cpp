@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_fonts.h"
 #include "platform/graphics_internal.h"
+#include "platform/graphics_texts.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ void draw_text(int x, int y, const char* text) {
   int box_w = vertical ? s.height : length, box_h = vertical ? length : s.height;
   int left = g.horiz == CENTER_TEXT ? x - box_w / 2 : g.horiz == RIGHT_TEXT ? x - box_w : x;
   int top = g.vert == CENTER_TEXT ? y - box_h / 2 : g.vert == BOTTOM_TEXT ? y - box_h : y;
+  graph_texts_add({text, left, top, box_w, box_h, g.font, g.direction, g.char_size, graph_device_colour(g, g.colour),
+                   g.write_mode, g.horiz});
 
   points.clear();
   // (u, v): u along the text from 0 to length - 1, v down across it.

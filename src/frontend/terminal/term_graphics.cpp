@@ -1,11 +1,12 @@
 #include "frontend/terminal/term_graphics.h"
 
-#include <chafa.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include "frontend/terminal/term_sixel.h"
 
 namespace {
 void cursor_to(std::string& out, int row, int col) {
@@ -27,44 +28,19 @@ void base64_append(std::string& out, const uint8_t* data, size_t n) {
   }
 }
 
-ChafaPixelMode pixel_mode(GraphicsProtocol p) {
-  switch (p) {
-    case GraphicsProtocol::SIXEL: return CHAFA_PIXEL_MODE_SIXELS;
-    case GraphicsProtocol::KITTY: return CHAFA_PIXEL_MODE_KITTY;
-    case GraphicsProtocol::ITERM2: return CHAFA_PIXEL_MODE_ITERM2;
-    case GraphicsProtocol::SYMBOLS: break;
-  }
-  return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
-ChafaCanvasMode canvas_mode(ColourMode c) {
-  switch (c) {
-    case ColourMode::DIRECT: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    case ColourMode::INDEXED: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case ColourMode::ANSI16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    case ColourMode::MONO: break;
-  }
-  return CHAFA_CANVAS_MODE_FGBG;
-}
 }  // namespace
-
-struct FrameEncoder::Chafa {
-  ChafaTermInfo* term = nullptr;
-  struct Canvas {
-    ChafaCanvas* canvas;
-    int rows, cols, cell_w, cell_h;
-  };
-  std::vector<Canvas> canvases;
-  ~Chafa() {
-    for (auto& c : canvases) chafa_canvas_unref(c.canvas);
-    if (term) chafa_term_info_unref(term);
-  }
-};
 
 FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, GraphicsProtocol protocol) {
   FrameBox b{};
   b.cell_w = cell_w > 0 ? cell_w : 8;
   b.cell_h = cell_h > 0 ? cell_h : 16;
+  if (protocol == GraphicsProtocol::SYMBOLS) {
+    // Characters and symbols: the whole terminal, so the texts have room.
+    b.row = b.col = 0;
+    b.rows = std::max(1, term_rows);
+    b.cols = std::max(1, term_cols);
+    return b;
+  }
   // A picture that reaches the last line may scroll the screen: keep it free.
   int avail = std::max(1, term_rows - (protocol == GraphicsProtocol::SYMBOLS ? 0 : 1));
   term_cols = std::max(1, term_cols);
@@ -137,16 +113,33 @@ std::string framebuffer_png(const PcFramebuffer& fb) {
 }
 }  // namespace
 
-FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours)
-    : protocol_(protocol), colours_(colours), chafa_(new Chafa) {
-  // The fallback description carries every sequence chafa can emit; which
-  // protocol to use is decided from the terminal's own answers.
-  chafa_->term = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours) : protocol_(protocol), symbols_(colours) {}
+
+void FrameEncoder::reset() {
+  prev_.clear();
+  symbols_.reset();
 }
 
-FrameEncoder::~FrameEncoder() { delete chafa_; }
+void FrameEncoder::cleared(const FrameBox& box) {
+  // What a cleared screen shows: black, as an all-black framebuffer would.
+  prev_.assign(size_t(PC_FB_MAX_W) * PC_FB_MAX_H, 0);
+  prev_size_ = {0, 0};
+  prev_box_ = box;
+  prev_cleared_ = true;
+  symbols_.cleared(box.rows, box.cols);
+}
 
 void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::string& out) {
+  encode(fb, graph_texts(), box, out);
+}
+
+void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const FrameBox& box,
+                          std::string& out) {
+  if (protocol_ == GraphicsProtocol::SYMBOLS) {
+    symbol_renderer_.render(fb, texts, box.rows, box.cols, grid_);
+    symbols_.paint(grid_, box.rows, box.cols, box.row, box.col, out);
+    return;
+  }
   if (protocol_ == GraphicsProtocol::KITTY || protocol_ == GraphicsProtocol::ITERM2) {
     // These take a PNG at the framebuffer's own size and scale it to the box
     // themselves: a few kilobytes where raw pixels would be megabytes.
@@ -172,104 +165,96 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::str
     }
     return;
   }
+  encode_sixel(fb, box, out);
+}
+
+void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, std::string& out) {
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
-  bool full = prev_.size() != size_t(w) * h || prev_colours_ != fb.colours || prev_box_.rows != box.rows ||
-              prev_box_.cols != box.cols || prev_box_.row != box.row || prev_box_.col != box.col ||
-              prev_box_.cell_w != box.cell_w || prev_box_.cell_h != box.cell_h;
-  // Which cell columns show a changed pixel. Box pixel X samples framebuffer
-  // column X * w / pw, so cell column c samples columns lo(c)..hi(c).
-  std::vector<char> dirty(size_t(box.cols), full ? 1 : 0);
+  const bool same_box = prev_box_.rows == box.rows && prev_box_.cols == box.cols && prev_box_.row == box.row &&
+                        prev_box_.col == box.col && prev_box_.cell_w == box.cell_w && prev_box_.cell_h == box.cell_h;
+  bool full = prev_.empty() || !same_box ||
+              (!prev_cleared_ && (prev_size_.first != w || prev_size_.second != h || prev_colours_ != fb.colours));
+  // Which cells show a changed pixel. Box pixel X shows framebuffer column
+  // X * w / pw, so column x is seen by box pixels ceil(x * pw / w) up to
+  // ceil((x + 1) * pw / w) - 1 (none when scaling down skips it).
+  std::vector<char> dirty(size_t(box.rows) * box.cols, full ? 1 : 0);
   if (!full) {
-    std::vector<char> changed(size_t(w), 0);
+    auto first_seen = [](int v, int scaled, int src) { return int((int64_t(v) * scaled + src - 1) / src); };
     bool any = false;
     for (int y = 0; y < h; ++y) {
       const uint8_t* a = fb.pixels + size_t(y) * fb.width;
-      const uint8_t* b = prev_.data() + size_t(y) * w;
+      const uint8_t* b = prev_.data() + size_t(y) * PC_FB_MAX_W;
       if (std::memcmp(a, b, size_t(w)) == 0) continue;
-      for (int x = 0; x < w; ++x)
-        if (a[x] != b[x]) changed[size_t(x)] = 1, any = true;
+      int Y0 = first_seen(y, ph, h), Y1 = first_seen(y + 1, ph, h) - 1;
+      if (Y0 > Y1) continue;
+      for (int x = 0; x < w; ++x) {
+        if (a[x] == b[x]) continue;
+        int X0 = first_seen(x, pw, w), X1 = first_seen(x + 1, pw, w) - 1;
+        if (X0 > X1) continue;
+        for (int r = Y0 / box.cell_h; r <= std::min(Y1 / box.cell_h, box.rows - 1); ++r)
+          for (int c = X0 / box.cell_w; c <= std::min(X1 / box.cell_w, box.cols - 1); ++c)
+            dirty[size_t(r) * box.cols + c] = 1, any = true;
+      }
     }
-    if (!any) return;
-    for (int c = 0; c < box.cols; ++c) {
-      int lo = int(long(c) * box.cell_w * w / pw), hi = int((long(c + 1) * box.cell_w - 1) * w / pw);
-      for (int x = lo; x <= hi && x < w; ++x)
-        if (changed[size_t(x)]) dirty[size_t(c)] = 1;
+    if (!any) {
+      keep(fb, box);
+      return;
     }
   }
-  prev_.assign(fb.pixels, fb.pixels + size_t(w) * h);  // rows are w wide: width never exceeds the maximum
+  keep(fb, box);
+  // Rectangles of dirty cells: runs in a row (gaps of up to two cells
+  // joined), grown downwards while the next row has the same run.
+  struct Rect {
+    int c0, c1, r0, r1;
+  };
+  std::vector<Rect> open, done;
+  for (int r = 0; r <= box.rows; ++r) {
+    std::vector<Rect> runs;
+    for (int c = 0; r < box.rows && c < box.cols;) {
+      if (!dirty[size_t(r) * box.cols + c]) {
+        ++c;
+        continue;
+      }
+      int e = c + 1;
+      for (;;) {
+        int next = e;
+        while (next < box.cols && next < e + 3 && !dirty[size_t(r) * box.cols + next]) ++next;
+        if (next < box.cols && next < e + 3) {
+          e = next + 1;
+          continue;
+        }
+        break;
+      }
+      runs.push_back({c, e, r, r + 1});
+      c = e;
+    }
+    std::vector<Rect> still;
+    for (Rect& o : open) {
+      auto m = std::find_if(runs.begin(), runs.end(), [&](const Rect& q) { return q.c0 == o.c0 && q.c1 == o.c1; });
+      if (m != runs.end()) {
+        o.r1 = r + 1;
+        still.push_back(o);
+        runs.erase(m);
+      } else {
+        done.push_back(o);
+      }
+    }
+    for (const Rect& q : runs) still.push_back(q);
+    open = std::move(still);
+  }
+  for (const Rect& q : done) {
+    cursor_to(out, box.row + q.r0, box.col + q.c0);
+    sixel_encode(fb, pw, ph, q.c0 * box.cell_w, q.r0 * box.cell_h, q.c1 * box.cell_w, q.r1 * box.cell_h, out);
+  }
+}
+
+void FrameEncoder::keep(const PcFramebuffer& fb, const FrameBox& box) {
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  prev_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
+  for (int y = 0; y < h; ++y) std::memcpy(&prev_[size_t(y) * PC_FB_MAX_W], fb.pixels + size_t(y) * fb.width, size_t(w));
+  prev_size_ = {w, h};
   prev_colours_ = fb.colours;
   prev_box_ = box;
-
-  uint32_t lut[16];
-  for (int i = 0; i < 16; ++i) {
-    // Two-colour mode shows its foreground white, as the CGA did.
-    uint32_t rgb = fb.colours == 2 ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
-    lut[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);  // R,G,B,A in memory
-  }
-  // Runs of changed columns (close runs joined), each sent as a full-height
-  // strip scaled by us, nearest neighbour: one-pixel lines stay crisp and a
-  // strip is exactly the cells it covers.
-  for (int c0 = 0; c0 < box.cols;) {
-    if (!dirty[size_t(c0)]) {
-      ++c0;
-      continue;
-    }
-    int c1 = c0;
-    while (c1 + 1 < box.cols && (dirty[size_t(c1 + 1)] || (c1 + 2 < box.cols && dirty[size_t(c1 + 2)]))) ++c1;
-    int n = c1 - c0 + 1, sw = n * box.cell_w;
-    rgba_.resize(size_t(sw) * ph);
-    uint32_t* dst = rgba_.data();
-    for (int y = 0; y < ph; ++y) {
-      const uint8_t* src = fb.pixels + size_t(long(y) * h / ph) * fb.width;
-      for (int x = 0; x < sw; ++x) *dst++ = lut[src[long(c0 * box.cell_w + x) * w / pw] & 15];
-    }
-    ChafaCanvas* canvas = canvas_for(n, box.rows, box.cell_w, box.cell_h);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, reinterpret_cast<const guint8*>(rgba_.data()), sw, ph, sw * 4);
-    GString* gs = chafa_canvas_print(canvas, chafa_->term);
-    place(std::string_view(gs->str, gs->len), box.row, box.col + c0, out);
-    g_string_free(gs, TRUE);
-    c0 = c1 + 1;
-  }
-}
-
-ChafaCanvas* FrameEncoder::canvas_for(int cols, int rows, int cell_w, int cell_h) {
-  for (auto& c : chafa_->canvases)
-    if (c.cols == cols && c.rows == rows && c.cell_w == cell_w && c.cell_h == cell_h) return c.canvas;
-  if (chafa_->canvases.size() >= 8) {  // strips come in many widths: keep a few
-    chafa_canvas_unref(chafa_->canvases.front().canvas);
-    chafa_->canvases.erase(chafa_->canvases.begin());
-  }
-  ChafaCanvasConfig* cfg = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(cfg, cols, rows);
-  chafa_canvas_config_set_cell_geometry(cfg, cell_w, cell_h);
-  chafa_canvas_config_set_pixel_mode(cfg, pixel_mode(protocol_));
-  chafa_canvas_config_set_canvas_mode(cfg, canvas_mode(colours_));
-  chafa_canvas_config_set_dither_mode(cfg, CHAFA_DITHER_MODE_NONE);
-  ChafaCanvas* canvas = chafa_canvas_new(cfg);
-  chafa_canvas_config_unref(cfg);
-  chafa_->canvases.push_back({canvas, rows, cols, cell_w, cell_h});
-  return canvas;
-}
-
-void FrameEncoder::place(std::string_view s, int row, int col, std::string& out) const {
-  if (protocol_ != GraphicsProtocol::SYMBOLS) {
-    cursor_to(out, row, col);
-    out.append(s);
-    return;
-  }
-  // Rows come separated by newlines; place each one (output is not cooked).
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t nl = s.find('\n', start);
-    std::string_view line = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!line.empty()) {
-      cursor_to(out, row, col);
-      out.append(line);
-    }
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-    ++row;
-  }
-  out += "\x1b[0m";
+  prev_cleared_ = false;
 }
