@@ -17,13 +17,16 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: lunafin\n"
+    "Usage: lunafin [--display cga|ega|vga]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day of 1994 it charts four days of sun and moon times and an\n"
-    "activity curve. It takes no options for its work: everything is chosen in its\n"
-    "menus (a letter or the arrows and Enter choose, Esc goes back).\n"
+    "activity curve. Everything is chosen in its menus (a letter or the arrows and\n"
+    "Enter choose, Esc goes back).\n"
+    "\n"
+    "  --display cga|ega|vga  draw the chart at 640 x 200 in two colours, at\n"
+    "                         640 x 350 or at 640 x 480 (the default) in sixteen\n"
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -52,7 +55,7 @@ const char USAGE[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program takes no options for its work; these two only answer.
+  // These two only answer.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(USAGE, stdout);
     return 0;
@@ -61,9 +64,22 @@ int main(int argc, char** argv) {
     std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
     return 0;
   }
-  if (argc > 1) {
-    std::fputs(USAGE, stderr);
-    return 2;
+  int display_mode = -1;
+  for (int i = 1; i < argc; ++i) {
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc)
+      value = argv[++i];
+    else if (std::strncmp(argv[i], "--display=", 10) == 0)
+      value = argv[i] + 10;
+    display_mode = !value                        ? -2
+                   : std::strcmp(value, "cga") == 0 ? 0
+                   : std::strcmp(value, "ega") == 0 ? 1
+                   : std::strcmp(value, "vga") == 0 ? 2
+                                                    : -2;
+    if (display_mode == -2) {
+      std::fputs(USAGE, stderr);
+      return 2;
+    }
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
@@ -79,6 +95,7 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     TerminalFrontend terminal;
+    terminal.set_display_mode(display_mode);
     pc_attach(&terminal);
     try {
       status = program_main(&console);

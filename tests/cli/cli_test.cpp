@@ -84,7 +84,8 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
 TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
   const Outcome help = run_lunafin({"--help"});
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"userpro.fil"}, {"--help", "extra"}, {"--versions"}, {""}}) {
+       {std::vector<std::string>{"-x"}, {"userpro.fil"}, {"--help", "extra"}, {"--versions"}, {""},
+        {"--display"}, {"--display", "hga"}, {"--display=VGA"}, {"--display", "vga", "x"}}) {
     Outcome r = run_lunafin(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
@@ -93,10 +94,13 @@ TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
 }
 
 TEST(CommandLine, WithoutArgumentsItStillNeedsATerminal) {
-  Outcome r = run_lunafin({});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(has(r.err, "terminal")) << r.err;
+  // A display class is taken, and the program still needs its terminal.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--display", "cga"}, {"--display=ega"}}) {
+    Outcome r = run_lunafin(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(has(r.err, "terminal")) << r.err;
+  }
 }
 
 }  // namespace

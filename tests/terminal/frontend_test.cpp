@@ -273,24 +273,20 @@ TEST_F(Pty, CrashRestoresTheTerminalAndStillDies) {
   EXPECT_EQ(now.c_lflag, before.c_lflag);
 }
 
-TEST_F(Pty, GraphicsModeFollowsThePixelsTheWindowHas) {
-  struct Case {
-    int xpixel, ypixel, mode;
-  } cases[] = {
-      {0, 0, 2},       // unknown: VGA
-      {1000, 600, 2},  // a 4:3 box of 800 x 600 holds 480 rows
-      {640, 400, 1},   // 400 rows at most: EGA's 350 fit, VGA's 480 do not
-      {1200, 340, 0},  // height decides: under 350 rows, CGA
-      {400, 600, 0},   // width decides: a 400 x 300 box
-  };
-  for (const Case& c : cases) {
+TEST_F(Pty, GraphicsAreVgaAtAnyWindowSizeUnlessAnotherClassIsAsked) {
+  // Small windows get the VGA picture scaled down, never the two-colour class.
+  for (auto [xpixel, ypixel] : {std::pair{0, 0}, {1000, 600}, {640, 400}, {1200, 340}, {400, 600}}) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
-    ws.ws_xpixel = uint16_t(c.xpixel);
-    ws.ws_ypixel = uint16_t(c.ypixel);
+    ws.ws_xpixel = uint16_t(xpixel);
+    ws.ws_ypixel = uint16_t(ypixel);
     ioctl(master, TIOCSWINSZ, &ws);
     TerminalFrontend fe(slave, slave);
-    EXPECT_EQ(fe.best_graphics_mode(), c.mode) << c.xpixel << "x" << c.ypixel;
+    EXPECT_EQ(fe.best_graphics_mode(), 2) << xpixel << "x" << ypixel;
+    for (int mode : {0, 1, 2}) {
+      fe.set_display_mode(mode);
+      EXPECT_EQ(fe.best_graphics_mode(), mode);
+    }
   }
 }

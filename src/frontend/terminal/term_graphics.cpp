@@ -141,6 +141,12 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
     return;
   }
   if (protocol_ == GraphicsProtocol::KITTY || protocol_ == GraphicsProtocol::ITERM2) {
+    if (prev_cleared_) {
+      // The screen is black already: a black picture need not be sent.
+      const size_t n = size_t(std::clamp(fb.width, 1, PC_FB_MAX_W)) * std::clamp(fb.height, 1, PC_FB_MAX_H);
+      if (std::all_of(fb.pixels, fb.pixels + n, [](uint8_t p) { return p == 0; })) return;
+      prev_cleared_ = false;
+    }
     // These take a PNG at the framebuffer's own size and scale it to the box
     // themselves: a few kilobytes where raw pixels would be megabytes.
     std::string png = framebuffer_png(fb);

@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics_texts.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
@@ -23,6 +24,10 @@ namespace {
 constexpr int ESC_TIMEOUT_MS = 40;      // a lone Escape is one not followed within this
 constexpr int ANSWER_TIMEOUT_MS = 300;  // how long to wait for answers to our queries
 constexpr int FRAME_INTERVAL_MS = 50;   // at most one picture per interval while polling
+// While the program only polls (drawing, computing), a picture is shown only
+// once it has been busy this long since it last waited or slept: a chart
+// that draws in a millisecond goes out as one frame, slow work still shows.
+constexpr int BUSY_FRAME_MS = 250;
 
 // State the signal handlers reach: only flags, a wake-up pipe and a reset
 // sequence prepared in advance for a crash.
@@ -411,6 +416,7 @@ void TerminalFrontend::wait_input(int timeout_ms) {
     if (read_input(wait)) break;
     if (deadline >= 0 && monotonic_ms() >= deadline && !decoder_.pending()) break;
   }
+  idle_ms_ = monotonic_ms();
   check_shutdown();
 }
 
@@ -424,14 +430,16 @@ void TerminalFrontend::await_answers(int timeout_ms) {
 }
 
 void TerminalFrontend::sleep_ms(int ms) {
+  present(true);  // a sleep shows what was drawn, as a wait does
   int64_t until = monotonic_ms() + ms;
   for (;;) {
     int64_t left = until - monotonic_ms();
-    if (left <= 0 || g_shutdown) return;
+    if (left <= 0 || g_shutdown) break;
     pollfd p{g_wake[0], POLLIN, 0};
     poll(&p, 1, int(left));
     if (g_resized) present(false);
   }
+  idle_ms_ = monotonic_ms();
 }
 
 int64_t TerminalFrontend::now() { return int64_t(::time(nullptr)); }
@@ -439,11 +447,10 @@ int64_t TerminalFrontend::now() { return int64_t(::time(nullptr)); }
 // Graphics --------------------------------------------------------------------
 
 int TerminalFrontend::best_graphics_mode() {
-  // Every mode is shown at 4:3 in the largest box the window holds; VGA
-  // unless that box is known to have fewer pixel rows than VGA's 480.
-  if (px_w_ <= 0 || px_h_ <= 0) return 2;
-  int box_h = std::min(px_h_, px_w_ * 3 / 4);
-  return box_h >= 480 ? 2 : box_h >= 350 ? 1 : 0;
+  // VGA, scaled to whatever box the window has: its colours and 480 lines
+  // read better scaled down than the 200- or 350-line modes at their size.
+  // Those only when the user asks for them.
+  return display_mode_ >= 0 ? display_mode_ : 2;
 }
 
 void TerminalFrontend::graphics_changed(bool active) {
@@ -463,6 +470,9 @@ void TerminalFrontend::graphics_changed(bool active) {
     s += caps_.hide_cursor;
     write_out(s);
     painter_.forget_state();
+    encoder_->cleared(frame_box(rows_, cols_, cell_w_, cell_h_, protocol_));
+    frame_valid_ = true;  // the cleared screen shows the black framebuffer initgraph starts with
+    frame_generation_ = 0;
   } else {
     std::string s;
     if (protocol_ == GraphicsProtocol::KITTY) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
@@ -476,22 +486,24 @@ void TerminalFrontend::graphics_changed(bool active) {
 void TerminalFrontend::present_graphics(bool waiting) {
   const PcFramebuffer& fb = pc_framebuffer();
   if (!fb.active || fb.width <= 0 || fb.height <= 0) return;
-  if (frame_valid_ && fb.generation == frame_generation_) return;
+  if (frame_valid_ && fb.generation == frame_generation_ && graph_texts_generation() == texts_generation_) return;
   int64_t now = monotonic_ms();
   if (!waiting) {
-    // Only polling: skip frames that keys already queued will replace, and
-    // frames closer together than the interval.
-    if (pc_console_queued() > 0 || now - last_frame_ms_ < FRAME_INTERVAL_MS) return;
+    // Only polling: skip frames that keys already queued will replace,
+    // frames closer together than the interval, and all frames of work
+    // that has not yet taken long.
+    if (pc_console_queued() > 0 || now - last_frame_ms_ < FRAME_INTERVAL_MS || now - idle_ms_ < BUSY_FRAME_MS) return;
   }
+  FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
   if (!frame_valid_) {
     write_out(painter_.mode() == ColourMode::MONO ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J");
-    encoder_->reset();  // the screen was cleared: send the whole picture
+    encoder_->cleared(box);  // the screen was cleared: send all that is not black
   }
   std::string out;
-  FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
   encoder_->encode(fb, box, out);
   write_out(out);
   frame_valid_ = true;
   frame_generation_ = fb.generation;
-  last_frame_ms_ = now;
+  texts_generation_ = graph_texts_generation();
+  if (!out.empty()) ++frames_sent_, last_frame_ms_ = now;
 }

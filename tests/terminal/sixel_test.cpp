@@ -1,0 +1,134 @@
+// Sixel pictures read back by a real decoder (libsixel's): every pixel of
+// the box in the colour of the framebuffer pixel it shows, also for the
+// parts a redraw sends.
+#include <gtest/gtest.h>
+#include <sixel.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+
+#include "frontend/terminal/term_graphics.h"
+#include "frontend/terminal/term_sixel.h"
+#include "platform/framebuffer.h"
+
+namespace {
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint32_t> rgb;
+};
+
+Picture decode(const std::string& dcs) {
+  Picture p;
+  unsigned char *pixels = nullptr, *palette = nullptr;
+  int ncolors = 0;
+  std::string copy = dcs;
+  SIXELSTATUS st = sixel_decode_raw(reinterpret_cast<unsigned char*>(copy.data()), int(copy.size()), &pixels, &p.w,
+                                    &p.h, &palette, &ncolors, nullptr);
+  if (SIXEL_FAILED(st)) return Picture{};
+  p.rgb.resize(size_t(p.w) * p.h);
+  for (size_t i = 0; i < p.rgb.size(); ++i) {
+    const unsigned char* c = palette + 3 * pixels[i];
+    p.rgb[i] = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  }
+  std::free(pixels);
+  std::free(palette);
+  return p;
+}
+
+// Runs of every colour, of lengths that vary by row: long runs for the
+// repeat form, single pixels and short runs for the plain one.
+void pattern(PcFramebuffer& fb, int height, int colours) {
+  fb.active = true;
+  fb.width = 640;
+  fb.height = height;
+  fb.colours = colours;
+  std::memset(fb.pixels, 0, sizeof fb.pixels);
+  uint32_t seed = 12345;
+  for (int y = 0; y < height; ++y) {
+    int x = 0;
+    while (x < 640) {
+      seed = seed * 1103515245u + 12345u;
+      int len = 1 + int((seed >> 16) % (y % 3 == 0 ? 90 : 5));
+      uint8_t c = uint8_t((seed >> 8) % uint32_t(colours));
+      for (int k = 0; k < len && x < 640; ++k) fb.pixels[y * 640 + x++] = c;
+    }
+  }
+  ++fb.generation;
+}
+
+uint32_t shown(const PcFramebuffer& fb, int x, int y) {
+  int p = fb.pixels[y * fb.width + x];
+  return fb.colours == 2 ? (p ? 0xFFFFFF : 0) : pc_palette_rgb(p);
+}
+
+// Compares a decoded picture with the framebuffer scaled to out_w x out_h,
+// from output pixel (x0, y0) on.
+void expect_shows(const Picture& p, const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0) {
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      uint32_t want = shown(fb, int(int64_t(x0 + x) * fb.width / out_w), int(int64_t(y0 + y) * fb.height / out_h));
+      uint32_t got = p.rgb[size_t(y) * p.w + x];
+      // Sixel colours are whole per cents: 0xAA comes back as 0xAB.
+      for (int shift : {16, 8, 0})
+        ASSERT_LE(std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)), 2)
+            << std::hex << got << " for " << want << std::dec << " at pixel " << x0 + x << "," << y0 + y;
+    }
+}
+}  // namespace
+
+TEST(Sixel, EveryPixelComesBackInItsColour) {
+  struct Case {
+    int height, colours, out_w, out_h, x0, y0, x1, y1;
+  } cases[] = {
+      {480, 16, 800, 600, 0, 0, 800, 600},     // scaled up
+      {480, 16, 1000, 737, 0, 0, 1000, 737},   // odd size, a last band of five rows
+      {480, 16, 320, 240, 0, 0, 320, 240},     // scaled down
+      {350, 16, 640, 350, 0, 0, 640, 350},     // one to one
+      {200, 2, 640, 480, 0, 0, 640, 480},      // two colours: the foreground white
+      {480, 16, 800, 600, 160, 96, 480, 300},  // a part of the box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " lines to " << c.out_w << "x" << c.out_h);
+    PcFramebuffer& fb = pc_framebuffer();
+    pattern(fb, c.height, c.colours);
+    std::string out;
+    sixel_encode(fb, c.out_w, c.out_h, c.x0, c.y0, c.x1, c.y1, out);
+    Picture p = decode(out);
+    ASSERT_EQ(p.w, c.x1 - c.x0);
+    ASSERT_EQ(p.h, c.y1 - c.y0);
+    expect_shows(p, fb, c.out_w, c.out_h, c.x0, c.y0);
+  }
+}
+
+TEST(Sixel, TheChangedPartsPastedOnTheLastPictureGiveTheNewOne) {
+  PcFramebuffer& fb = pc_framebuffer();
+  pattern(fb, 480, 16);
+  FrameEncoder enc(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
+  FrameBox box = frame_box(38, 100, 9, 17, GraphicsProtocol::SIXEL);  // cells that do not divide 640 x 480
+  const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
+  std::string out;
+  enc.encode(fb, box, out);
+  Picture screen = decode(out.substr(out.find("\x1bP")));
+  ASSERT_EQ(screen.w, pw);
+  ASSERT_EQ(screen.h, ph);
+  // A cursor line moved by a column, a cleared box and a pixel.
+  for (int y = 79; y <= 446; ++y) fb.pixels[y * 640 + 300] ^= 15, fb.pixels[y * 640 + 301] ^= 15;
+  for (int y = 18; y <= 25; ++y)
+    for (int x = 573; x <= 637; ++x) fb.pixels[y * 640 + x] = 0;
+  fb.pixels[400 * 640 + 10] ^= 9;
+  out.clear();
+  enc.encode(fb, box, out);
+  std::regex part("\x1b\\[(\\d+);(\\d+)H(\x1bP[^\x1b]*\x1b\\\\)");
+  int parts = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), part); it != std::sregex_iterator(); ++it, ++parts) {
+    int row = std::stoi((*it)[1]) - 1 - box.row, col = std::stoi((*it)[2]) - 1 - box.col;
+    Picture p = decode((*it)[3]);
+    ASSERT_GT(p.w, 0);
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) screen.rgb[size_t(row * box.cell_h + y) * pw + col * box.cell_w + x] = p.rgb[size_t(y) * p.w + x];
+  }
+  EXPECT_GE(parts, 3);
+  EXPECT_LT(out.size(), size_t(pw) * ph / 20);  // far from a whole picture
+  expect_shows(screen, fb, pw, ph, 0, 0);
+}
