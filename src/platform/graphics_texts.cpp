@@ -12,6 +12,13 @@ uint64_t generation = 0;
 bool same_box(const GraphText& a, const GraphText& b) {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
+
+// Whether the rectangle covers half of the text's box or more.
+bool covers(int left, int top, int right, int bottom, const GraphText& t) {
+  long w = std::min(right + 1, t.left + t.width) - std::max(left, t.left);
+  long h = std::min(bottom + 1, t.top + t.height) - std::max(top, t.top);
+  return w > 0 && h > 0 && 2 * w * h >= long(t.width) * t.height;
+}
 }  // namespace
 
 const std::vector<GraphText>& graph_texts() { return texts; }
@@ -36,7 +43,9 @@ void graph_texts_add(GraphText t) {
       return;
     }
   } else {
-    std::erase_if(texts, [&](const GraphText& o) { return same_box(o, t); });
+    std::erase_if(texts, [&](const GraphText& o) {
+      return covers(t.left, t.top, t.left + t.width - 1, t.top + t.height - 1, o);
+    });
   }
   texts.push_back(std::move(t));
   ++generation;
@@ -46,10 +55,6 @@ void graph_texts_bar(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   size_t before = texts.size();
-  std::erase_if(texts, [&](const GraphText& t) {
-    long w = std::min(right + 1, t.left + t.width) - std::max(left, t.left);
-    long h = std::min(bottom + 1, t.top + t.height) - std::max(top, t.top);
-    return w > 0 && h > 0 && 2 * w * h >= long(t.width) * t.height;
-  });
+  std::erase_if(texts, [&](const GraphText& t) { return covers(left, top, right, bottom, t); });
   if (texts.size() != before) ++generation;
 }

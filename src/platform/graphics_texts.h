@@ -18,9 +18,9 @@ struct GraphText {
 
 // The texts on the screen now, in the order they were drawn. A text leaves
 // the list when the screen is cleared (initgraph, cleardevice, closegraph),
-// when a bar covers half of its box or more, when a later text is drawn in
-// COPY_PUT with the same box, and when the same text is drawn again at the
-// same box in XOR_PUT (which erases it).
+// when a bar or a later text drawn in COPY_PUT covers half of its box or
+// more, and when the same text is drawn again at the same box in XOR_PUT
+// (which erases it).
 const std::vector<GraphText>& graph_texts();
 // Bumped by every change of the list.
 uint64_t graph_texts_generation();
