@@ -231,7 +231,7 @@ TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
     // ...and a waiting one always shows it, once.
     fe.present(true);
     std::string frame = output();
-    EXPECT_GT(frame.size(), 100u);
+    EXPECT_GT(frame.size(), 30u);
     if (c.frame_start) {
       EXPECT_NE(frame.find(c.frame_start), std::string::npos);
     }

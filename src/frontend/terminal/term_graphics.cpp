@@ -207,6 +207,9 @@ void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, st
       keep(fb, box);
       return;
     }
+    // Most of the box changed (the first picture on a cleared screen): one
+    // whole picture costs less than its pieces.
+    if (std::count(dirty.begin(), dirty.end(), 1) * 2 > long(dirty.size())) std::fill(dirty.begin(), dirty.end(), 1);
   }
   keep(fb, box);
   // Rectangles of dirty cells: runs in a row (gaps of up to two cells
