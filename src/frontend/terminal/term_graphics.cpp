@@ -204,12 +204,15 @@ void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, st
       }
     }
     if (!any) {
+      bool cleared = prev_cleared_;  // still nothing sent since the clear
       keep(fb, box);
+      prev_cleared_ = cleared;
       return;
     }
-    // Most of the box changed (the first picture on a cleared screen): one
-    // whole picture costs less than its pieces.
-    if (std::count(dirty.begin(), dirty.end(), 1) * 2 > long(dirty.size())) std::fill(dirty.begin(), dirty.end(), 1);
+    // The first picture on a cleared screen, or most of the box changed:
+    // one whole picture, which costs less than its many pieces.
+    if (prev_cleared_ || std::count(dirty.begin(), dirty.end(), 1) * 2 > long(dirty.size()))
+      std::fill(dirty.begin(), dirty.end(), 1);
   }
   keep(fb, box);
   // Rectangles of dirty cells: runs in a row (gaps of up to two cells
