@@ -62,17 +62,34 @@ uint32_t shown(const PcFramebuffer& fb, int x, int y) {
   return fb.colours == 2 ? (p ? 0xFFFFFF : 0) : pc_palette_rgb(p);
 }
 
+bool near(uint32_t got, uint32_t want) {
+  // Sixel colours are whole per cents: 0xAA comes back as 0xAB.
+  for (int shift : {16, 8, 0})
+    if (std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)) > 2) return false;
+  return true;
+}
+
 // Compares a decoded picture with the framebuffer scaled to out_w x out_h,
-// from output pixel (x0, y0) on.
+// from output pixel (x0, y0) on. Scaled up, each pixel shows the one it
+// falls on; scaled down, one of those it stands for.
 void expect_shows(const Picture& p, const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0) {
+  const bool down = out_w < fb.width || out_h < fb.height;
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) {
-      uint32_t want = shown(fb, int(int64_t(x0 + x) * fb.width / out_w), int(int64_t(y0 + y) * fb.height / out_h));
       uint32_t got = p.rgb[size_t(y) * p.w + x];
-      // Sixel colours are whole per cents: 0xAA comes back as 0xAB.
-      for (int shift : {16, 8, 0})
-        ASSERT_LE(std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)), 2)
-            << std::hex << got << " for " << want << std::dec << " at pixel " << x0 + x << "," << y0 + y;
+      if (down) {
+        int X = x0 + x, Y = y0 + y;
+        int xa = X * fb.width / out_w, xb = std::max(xa + 1, (X + 1) * fb.width / out_w);
+        int ya = Y * fb.height / out_h, yb = std::max(ya + 1, (Y + 1) * fb.height / out_h);
+        bool found = false;
+        for (int sy = ya; sy < yb && !found; ++sy)
+          for (int sx = xa; sx < xb && !found; ++sx) found = near(got, shown(fb, sx, sy));
+        ASSERT_TRUE(found) << std::hex << got << std::dec << " at pixel " << X << "," << Y;
+        continue;
+      }
+      uint32_t want = shown(fb, int(int64_t(x0 + x) * fb.width / out_w), int(int64_t(y0 + y) * fb.height / out_h));
+      ASSERT_TRUE(near(got, want)) << std::hex << got << " for " << want << std::dec << " at pixel " << x0 + x << ","
+                                   << y0 + y;
     }
 }
 }  // namespace
@@ -99,6 +116,41 @@ TEST(Sixel, EveryPixelComesBackInItsColour) {
     ASSERT_EQ(p.h, c.y1 - c.y0);
     expect_shows(p, fb, c.out_w, c.out_h, c.x0, c.y0);
   }
+}
+
+TEST(Sixel, ScaledDownThinLinesAndTextStrokesStay) {
+  // A VGA chart in an 80 x 25 xterm: 640 x 480 shown at 0.6.
+  PcFramebuffer& fb = pc_framebuffer();
+  fb.active = true, fb.width = 640, fb.height = 480, fb.colours = 16;
+  std::memset(fb.pixels, 0, sizeof fb.pixels);
+  for (int y = 448; y < 458; ++y)
+    for (int x = 0; x < 640; ++x) fb.pixels[y * 640 + x] = uint8_t(x % 5 ? 14 : 0);  // black strokes on a band
+  for (int x = 0; x < 640; ++x) fb.pixels[201 * 640 + x] = 11;                        // a leader line
+  for (int y = 0; y < 480; ++y) fb.pixels[y * 640 + 333] = 15;                        // a cursor line
+  const int ow = 384, oh = 288;
+  std::string out;
+  sixel_encode(fb, ow, oh, 0, 0, ow, oh, out);
+  Picture p = decode(out);
+  ASSERT_EQ(p.w, ow);
+  auto at = [&](int x, int y) { return p.rgb[size_t(y) * ow + x]; };
+  // The output pixel that stands for framebuffer pixel v: the last whose
+  // share starts at v or before.
+  auto standing_for = [](int v, int scaled, int from) {
+    int k = 0;
+    while ((k + 1) * from / scaled <= v) ++k;
+    return k;
+  };
+  int col = standing_for(333, ow, 640), row = standing_for(201, oh, 480);
+  for (int y = 0; y < oh; y += 3) EXPECT_TRUE(near(at(col, y), 0xFFFFFF)) << y;
+  for (int x = 0; x < ow; x += 3) {
+    if (x != col) {
+      EXPECT_TRUE(near(at(x, row), 0x55FFFF)) << x;
+    }
+  }
+  int black = 0;
+  for (int x = 0; x < ow; ++x) black += at(x, 452 * oh / 480) == 0;
+  EXPECT_GE(black, 128 - 2);  // each of the 128 strokes
+  expect_shows(p, fb, ow, oh, 0, 0);
 }
 
 TEST(Sixel, TheChangedPartsPastedOnTheLastPictureGiveTheNewOne) {

@@ -181,22 +181,27 @@ void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, st
                         prev_box_.col == box.col && prev_box_.cell_w == box.cell_w && prev_box_.cell_h == box.cell_h;
   bool full = prev_.empty() || !same_box ||
               (!prev_cleared_ && (prev_size_.first != w || prev_size_.second != h || prev_colours_ != fb.colours));
-  // Which cells show a changed pixel. Box pixel X shows framebuffer column
-  // X * w / pw, so column x is seen by box pixels ceil(x * pw / w) up to
-  // ceil((x + 1) * pw / w) - 1 (none when scaling down skips it).
+  // Which cells show a changed pixel. Scaled up, box pixel X shows
+  // framebuffer column X * w / pw, so column x is seen by box pixels
+  // ceil(x * pw / w) up to ceil((x + 1) * pw / w) - 1; scaled down, box pixel
+  // X stands for columns X * w / pw up to (X + 1) * w / pw, so column x counts
+  // for x * pw / w and perhaps the next.
   std::vector<char> dirty(size_t(box.rows) * box.cols, full ? 1 : 0);
   if (!full) {
-    auto first_seen = [](int v, int scaled, int src) { return int((int64_t(v) * scaled + src - 1) / src); };
+    auto seen = [](int v, int scaled, int src, bool last) {
+      if (scaled < src) return std::min(scaled - 1, int(int64_t(v + (last ? 1 : 0)) * scaled / src));
+      return int((int64_t(v + (last ? 1 : 0)) * scaled + src - 1) / src) - (last ? 1 : 0);
+    };
     bool any = false;
     for (int y = 0; y < h; ++y) {
       const uint8_t* a = fb.pixels + size_t(y) * fb.width;
       const uint8_t* b = prev_.data() + size_t(y) * PC_FB_MAX_W;
       if (std::memcmp(a, b, size_t(w)) == 0) continue;
-      int Y0 = first_seen(y, ph, h), Y1 = first_seen(y + 1, ph, h) - 1;
+      int Y0 = seen(y, ph, h, false), Y1 = seen(y, ph, h, true);
       if (Y0 > Y1) continue;
       for (int x = 0; x < w; ++x) {
         if (a[x] == b[x]) continue;
-        int X0 = first_seen(x, pw, w), X1 = first_seen(x + 1, pw, w) - 1;
+        int X0 = seen(x, pw, w, false), X1 = seen(x, pw, w, true);
         if (X0 > X1) continue;
         for (int r = Y0 / box.cell_h; r <= std::min(Y1 / box.cell_h, box.rows - 1); ++r)
           for (int c = X0 / box.cell_w; c <= std::min(X1 / box.cell_w, box.cols - 1); ++c)

@@ -28,11 +28,57 @@ void append_run(std::string& out, char ch, int n) {
 }
 }  // namespace
 
+namespace {
+// Colour indices of w x h pixels, rows `stride` apart.
+struct View {
+  const uint8_t* pixels;
+  int stride, w, h;
+  bool two;
+};
+
+// The picture shrunk to rw x rh: each pixel takes the rarest colour of the
+// pixels it stands for, so one-pixel lines and the strokes of small text
+// stay whole instead of falling between the samples.
+std::vector<uint8_t> shrink(const View& v, int rw, int rh) {
+  std::vector<uint8_t> out(size_t(rw) * rh);
+  for (int ry = 0; ry < rh; ++ry) {
+    int ya = int(int64_t(ry) * v.h / rh), yb = std::max(ya + 1, int(int64_t(ry + 1) * v.h / rh));
+    for (int rx = 0; rx < rw; ++rx) {
+      int xa = int(int64_t(rx) * v.w / rw), xb = std::max(xa + 1, int(int64_t(rx + 1) * v.w / rw));
+      int count[16] = {};
+      for (int y = ya; y < yb; ++y)
+        for (int x = xa; x < xb; ++x) ++count[v.pixels[size_t(y) * v.stride + x] & 15];
+      int best = -1;
+      for (int c = 15; c >= 0; --c)
+        if (count[c] > 0 && (best < 0 || count[c] < count[best])) best = c;
+      out[size_t(ry) * rw + rx] = uint8_t(best);
+    }
+  }
+  return out;
+}
+
+void encode_view(const View& v, int out_w, int out_h, int x0, int y0, int x1, int y1, std::string& out);
+}  // namespace
+
 void sixel_encode(const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0, int x1, int y1, std::string& out) {
-  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  View v{fb.pixels, fb.width, std::clamp(fb.width, 1, PC_FB_MAX_W), std::clamp(fb.height, 1, PC_FB_MAX_H),
+         fb.colours == 2};
+  out_w = std::max(out_w, 1), out_h = std::max(out_h, 1);
+  if (out_w >= v.w && out_h >= v.h) {
+    encode_view(v, out_w, out_h, x0, y0, x1, y1, out);
+    return;
+  }
+  const int rw = std::min(out_w, v.w), rh = std::min(out_h, v.h);
+  std::vector<uint8_t> small = shrink(v, rw, rh);
+  encode_view(View{small.data(), rw, rw, rh, v.two}, out_w, out_h, x0, y0, x1, y1, out);
+}
+
+namespace {
+void encode_view(const View& v, int out_w, int out_h, int x0, int y0, int x1, int y1, std::string& out) {
+  const int w = v.w, h = v.h;
   x0 = std::clamp(x0, 0, out_w), x1 = std::clamp(x1, x0, out_w);
   y0 = std::clamp(y0, 0, out_h), y1 = std::clamp(y1, y0, out_h);
-  const bool two = fb.colours == 2;
+  const bool two = v.two;
   const int colours = two ? 2 : 16;
   // Output columns in runs that show the same framebuffer column.
   struct Run {
@@ -52,7 +98,7 @@ void sixel_encode(const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0,
     int sy = int(int64_t(y) * h / out_h);
     if (sy == last) continue;
     last = sy;
-    const uint8_t* src = fb.pixels + size_t(sy) * fb.width;
+    const uint8_t* src = v.pixels + size_t(sy) * v.stride;
     for (const Run& r : runs) used |= 1u << (two ? (src[r.src] ? 1 : 0) : src[r.src] & 15);
   }
   out += "\x1bP0;1;0q\"1;1;";
@@ -77,7 +123,7 @@ void sixel_encode(const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0,
     std::fill(bits.begin(), bits.end(), 0);
     unsigned present = 0;
     for (int k = 0; k < band; ++k) {
-      const uint8_t* src = fb.pixels + size_t(int64_t(y + k) * h / out_h) * fb.width;
+      const uint8_t* src = v.pixels + size_t(int64_t(y + k) * h / out_h) * v.stride;
       for (size_t j = 0; j < nr; ++j) {
         int p = src[runs[j].src] & 15;
         if (two) p = p ? 1 : 0;
@@ -131,3 +177,4 @@ void sixel_encode(const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0,
   }
   out += "\x1b\\";
 }
+}  // namespace
