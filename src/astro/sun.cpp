@@ -47,10 +47,6 @@ SunPosition sun_position(double d) {
 }
 
 Nutation nutation(double d) {
-  static bool cached = false;
-  static double cached_d = 0;
-  static Nutation cached_n{};
-  if (cached && d == cached_d) return cached_n;
   double t = d / 36525;
   double t2 = t * t;
   double l1 = (279.697 + 0.000303 * t2 + frac360(100.0021358 * t)) * RAD;
@@ -83,35 +79,25 @@ Nutation nutation(double d) {
   deps += 0.0113 * std::cos(d2 + m2);
   deps += -0.0093 * std::cos(l2 - m1);
   deps += -0.0066 * std::cos(l2 - n1);
-  cached_n = {deps / 3600 * RAD, dpsi / 3600 * RAD};
-  cached_d = d;
-  cached = true;
-  return cached_n;
+  return {deps / 3600 * RAD, dpsi / 3600 * RAD};
 }
 
 double mean_obliquity(double d) {
-  static bool cached = false;
-  static double cached_d = 0;
-  static double cached_eps = 0;
-  if (cached && d == cached_d) return cached_eps;
   double t = d / 36525;
-  cached_eps = (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600) * RAD;
-  cached_d = d;
-  cached = true;
-  return cached_eps;
+  return (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600) * RAD;
+}
+
+Obliquity true_obliquity(double d, const Nutation& n) {
+  const double eps = mean_obliquity(d) + n.obliquity;
+  return {std::sin(eps), std::cos(eps)};
 }
 
 Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
-  static bool cached = false;
-  static double cached_d = 0;
-  static double sin_eps = 0, cos_eps = 0;
-  if (!cached || d != cached_d) {
-    double eps = mean_obliquity(d) + nutation(d).obliquity;
-    sin_eps = std::sin(eps);
-    cos_eps = std::cos(eps);
-    cached_d = d;
-    cached = true;
-  }
+  return ecliptic_to_equatorial(true_obliquity(d, nutation(d)), beta, lambda);
+}
+
+Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, double lambda) {
+  const double sin_eps = obliquity.sine, cos_eps = obliquity.cosine;
   double sb = std::sin(beta);
   double cb = std::cos(beta);
   if (std::fabs(cb) < 1e-20) cb = 1e-20;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "chart/chart.h"
+#include "chart/layout.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
