@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "chart/chart.h"
+#include "chart/session.h"
+#include "../astro/tz_guard.h"
 #include "chart/print_flow.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
@@ -35,8 +37,8 @@ size_t nonzero(const std::vector<unsigned char>& bytes) {
 
 class ChartPrint : public ::testing::Test {
  protected:
+  TzGuard tz_{"CST6CDT"};
   void SetUp() override {
-    setenv("TZ", "CST6CDT", 1);
     app_state_reset();
     app.place_name = "Little Rock";
     app.latitude = 3445;
@@ -96,7 +98,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           first = read_file("F0403.DAT");
           EXPECT_EQ(first.size(), blank.size());
           EXPECT_GT(nonzero(first), nonzero(blank) + 500) << "the chart prints as ink, mode " << mode;
-          EXPECT_EQ(chart.cursor_column, 637);
+          EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key('P')
         .then([&] {
@@ -104,7 +106,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           EXPECT_TRUE(second == first) << "a complete second job of the unchanged chart, mode " << mode;
         })
         .ext(SCAN_LEFT)
-        .then([&] { EXPECT_EQ(chart.cursor_column, 636); })
+        .then([&] { EXPECT_EQ(running_chart()->state.cursor_column, 636); })
         .key(27);
     run_chart();
     EXPECT_EQ(fe.pending(), 0u);
