@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "astro/time_base.h"
+#include "astro/turn.h"
 
 namespace {
 constexpr double RAD = ASTRO_PI / 180;
@@ -56,29 +57,33 @@ Nutation nutation(double d) {
   double m1 = (358.476 - 0.00015 * t2 + frac360(99.99736056 * t)) * RAD;
   double m2 = (296.105 + 0.009192 * t2 + frac360(1325.552359 * t)) * RAD;
   double n1 = (259.183 + 0.002078 * t2 - frac360(5.372616667 * t)) * RAD;
-  double n2 = 2 * n1;
-  double dpsi = (-17.2327 - 0.01737 * t) * std::sin(n1);
-  dpsi += (-1.2729 - 0.00013 * t) * std::sin(l2);
-  dpsi += 0.2088 * std::sin(n2);
-  dpsi += -0.2037 * std::sin(d2);
-  dpsi += (0.1261 - 0.00031 * t) * std::sin(m1);
-  dpsi += 0.0675 * std::sin(m2);
-  dpsi += -(0.0497 - 0.00012 * t) * std::sin(l2 + m1);
-  dpsi += -0.0342 * std::sin(d2 - n1);
-  dpsi += -0.0261 * std::sin(d2 + m2);
-  dpsi += 0.0214 * std::sin(l2 - m1);
-  dpsi += -0.0149 * std::sin(l2 - d2 + m2);
-  dpsi += 0.0124 * std::sin(l2 - n1);
-  dpsi += 0.0114 * std::sin(d2 - m2);
-  double deps = (9.21 + 0.00091 * t) * std::cos(n1);
-  deps += (0.5522 - 0.00029 * t) * std::cos(l2);
-  deps += -0.0904 * std::cos(n2);
-  deps += 0.0884 * std::cos(d2);
-  deps += 0.0216 * std::cos(l2 + m1);
-  deps += 0.0183 * std::cos(d2 - n1);
-  deps += 0.0113 * std::cos(d2 + m2);
-  deps += -0.0093 * std::cos(l2 - m1);
-  deps += -0.0066 * std::cos(l2 - n1);
+  // cos and sin of each argument once; the sums of arguments by angle
+  // addition.
+  const Turn n = turn(n1), l = turn(l2), dd = turn(d2), ma = turn(m1), mb = turn(m2);
+  const Turn n_2 = n * n, l_ma = l * ma, dd_n = dd * conj(n), dd_mb = dd * mb, l_ma_ = l * conj(ma),
+             l_dd_mb = l * conj(dd) * mb, l_n = l * conj(n), dd_mb_ = dd * conj(mb);
+  double dpsi = (-17.2327 - 0.01737 * t) * n.s;
+  dpsi += (-1.2729 - 0.00013 * t) * l.s;
+  dpsi += 0.2088 * n_2.s;
+  dpsi += -0.2037 * dd.s;
+  dpsi += (0.1261 - 0.00031 * t) * ma.s;
+  dpsi += 0.0675 * mb.s;
+  dpsi += -(0.0497 - 0.00012 * t) * l_ma.s;
+  dpsi += -0.0342 * dd_n.s;
+  dpsi += -0.0261 * dd_mb.s;
+  dpsi += 0.0214 * l_ma_.s;
+  dpsi += -0.0149 * l_dd_mb.s;
+  dpsi += 0.0124 * l_n.s;
+  dpsi += 0.0114 * dd_mb_.s;
+  double deps = (9.21 + 0.00091 * t) * n.c;
+  deps += (0.5522 - 0.00029 * t) * l.c;
+  deps += -0.0904 * n_2.c;
+  deps += 0.0884 * dd.c;
+  deps += 0.0216 * l_ma.c;
+  deps += 0.0183 * dd_n.c;
+  deps += 0.0113 * dd_mb.c;
+  deps += -0.0093 * l_ma_.c;
+  deps += -0.0066 * l_n.c;
   return {deps / 3600 * RAD, dpsi / 3600 * RAD};
 }
 
