@@ -93,9 +93,14 @@ struct Arguments {
   double e_factor[3];  // 1, E, E^2
 };
 
-// cos and sin of d D + m M + mp M' + f F.
+// cos and sin of d D + m M + mp M' + f F. A zero multiple is the turn
+// (1, 0), which a product leaves exactly as it is: it is skipped.
 Turn term_angle(const Term& t, const Arguments& a) {
-  return a.d[t.d] * a.m[t.m] * a.mp[t.mp] * a.f[t.f];
+  Turn r = a.d[t.d];
+  if (t.m) r = r * a.m[t.m];
+  if (t.mp) r = r * a.mp[t.mp];
+  if (t.f) r = r * a.f[t.f];
+  return r;
 }
 
 template <std::size_t N>
