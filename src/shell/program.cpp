@@ -27,14 +27,13 @@ constexpr int POINTER_SCREEN_MASK = 0x0000;
 constexpr int POINTER_CURSOR_MASK = 0x3EE8;
 
 // A run that may not save the profile says so before the menu and at the end.
-const char* const PROFILE_UNREADABLE_NOTICE = "userpro.fil cannot be read: it is kept, and changes will not be saved.";
-const char* const PROFILE_IN_USE_NOTICE = "Another Lunafin is using userpro.fil: changes will not be saved.";
+const char* const PROFILE_UNREADABLE_NOTICE = " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
+const char* const PROFILE_IN_USE_NOTICE = " Another Lunafin is using userpro.fil: changes will not be saved. ";
 const char* const PROFILE_UNREADABLE_MESSAGE =
-    "userpro.fil could not be read, so it was left as it was: this run's changes were not saved.\n";
-const char* const PROFILE_IN_USE_MESSAGE = "Another Lunafin was using userpro.fil, so this run's changes were not saved.\n";
+    "userpro.fil could not be read: it is kept, and changes were not saved.\n";
+const char* const PROFILE_IN_USE_MESSAGE = "Another Lunafin was using userpro.fil: changes were not saved.\n";
 const char* const PROFILE_CHANGED_MESSAGE =
-    "userpro.fil was changed by another program during this run, so it was left as it was: this run's changes "
-    "were not saved.\n";
+    "userpro.fil changed during the run: it is kept, and changes were not saved.\n";
 
 void console_message(std::string* console_out, const char* text) {
   if (console_out) {

@@ -539,11 +539,11 @@ TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
 }
 // A run that may not save the profile says so before the menu and after the
 // screen is restored, keeps the file and ends with status 1.
-const char* const UNREADABLE_NOTICE = "userpro.fil cannot be read: it is kept, and changes will not be saved.";
+const char* const UNREADABLE_NOTICE = " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
 const char* const UNREADABLE_MESSAGE =
-    "userpro.fil could not be read, so it was left as it was: this run's changes were not saved.\n";
-const char* const IN_USE_NOTICE = "Another Lunafin is using userpro.fil: changes will not be saved.";
-const char* const IN_USE_MESSAGE = "Another Lunafin was using userpro.fil, so this run's changes were not saved.\n";
+    "userpro.fil could not be read: it is kept, and changes were not saved.\n";
+const char* const IN_USE_NOTICE = " Another Lunafin is using userpro.fil: changes will not be saved. ";
+const char* const IN_USE_MESSAGE = "Another Lunafin was using userpro.fil: changes were not saved.\n";
 
 bool row_shows(const HeadlessFrontend& fe, int row, const std::string& text) {
   return fe.row_text(row).find(text) != std::string::npos;
@@ -697,9 +697,7 @@ TEST_F(Scenario, ProfileChangedByAnotherProgramDuringTheRunIsKept) {
                              "Edited In              34,05  92,30  6\n";
   fe_.then([&] { write_file(profile, edited); }).keys("fae").keys("h");  // an editor saves meanwhile
   EXPECT_EQ(program_main(&console_), 1);
-  EXPECT_EQ(console_,
-            "userpro.fil was changed by another program during this run, so it was left as it was: this run's "
-            "changes were not saved.\n");
+  EXPECT_EQ(console_, "userpro.fil changed during the run: it is kept, and changes were not saved.\n");
   expect_user_screen_restored();
   EXPECT_EQ(read_file(profile), edited);
 }
