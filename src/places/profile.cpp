@@ -21,7 +21,7 @@ namespace {
 
 const char HEADER_LINE[] = "........NAME........ ##,## ###,## ##\n";
 const int NAME_FIELD = 20;      // columns of a special place's name
-const size_t LINE_LIMIT = 256;    // longer lines are cut; no valid line comes near
+const size_t LINE_LIMIT = 256;  // longer lines are cut; no valid line comes near
 const long NUMBER_LIMIT = 1000000;  // scanned numbers saturate here
 const long READ_LIMIT = 1L << 20;   // bytes read at most; a valid profile has under 1 KiB
 
@@ -242,11 +242,9 @@ void remove_stale_temporaries(int dir_fd, const std::string& target) {
   }
 }
 
-// Reads the profile at the path. `stat_out` receives the opened file's
-// status (st_nlink 0 when no regular file was opened). False when the file
-// exists but cannot be read.
-bool read_from_path(const char* path, struct stat& stat_out) {
-  stat_out = {};
+// Reads the profile at the path; `stamp` receives the file that was read.
+// False when the file exists but cannot be read.
+bool read_from_path(const char* path, ProfileStamp& stamp) {
   FILE* file = nullptr;
   bool unreadable = false;
   // Only a regular file is read: a device or a pipe in the profile's place
@@ -262,7 +260,7 @@ bool read_from_path(const char* path, struct stat& stat_out) {
     unreadable = !file;
   }
   if (!file && fd >= 0) close(fd);
-  if (file) stat_out = st;
+  stamp = file ? stamp_from(st) : stamp_of(path);
   bool ok = read_profile_from(file);
   if (file) std::fclose(file);
   return ok && !unreadable;
@@ -338,8 +336,8 @@ bool read_profile_from(FILE* file) {
 }
 
 bool load_profile(const char* path) {
-  struct stat st {};
-  return read_from_path(path, st);
+  ProfileStamp stamp;
+  return read_from_path(path, stamp);
 }
 
 void read_profile() { load_profile(PROFILE_FILE_NAME); }
@@ -360,7 +358,7 @@ std::string profile_target(const char* path) {
     link.resize(size_t(n));
     // A relative target is relative to the directory of the link.
     size_t slash = p.rfind('/');
-    p = link[0] == '/' || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
+    p = (!link.empty() && link[0] == '/') || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
   }
   return {};
 }
@@ -422,9 +420,7 @@ ProfileSession::ProfileSession(const char* path) : path_(path), target_(profile_
     lock_fd_ = -1;
   }
   if (lock_fd_ >= 0 && !target_.empty()) remove_stale_temporaries(lock_fd_, target_);
-  struct stat st {};
-  if (!read_from_path(path, st)) hold_ = PROFILE_UNREADABLE;
-  stamp_ = st.st_nlink ? stamp_from(st) : stamp_of(target_);
+  if (!read_from_path(path, stamp_)) hold_ = PROFILE_UNREADABLE;
 }
 
 ProfileSession::~ProfileSession() {
