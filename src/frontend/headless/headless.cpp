@@ -100,21 +100,22 @@ void HeadlessFrontend::wait_input(int) {
 void HeadlessFrontend::wait_output(int fd, int timeout_ms) {
   pollfd p{fd, POLLOUT, 0};
   if (poll(&p, 1, 0) > 0 || timeout_ms <= 0) return;
-  while (!script_.empty()) {
-    Event& front = script_.front();
-    if (front.kind == Event::IDLE) {
-      const int step = front.a < timeout_ms ? front.a : timeout_ms;
-      waited_ms_ += step;
-      front.a -= step;
-      if (front.a <= 0) script_.pop_front();
-      return;
-    }
-    Event e = std::move(front);
-    script_.pop_front();
-    deliver(e);
-    if (e.kind != Event::CALL) return;
+  // One scripted step per wait: a checkpoint may be what lets the output go.
+  if (script_.empty()) {
+    waited_ms_ += timeout_ms;  // nothing happens: the wait's time passes
+    return;
   }
-  waited_ms_ += timeout_ms;  // nothing happens: the wait's time passes
+  Event& front = script_.front();
+  if (front.kind == Event::IDLE) {
+    const int step = front.a < timeout_ms ? front.a : timeout_ms;
+    waited_ms_ += step;
+    front.a -= step;
+    if (front.a <= 0) script_.pop_front();
+    return;
+  }
+  Event e = std::move(front);
+  script_.pop_front();
+  deliver(e);
 }
 
 void HeadlessFrontend::sleep_ms(int ms) { slept_ms_ += ms; }

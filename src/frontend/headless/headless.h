@@ -29,8 +29,9 @@ class HeadlessFrontend : public PcFrontend {
   HeadlessFrontend& ctrl_break();                  // the break key
   HeadlessFrontend& shutdown();                    // the terminal went away (SIGHUP)
   // ms of the clock pass without input. While the program waits for an
-  // output that takes nothing, scripted events arrive one per wait and an
-  // empty script lets the wait's time pass.
+  // output that takes nothing, the script goes on one step per wait (an
+  // event, a checkpoint, or a wait's share of an idle time) and an empty
+  // script lets the wait's time pass.
   HeadlessFrontend& idle(int ms);
   // Runs when the program reaches this point of the script (it is waiting
   // for input), so a test can look at the screen mid-dialog.
