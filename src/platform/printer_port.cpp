@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,7 +161,18 @@ int PcPrinterChannel::write(const uint8_t* data, int count) {
     n = ::write(fd_, data, size_t(count));
   } while (n < 0 && errno == EINTR);
   if (n >= 0) return int(n);
-  return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+  // A parallel printer written without waiting answers an empty or
+  // off-line printer with an error instead of blocking: it takes nothing at
+  // the moment, and its status says why.
+  uint8_t status;
+  if ((errno == ENOSPC || errno == EIO) && printer_status(status)) return 0;
+  return -1;
+}
+
+bool PcPrinterChannel::ready_now() const {
+  pollfd p{fd_, POLLOUT, 0};
+  return fd_ >= 0 && poll(&p, 1, 0) > 0 && (p.revents & POLLOUT);
 }
 
 bool PcPrinterChannel::printer_status(uint8_t& status) const {

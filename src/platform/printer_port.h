@@ -40,9 +40,13 @@ class PcPrinterChannel {
   bool open(const char* name);
   bool is_open() const { return fd_ >= 0; }
   int fd() const { return fd_; }
-  // Bytes taken (> 0), 0 when the output takes nothing at the moment, -1 on
-  // an error (a full disk, a device error, a reader gone).
+  // Bytes taken (> 0), 0 when the output takes nothing at the moment (a
+  // parallel printer out of paper or off line included), -1 on an error (a
+  // full disk, a device error, a reader gone).
   int write(const uint8_t* data, int count);
+  // Whether a poll says the output takes data now. A parallel printer says
+  // so even when its writes take nothing: waiting on it means sleeping.
+  bool ready_now() const;
   // The parallel printer status byte of the output, when it has one.
   bool printer_status(uint8_t& status) const;
   // The job is complete: the dated file takes its name. False when that

@@ -366,4 +366,38 @@ TEST_F(PrintTest, ShutdownWhileTheOutputStallsEndsTheJob) {
   EXPECT_EQ(fe_.pending(), 0u);
 }
 
+// A sink that takes `room` bytes, then fails with the error it is given.
+struct LimitedSink : PrinterSink {
+  std::string got;
+  size_t room;
+  uint16_t error;
+  int writes_after_error = 0;
+  LimitedSink(size_t r, uint16_t e) : room(r), error(e) {}
+  uint16_t write(const uint8_t* data, int count) override {
+    if (got.size() >= room) {
+      ++writes_after_error;
+      return error;
+    }
+    got.append(reinterpret_cast<const char*>(data), size_t(count));
+    return got.size() > room ? error : 0;
+  }
+};
+
+TEST_F(PrintTest, SinkGetsTheJobAndItsErrorEndsTheOutput) {
+  putpixel(10, 10, WHITE);
+  set_print_options(0, -1, -1, 1, 1, 1);
+  const std::string want = job(46, 0, 0, 639, 479, 800, 0, 100, 100);
+  const ScreenSnapshot screen;
+  LimitedSink whole(want.size(), PRINT_ERR_SHORT_WRITE);
+  select_printer_description(printer_description_id(46), "LPT1");
+  EXPECT_EQ(print_to_sink(whole, screen, 0, 0, 639, 479, 800, 0, 100, 100), 1);
+  EXPECT_TRUE(whole.got == want);
+  LimitedSink part(3000, PRINT_ERR_ABANDONED);
+  select_printer_description(printer_description_id(46), "LPT1");
+  EXPECT_EQ(print_to_sink(part, screen, 0, 0, 639, 479, 800, 0, 100, 100), 0);
+  EXPECT_EQ(printer_error(), PRINT_ERR_ABANDONED);
+  EXPECT_EQ(part.got.size(), 3072u);  // three 1024-byte blocks, then nothing more
+  EXPECT_EQ(part.writes_after_error, 0);
+}
+
 }  // namespace
