@@ -140,7 +140,7 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
 
 // The chart's status line as its framebuffer rows.
 std::vector<uint8_t> status_line() {
-  const ChartLayout& l = CHART_LAYOUTS[chart.display_class];
+  const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
   const PcFramebuffer& fb = pc_framebuffer();
   return std::vector<uint8_t>(fb.pixels + l.status_top * fb.width, fb.pixels + (l.status_bottom + 1) * fb.width);
 }
@@ -150,7 +150,7 @@ std::vector<uint8_t> status_line_with(const char* text) {
   chart_status(text);
   std::vector<uint8_t> with = status_line();
   PcFramebuffer& fb = pc_framebuffer();
-  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[chart.display_class].status_top * fb.width);
+  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
   return with;
 }
 
@@ -213,7 +213,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
         .ext(SCAN_LEFT)  // the outcome stays until a key, which the chart then takes
         .then([&] {
           EXPECT_TRUE(status_line() == ready);
-          EXPECT_EQ(chart.cursor_column, 637);
+          EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key(27);
     run_chart();
