@@ -350,3 +350,34 @@ TEST(ChartDates, WindowStartAndDisplayClass) {
 }
 
 }  // namespace
+
+// Where the curve would rise above the scale's 100 level it runs along that
+// top edge: the rule, the day labels and the status line above it keep
+// their pixels, in every display class.
+TEST_F(ChartTest, TheCurveStaysInItsPlotAndRunsAlongTheTopWhereCut) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    HeadlessFrontend fe(false, mode);
+    int cut = 0;
+    fe.then([&] {
+      const ChartSession& c = *running_chart();
+      const ChartLayout& l = c.layout();
+      const PcFramebuffer& fb = pc_framebuffer();
+      for (int i = 1; i < c.state.maxx - 1; ++i) {
+        const int y = int(float(l.baseline) - c.curve[i]);
+        if (y >= l.tick_top) continue;
+        ++cut;
+        EXPECT_EQ(fb.pixels[l.tick_top * fb.width + i], getmaxcolor()) << "column " << i;  // along the top edge
+        // Above it nothing of the curve: the rule keeps its colour, and the
+        // header between the status line and the rule has no white.
+        EXPECT_NE(fb.pixels[l.rule_y * fb.width + i], getmaxcolor() == 1 ? 0 : WHITE) << "column " << i;
+        if (getmaxcolor() != 1) {
+          EXPECT_EQ(count_colour(WHITE, i, l.status_bottom, i, l.rule_y), 0) << "column " << i;
+        }
+      }
+    });
+    fe.key(27);
+    run_chart();
+    EXPECT_GT(cut, 0);  // 3 April rises above the scale near the end
+  }
+}
