@@ -1,6 +1,7 @@
 // The PC we play: text page and video BIOS, DOS console queue, mouse driver,
 // speaker, sleeps, clock and break key, all handed to one front end.
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <deque>
 
@@ -242,6 +243,14 @@ void pc_attach(PcFrontend* fe) {
 }
 
 PcFrontend* pc_frontend() { return frontend; }
+
+namespace {
+volatile sig_atomic_t shutdown_requested = 0;
+}
+
+void pc_shutdown_request() { shutdown_requested = 1; }
+bool pc_shutdown_requested() { return shutdown_requested != 0; }
+void pc_shutdown_reset() { shutdown_requested = 0; }
 
 void pc_speaker_beep() {
   if (frontend) frontend->bell();
