@@ -105,6 +105,17 @@ int alt_scan_code(int ch) {
   return 0;
 }
 
+int escape_delay_ms(const char* escdelay) {
+  constexpr int DEFAULT_MS = 150;
+  if (!escdelay || !*escdelay) return DEFAULT_MS;
+  int ms = 0;
+  for (const char* p = escdelay; *p; ++p) {
+    if (*p < '0' || *p > '9') return DEFAULT_MS;
+    ms = std::min(10000, ms * 10 + (*p - '0'));
+  }
+  return ms;
+}
+
 int cp437_from_unicode(char32_t cp) {
   if (cp < 0x80) return cp >= 0x20 && cp < 0x7F ? int(cp) : -1;
   for (int b = 1; b < 256; ++b)
