@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -72,6 +73,7 @@ int program_main(std::string* console_out) {
   bool fatal = false;
   std::string fatal_message;
   int fatal_status = 1;
+  std::exception_ptr unexpected;
   if (run_state == RUN_RUNNING) {
     try {
       main_menu_run();
@@ -83,6 +85,10 @@ int program_main(std::string* console_out) {
       fatal = true;
       fatal_message = chart_fatal.message;
       fatal_status = chart_fatal.status;
+    } catch (const std::exception&) {
+      // Anything else (memory ran out): the run still ends in order and the
+      // profile is written; the caller reports the error.
+      unexpected = std::current_exception();
     }
   }
 
@@ -111,7 +117,8 @@ int program_main(std::string* console_out) {
   }
   if (!save_profile()) {
     console_message(console_out, PROFILE_ERROR_MESSAGE);
-    return 1;
+    if (!unexpected) return 1;
   }
+  if (unexpected) std::rethrow_exception(unexpected);
   return 0;
 }

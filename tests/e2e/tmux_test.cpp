@@ -114,14 +114,32 @@ TEST_F(Tmux, TerminationInADialogWritesTheProfileAndRestoresTheTerminal) {
   EXPECT_EQ(flags(), "0 1 0\n");
 }
 
-TEST_F(Tmux, CrashSignalRestoresTheTerminal) {
+TEST_F(Tmux, SignalsThatEndTheProcessRestoreTheTerminalAndLeaveTheProfile) {
+  // A crash, and the signals whose default ends the process: the terminal
+  // comes back and the profile is left as it was (here: none).
+  for (const char* sig : {"SEGV", "QUIT", "USR1", "ALRM"}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir / "status");
+    run(tmux + "kill-server 2>/dev/null");
+    start();
+    ASSERT_TRUE(wait_for("Quit")) << screen();
+    signal(sig);
+    EXPECT_NE(status(), 0);
+    EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+    EXPECT_EQ(flags(), "0 1 0\n");
+    EXPECT_FALSE(fs::exists(dir / "userpro.fil"));
+  }
+}
+
+TEST_F(Tmux, NoQueryBecomesThePaneTitle) {
   start();
   ASSERT_TRUE(wait_for("Quit")) << screen();
-  signal("SEGV");
-  EXPECT_NE(status(), 0);
-  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
-  EXPECT_EQ(flags(), "0 1 0\n");
-  EXPECT_FALSE(fs::exists(dir / "userpro.fil"));  // a crash writes nothing
+  std::string title = run(tmux + "display -p '#{pane_title}'");
+  EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
+  run(tmux + "send-keys h");
+  EXPECT_EQ(status(), 0);
+  title = run(tmux + "display -p '#{pane_title}'");
+  EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
 }
 
 TEST_F(Tmux, NoColorGivesTheMonochromeScreen) {

@@ -102,7 +102,8 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   if (caps_.mouse) init += MOUSE_ON;
   // The Linux console knows no image protocol and may show a query as text.
   if (!env_is("TERM", "linux")) {
-    if (!in_multiplexer()) init += KITTY_QUERY;
+    kitty_asked_ = !in_multiplexer();
+    if (kitty_asked_) init += KITTY_QUERY;
     init += SIZE_AND_ATTRS_QUERIES;
     querying_ = true;
     query_until_ms_ = monotonic_ms() + QUERY_WINDOW_MS;
@@ -244,7 +245,7 @@ bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
         querying_ = false;
         break;
       case TermEvent::KITTY_GRAPHICS:
-        if (querying()) kitty_ = e.a != 0;
+        if (querying() && kitty_asked_) kitty_ = e.a != 0;
         break;
       case TermEvent::WINDOW_PIXELS:
         if (querying()) take_window_pixels(e.a, e.b);

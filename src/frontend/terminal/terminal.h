@@ -91,6 +91,7 @@ class TerminalFrontend : public PcFrontend {
   int64_t esc_since_ms_ = -1;  // when an incomplete sequence started to be held
   // What the terminal answered to the start-up queries.
   bool querying_ = false;
+  bool kitty_asked_ = false;
   int64_t query_until_ms_ = 0;
   bool sixel_ = false, kitty_ = false;
   bool iterm_ = false;
