@@ -158,6 +158,49 @@ TEST_F(Pty, TerminationSignalsEndTheProgramAsQuitDoes) {
   }
 }
 
+TEST_F(Pty, TerminationEndsTheRunWhileTheTerminalTakesNothing) {
+  // Nobody reads the terminal, so output stops; SIGTERM comes while the
+  // program is writing. The output is given up, the run ends as Quit does
+  // and the terminal's modes come back. In a child, so a hang shows as one.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int code = 1;
+    {
+      TerminalFrontend fe(slave, slave);
+      pc_attach(&fe);
+      std::thread term([] {
+        usleep(300000);
+        kill(getpid(), SIGTERM);
+      });
+      try {
+        for (int i = 0;; ++i) {
+          for (int row = 0; row < PC_ROWS; ++row) {
+            pc_video_set_cursor(row, 0);
+            pc_video_write_char_attr(uint8_t('A' + i % 26), uint8_t(0x10 + i % 7), PC_COLS);
+          }
+          fe.present(true);
+          fe.poll_input();
+        }
+      } catch (const PcShutdownRequest&) {
+        code = 0;
+      }
+      term.join();
+      pc_attach(nullptr);
+    }
+    _exit(code);
+  }
+  int status = -1;
+  for (int t = 0; t < 100 && waitpid(pid, &status, WNOHANG) == 0; ++t) usleep(100000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "still writing 10 s after SIGTERM";
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Pty, HangupEndsTheProgram) {
   TerminalFrontend fe(slave, slave);
   pc_attach(&fe);
