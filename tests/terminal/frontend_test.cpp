@@ -55,6 +55,17 @@ class Pty : public testing::Test {
     }
     return s;
   }
+  // A VGA picture in the framebuffer, every pixel `colour`.
+  PcFramebuffer& vga_picture(uint8_t colour) {
+    PcFramebuffer& fb = pc_framebuffer();
+    fb.active = true;
+    fb.width = 640;
+    fb.height = 480;
+    fb.colours = 16;
+    std::memset(fb.pixels, colour, sizeof fb.pixels);
+    ++fb.generation;
+    return fb;
+  }
   void type(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
   std::vector<int> queued() {
     std::vector<int> v;
@@ -258,14 +269,8 @@ TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
     TerminalFrontend fe(slave, slave);
     pc_attach(&fe);
     type(c.answer);
-    PcFramebuffer& fb = pc_framebuffer();
-    fb.active = true;
-    fb.width = 640;
-    fb.height = 480;
-    fb.colours = 16;
-    std::memset(fb.pixels, 0, sizeof fb.pixels);
+    PcFramebuffer& fb = vga_picture(0);
     for (int x = 0; x < 640; ++x) fb.pixels[240 * 640 + x] = 14;
-    ++fb.generation;
     fe.graphics_changed(true);
     EXPECT_EQ(fe.graphics_protocol(), c.protocol);
     output();
@@ -345,13 +350,7 @@ TEST_F(Pty, AnswersCountOnlyWhileTheyAreAwaited) {
   TerminalFrontend fe(slave, slave);
   pc_attach(&fe);
   type("\x1b[6;100000;100000t\x1b[4;99999;99999t\x1b[?62;4c");
-  PcFramebuffer& fb = pc_framebuffer();
-  fb.active = true;
-  fb.width = 640;
-  fb.height = 480;
-  fb.colours = 16;
-  std::memset(fb.pixels, 1, sizeof fb.pixels);
-  ++fb.generation;
+  PcFramebuffer& fb = vga_picture(1);
   fe.graphics_changed(true);
   EXPECT_EQ(fe.graphics_protocol(), GraphicsProtocol::SIXEL);
   EXPECT_EQ(fe.best_graphics_mode(), 2);

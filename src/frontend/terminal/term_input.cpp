@@ -39,6 +39,20 @@ TermEvent key(int code) { return {TermEvent::KEY, code}; }
 
 TermEvent nav(Nav n, int m) { return ext(NAV_SCAN[n][modifier_column(m)]); }
 
+// The final letters of the cursor keys, Home and End, alike in CSI and SS3.
+bool nav_final(char f, int m, std::vector<TermEvent>& out) {
+  static const struct {
+    char f;
+    Nav n;
+  } FINALS[] = {{'A', NAV_UP}, {'B', NAV_DOWN}, {'C', NAV_RIGHT}, {'D', NAV_LEFT}, {'H', NAV_HOME}, {'F', NAV_END}};
+  for (const auto& t : FINALS)
+    if (t.f == f) {
+      out.push_back(nav(t.n, m));
+      return true;
+    }
+  return false;
+}
+
 // F1..F12 with the DOS scan codes of their Shift, Ctrl and Alt forms.
 TermEvent fkey(int n, int m) {
   int bits = m >= 2 ? m - 1 : 0;
@@ -292,13 +306,8 @@ size_t TermDecoder::decode_ss3(size_t i, std::vector<TermEvent>& out) {
   }
   size_t used = j + 1 - i;
   if (used > MAX_SEQUENCE) return used;
+  if (nav_final(buf_[j], m, out)) return used;
   switch (buf_[j]) {
-    case 'A': out.push_back(nav(NAV_UP, m)); break;
-    case 'B': out.push_back(nav(NAV_DOWN, m)); break;
-    case 'C': out.push_back(nav(NAV_RIGHT, m)); break;
-    case 'D': out.push_back(nav(NAV_LEFT, m)); break;
-    case 'H': out.push_back(nav(NAV_HOME, m)); break;
-    case 'F': out.push_back(nav(NAV_END, m)); break;
     case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(buf_[j] - 'P' + 1, m)); break;
     case 'M': out.push_back(key(13)); break;  // keypad Enter
     default: break;                          // other keypad keys: ignored
@@ -362,13 +371,8 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
     return used;
   }
   int m = param(v, 1, 0);
+  if (nav_final(char(fin), m, out)) return used;
   switch (fin) {
-    case 'A': out.push_back(nav(NAV_UP, m)); break;
-    case 'B': out.push_back(nav(NAV_DOWN, m)); break;
-    case 'C': out.push_back(nav(NAV_RIGHT, m)); break;
-    case 'D': out.push_back(nav(NAV_LEFT, m)); break;
-    case 'H': out.push_back(nav(NAV_HOME, m)); break;
-    case 'F': out.push_back(nav(NAV_END, m)); break;
     case 'P': case 'Q': case 'S': out.push_back(fkey(fin - 'P' + 1, m)); break;
     case 'R':  // F3 with a modifier; a bare CSI r;c R is a cursor report we never ask for
       if (v.size() == 2 && param(v, 0, 0) == 1) out.push_back(fkey(3, m));

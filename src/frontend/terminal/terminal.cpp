@@ -109,7 +109,8 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
     query_until_ms_ = monotonic_ms() + QUERY_WINDOW_MS;
   }
   write_out(init);
-  iterm_ = env_is("TERM_PROGRAM", "iTerm.app") || env_is("TERM_PROGRAM", "WezTerm");
+  // A multiplexer passes no inline image on, whatever TERM_PROGRAM it inherited.
+  iterm_ = !in_multiplexer() && (env_is("TERM_PROGRAM", "iTerm.app") || env_is("TERM_PROGRAM", "WezTerm"));
 
   check_resize();
   if (too_small_) {
