@@ -337,6 +337,12 @@ void TerminalFrontend::sleep_ms(int ms) {
   }
 }
 
+void TerminalFrontend::wait_output(int fd, int timeout_ms) {
+  if (pc_shutdown_requested()) return;
+  pollfd p[3] = {{fd, POLLOUT, 0}, {session_.in_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
+  poll(p, 3, timeout_ms);
+}
+
 int64_t TerminalFrontend::now() { return int64_t(::time(nullptr)); }
 
 // Graphics --------------------------------------------------------------------

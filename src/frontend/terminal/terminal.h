@@ -51,6 +51,8 @@ class TerminalFrontend : public PcFrontend {
   void poll_input() override;
   void wait_input(int timeout_ms) override;
   void sleep_ms(int ms) override;
+  // Also wakes for a key or a signal, so that Escape or SIGTERM is noticed at once.
+  void wait_output(int fd, int timeout_ms) override;
   int64_t now() override;
   void bell() override;
   bool has_mouse() override { return caps_.mouse; }
