@@ -1,4 +1,6 @@
 // The real program in a real terminal: tmux at 80 x 25.
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "tmux_session.h"
@@ -110,6 +112,27 @@ TEST_F(Tmux, TerminationInADialogWritesTheProfileAndRestoresTheTerminal) {
   signal("TERM");
   status();
   EXPECT_TRUE(wait_file(dir / "userpro.fil"));
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+  EXPECT_EQ(flags(), "0 1 0\n");
+}
+
+TEST_F(Tmux, TerminationWhileAPrinterTakesNothingEndsAsQuitDoes) {
+  // A FIFO held open but never read: the fourth chart print fills it and the
+  // printer stalls. SIGTERM still ends the run in order, profile written.
+  ASSERT_EQ(mkfifo((dir / "lp.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()), 0);
+  start("LUNAFIN_LPT1=lp.fifo");
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  run(tmux + "send-keys c");
+  for (int t = 0; t < 10000 && screen().find("Quit") != std::string::npos; t += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 4; ++i) {
+    run(tmux + "send-keys p");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  }
+  signal("TERM");
+  EXPECT_EQ(status(), 0) << screen();
+  EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
   EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
   EXPECT_EQ(flags(), "0 1 0\n");
 }
