@@ -34,24 +34,37 @@ FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, Graphic
   FrameBox b{};
   b.cell_w = cell_w > 0 ? cell_w : 8;
   b.cell_h = cell_h > 0 ? cell_h : 16;
+  term_cols = std::max(1, term_cols);
   if (protocol == GraphicsProtocol::SYMBOLS) {
-    // Characters and symbols: the whole terminal, so the texts have room.
-    b.row = b.col = 0;
-    b.rows = std::max(1, term_rows);
-    b.cols = std::max(1, term_cols);
+    // Characters and symbols: the whole terminal, so the texts have room,
+    // but at most one cell per framebuffer pixel. The cells' pixels are
+    // never drawn; their size is only kept within the picture limit.
+    b.rows = std::clamp(term_rows, 1, PC_FB_MAX_H);
+    b.cols = std::min(term_cols, PC_FB_MAX_W);
+    b.row = (std::max(1, term_rows) - b.rows) / 2;
+    b.col = (term_cols - b.cols) / 2;
+    b.cell_w = std::clamp(MAX_PICTURE_W / b.cols, 1, b.cell_w);
+    b.cell_h = std::clamp(MAX_PICTURE_H / b.rows, 1, b.cell_h);
     return b;
   }
   // A picture that reaches the last line may scroll the screen: keep it free.
-  int avail = std::max(1, term_rows - (protocol == GraphicsProtocol::SYMBOLS ? 0 : 1));
-  term_cols = std::max(1, term_cols);
+  int avail = std::max(1, term_rows - 1);
   long w = long(term_cols) * b.cell_w, h = long(avail) * b.cell_h;
+  // Sixel pictures are drawn here pixel by pixel: however large the window,
+  // at most MAX_PICTURE_W x MAX_PICTURE_H pixels (the picture then covers
+  // fewer cells).
+  int fit_cols = term_cols, fit_rows = avail;
+  if (protocol == GraphicsProtocol::SIXEL) {
+    w = std::min(w, long(MAX_PICTURE_W));
+    h = std::min(h, long(MAX_PICTURE_H));
+  }
   long box_w = w, box_h = h;
   if (w * 3 > h * 4)
     box_w = h * 4 / 3;
   else
     box_h = w * 3 / 4;
-  b.cols = std::clamp(int(box_w / b.cell_w), 1, term_cols);
-  b.rows = std::clamp(int(box_h / b.cell_h), 1, avail);
+  b.cols = std::clamp(int(box_w / b.cell_w), 1, fit_cols);
+  b.rows = std::clamp(int(box_h / b.cell_h), 1, fit_rows);
   b.row = (avail - b.rows) / 2;
   b.col = (term_cols - b.cols) / 2;
   return b;
