@@ -245,6 +245,58 @@ TEST_F(Pty, SmallTerminalIsAskedToGrowThenShowsANotice) {
   pc_attach(nullptr);
 }
 
+TEST_F(Pty, ColoursAsTheTerminalAnswersBeyondItsDescription) {
+  // TERM=xterm describes 8 colours; xterm itself answers that it has more.
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    const char* answer;  // before the device attributes
+    ColourMode mode;
+    bool asked;
+  } cases[] = {
+      {"xterm", nullptr, "", ColourMode::ANSI16, true},  // no answer: as the description says
+      {"xterm", nullptr, "\x1bP1+r636f6c6f7273=323536\x1b\\", ColourMode::INDEXED, true},
+      {"xterm", nullptr, "\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\", ColourMode::DIRECT, true},
+      {"xterm", nullptr, "\x1bP1+r636f6c6f7273=3136\x1b\\", ColourMode::ANSI16, true},  // 16: no more than before
+      {"xterm", nullptr, "\x1bP0+r636f6c6f7273\x1b\\", ColourMode::ANSI16, true},      // not known
+      // What xterm answers: no XTGETTCAP, but palette entry 255 and the direct colour kept.
+      {"xterm", nullptr, "\x1b]4;255;rgb:eeee/eeee/eeee\x07", ColourMode::INDEXED, true},
+      {"xterm", nullptr, "\x1b]4;255;rgb:eeee/eeee/eeee\x07\x1bP1$r0;38:2::1:2:3m\x1b\\", ColourMode::DIRECT, true},
+      {"xterm-256color", nullptr, "\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\", ColourMode::DIRECT, true},
+      {"xterm", "truecolor", "", ColourMode::DIRECT, false},  // COLORTERM says it: nothing to ask
+      {"xterm", "24bit", "", ColourMode::DIRECT, false},
+  };
+  for (const Case& c : cases) {
+    setenv("TERM", c.term, 1);
+    if (c.colorterm) setenv("COLORTERM", c.colorterm, 1);
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    std::string init = output();
+    EXPECT_EQ(init.find("\x1bP+q636f6c6f7273") != std::string::npos, c.asked) << c.term << " " << c.answer;
+    type(std::string(c.answer) + "\x1b[?1;2c");
+    fe.poll_input();
+    EXPECT_EQ(fe.colour_mode(), c.mode) << c.term << " " << c.answer;
+    // The first screen was painted in the old colours: all of it again, at
+    // once (the program may be waiting for a key).
+    const std::string repaint = output();
+    if (c.mode == ColourMode::DIRECT && c.asked) {
+      EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << c.answer;
+      EXPECT_NE(repaint.find("48;2;"), std::string::npos) << c.answer;
+    }
+    if (c.mode == ColourMode::INDEXED) {
+      EXPECT_NE(repaint.find("48;5;"), std::string::npos) << c.answer;
+    }
+    // An answer after the device attributes changes nothing.
+    type("\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\");
+    fe.poll_input();
+    EXPECT_EQ(fe.colour_mode(), c.mode) << "late answer, " << c.term << " " << c.answer;
+    pc_attach(nullptr);
+    output();
+    unsetenv("COLORTERM");
+  }
+  setenv("TERM", "xterm-256color", 1);
+}
+
 TEST_F(Pty, NoColorMakesAMonochromePc) {
   setenv("NO_COLOR", "1", 1);
   TerminalFrontend fe(slave, slave);

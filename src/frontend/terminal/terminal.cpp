@@ -65,6 +65,12 @@ const char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 // its answer ends the wait.
 const char KITTY_QUERY[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const char SIZE_AND_ATTRS_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
+// How many colours the terminal itself has, whatever its description says
+// (xterm has 256 and direct colour under TERM=xterm): XTGETTCAP for "colors"
+// and "RGB", the colour of palette entry 255 (OSC 4), and the SGR in use
+// (DECRQSS) after setting a direct colour, which is then reset.
+const char COLOURS_QUERY[] =
+    "\x1bP+q636f6c6f7273;524742\x1b\\\x1b]4;255;?\x07\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
 }  // namespace
 
 // Mouse ----------------------------------------------------------------------
@@ -109,6 +115,9 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   if (!env_is("TERM", "linux")) {
     kitty_asked_ = !in_multiplexer();
     if (kitty_asked_) init += KITTY_QUERY;
+    // Asked only where the answer could give more colours than the
+    // description; before the device attributes, whose answer ends the wait.
+    if (mode == ColourMode::ANSI16 || mode == ColourMode::INDEXED) init += COLOURS_QUERY;
     init += SIZE_AND_ATTRS_QUERIES;
     querying_ = true;
     query_until_ms_ = monotonic_ms() + QUERY_WINDOW_MS;
@@ -156,6 +165,19 @@ void TerminalFrontend::take_window_pixels(int w, int h) {
 }
 
 // Output ----------------------------------------------------------------------
+
+void TerminalFrontend::take_colours(int colours, bool rgb) {
+  // Only ever more colours than the description gave, never fewer.
+  const ColourMode now = painter_.mode();
+  ColourMode want = rgb || colours >= (1 << 24) ? ColourMode::DIRECT : colours >= 256 ? ColourMode::INDEXED : now;
+  if (now == ColourMode::MONO || now == ColourMode::DIRECT || want == now ||
+      (now == ColourMode::INDEXED && want != ColourMode::DIRECT))
+    return;
+  painter_ = TermPainter(want);
+  painter_.set_cursor_shapes(caps_.cursor_shapes);
+  repaint_ = true;  // everything again in the new colours, at once: the
+  present(true);    // program may be waiting for a key meanwhile
+}
 
 void TerminalFrontend::check_resize() {
   session_.take_resized();
@@ -258,6 +280,9 @@ bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
         break;
       case TermEvent::CELL_PIXELS:
         if (querying() && plausible_cell(e.a, e.b)) cell_w_ = e.a, cell_h_ = e.b;
+        break;
+      case TermEvent::COLOURS:
+        if (querying()) take_colours(e.a, e.b != 0);
         break;
     }
   }

@@ -80,6 +80,8 @@ class TerminalFrontend : public PcFrontend {
   bool deliver(const std::vector<TermEvent>& events);
   void await_answers(int timeout_ms);
   void present_graphics(bool waiting);
+  // The terminal's own answer on its colours (XTGETTCAP).
+  void take_colours(int colours, bool rgb);
 
   TtySession session_;
   TermCaps caps_;
