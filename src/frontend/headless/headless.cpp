@@ -36,6 +36,18 @@ HeadlessFrontend& HeadlessFrontend::ext(int scan) {
   script_.push_back({Event::EXT, scan});
   return *this;
 }
+HeadlessFrontend& HeadlessFrontend::press(PcKey k, int mods) {
+  script_.push_back({Event::NAMED, int(k), mods});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::type(char32_t ch, int mods) {
+  script_.push_back({Event::CHAR, int(ch), mods});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::pointer_at(int col, int row) {
+  script_.push_back({Event::POINTER, col, row});
+  return *this;
+}
 HeadlessFrontend& HeadlessFrontend::mouse_move(int dx, int dy) {
   script_.push_back({Event::MOVE, dx, dy});
   return *this;
@@ -61,6 +73,9 @@ void HeadlessFrontend::deliver(const Event& e) {
   switch (e.kind) {
     case Event::KEY: pc_console_push_key(e.a); break;
     case Event::EXT: pc_console_push_extended(e.a); break;
+    case Event::NAMED: pc_key_deliver(pc_key_named(PcKey(e.a), e.b)); break;
+    case Event::CHAR: pc_key_deliver(pc_key_char(char32_t(e.a), e.b)); break;
+    case Event::POINTER: pointer_.text_at(e.a, e.b); break;
     case Event::MOVE: pc_mouse_input_motion(e.a, e.b); break;
     case Event::CLICK: pc_mouse_input_release(e.a); break;
     case Event::BREAK: pc_break_raise(); break;
@@ -70,9 +85,13 @@ void HeadlessFrontend::deliver(const Event& e) {
 }
 
 void HeadlessFrontend::present(bool) {
+  // What a display shows: the framebuffer in graphics mode, else the text
+  // page unless the display is held off.
   const TextPage& p = pc_text_page();
-  uint64_t g = p.generation ^ (pc_framebuffer().generation << 1);
-  if (g != shown_generation_ && p.display_off == 0) {
+  const PcFramebuffer& fb = pc_framebuffer();
+  if (!fb.active && p.display_off > 0) return;
+  uint64_t g = fb.active ? (fb.generation << 1) | 1 : p.generation << 1;
+  if (g != shown_generation_) {
     shown_generation_ = g;
     ++frames_;
   }

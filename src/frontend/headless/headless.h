@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/keys.h"
+#include "platform/pointer.h"
 
 // Thrown when the program waits for input and the script has nothing left:
 // a test that forgot a key fails instead of hanging.
@@ -24,6 +26,11 @@ class HeadlessFrontend : public PcFrontend {
   HeadlessFrontend& keys(const std::string& text);  // ordinary keys, byte by byte
   HeadlessFrontend& key(int code);                 // one ordinary key
   HeadlessFrontend& ext(int scan);                 // one extended key
+  // Keys by name, as a keyboard reports them (the platform's tables give the
+  // DOS codes), and the pointer on a text cell.
+  HeadlessFrontend& press(PcKey key, int mods = 0);
+  HeadlessFrontend& type(char32_t ch, int mods = 0);
+  HeadlessFrontend& pointer_at(int col, int row);
   HeadlessFrontend& mouse_move(int dx_pixels, int dy_pixels);
   HeadlessFrontend& click(int button);             // release of 0 left, 1 right, 2 middle
   HeadlessFrontend& ctrl_break();                  // the break key
@@ -60,16 +67,17 @@ class HeadlessFrontend : public PcFrontend {
   void bell() override { ++bells_; }
   bool has_mouse() override { return mouse_; }
   int best_graphics_mode() override { return graphics_mode_; }
-  void graphics_changed(bool) override {}
+  void graphics_changed(bool) override { shown_generation_ = ~0ull; }  // the next present shows it all
 
  private:
   struct Event {
-    enum Kind { KEY, EXT, MOVE, CLICK, BREAK, SHUTDOWN, CALL } kind;
+    enum Kind { KEY, EXT, NAMED, CHAR, POINTER, MOVE, CLICK, BREAK, SHUTDOWN, CALL } kind;
     int a = 0, b = 0;
     std::function<void()> call{};
   };
   void deliver(const Event& e);
   std::deque<Event> script_;
+  PcPointer pointer_;
   bool mouse_;
   int graphics_mode_;
   int64_t time_ = 0;
