@@ -32,3 +32,23 @@ add_custom_command(OUTPUT ${lf_gen}/graphics_font_data.cpp
   COMMAND lf_fontgen ${lf_gen}/graphics_font_data.cpp ${lf_psfs} -- ${lf_stroke_fonts}
   DEPENDS lf_fontgen ${lf_psfs} ${lf_stroke_fonts} VERBATIM)
 target_sources(${LF_TARGET} PRIVATE ${lf_gen}/graphics_font_data.cpp)
+
+# The VGA's 8 x 16 text-mode font, for front ends that draw the text page as
+# pixels. Greek comes first: the code page's Greek letters are drawn as Greek
+# there, while other console fonts share those glyphs with look-alikes.
+set(lf_text_fonts Greek-VGA16 FullCyrSlav-VGA16 Uni2-VGA16 Arabic-VGA16)
+set(lf_text_psfs)
+foreach(f IN LISTS lf_text_fonts)
+  set(gz ${lf_consolefonts}/${f}.psf.gz)
+  if(NOT EXISTS ${gz})
+    message(FATAL_ERROR "${gz} is missing: install the Debian package console-setup-linux")
+  endif()
+  add_custom_command(OUTPUT ${lf_gen}/${f}.psf
+    COMMAND sh -c "gzip -dc \"$1\" > \"$2\"" sh ${gz} ${lf_gen}/${f}.psf
+    DEPENDS ${gz} VERBATIM)
+  list(APPEND lf_text_psfs ${lf_gen}/${f}.psf)
+endforeach()
+add_custom_command(OUTPUT ${lf_gen}/text_font_data.cpp
+  COMMAND lf_fontgen --text16 ${lf_gen}/text_font_data.cpp ${lf_text_psfs}
+  DEPENDS lf_fontgen ${lf_text_psfs} VERBATIM)
+target_sources(${LF_TARGET} PRIVATE ${lf_gen}/text_font_data.cpp)
