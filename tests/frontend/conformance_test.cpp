@@ -18,6 +18,7 @@
 
 std::unique_ptr<FrontendHarness> make_headless_harness();
 std::unique_ptr<FrontendHarness> make_terminal_harness();
+std::unique_ptr<FrontendHarness> make_window_harness(std::string& skip);
 
 namespace {
 class Conformance : public testing::TestWithParam<HarnessMaker> {
@@ -141,7 +142,8 @@ TEST_P(Conformance, PointerMovesInMickeysAndButtonsRelease) {
   h->pointer_at(10, 5);
   h->deliver();
   int dh = 0, dv = 0;
-  pc_mouse_read_motion(dh, dv);  // the first position only places the pointer
+  pc_mouse_read_motion(dh, dv);  // from wherever the pointer was before
+  conditions.clear();
   h->pointer_at(12, 4);
   h->deliver();
   pc_mouse_read_motion(dh, dv);
@@ -152,6 +154,12 @@ TEST_P(Conformance, PointerMovesInMickeysAndButtonsRelease) {
   h->click(1);
   h->deliver();
   EXPECT_EQ(conditions, (std::vector<int>{MOUSE_MOVED, MOUSE_LEFT_RELEASED, MOUSE_RIGHT_RELEASED}));
+  // Where the pointer is now is the next report's origin: no jump.
+  h->pointer_at(12, 4);
+  h->deliver();
+  pc_mouse_read_motion(dh, dv);
+  EXPECT_EQ(dh, 0);
+  EXPECT_EQ(dv, 0);
   pc_mouse_set_handler(0, nullptr);
 }
 
@@ -225,6 +233,7 @@ std::vector<HarnessMaker> harness_makers() {
   std::vector<HarnessMaker> v = {
       {"headless", [](std::string&) { return make_headless_harness(); }},
       {"terminal", [](std::string&) { return make_terminal_harness(); }},
+      {"window", make_window_harness},
   };
   return v;
 }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/graphics_fonts.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
+#include "platform/text_render.h"
 #include "platform/video.h"
 
 HeadlessFrontend::HeadlessFrontend(bool mouse, int graphics_mode)
@@ -137,6 +139,10 @@ std::string HeadlessFrontend::screen_text() const {
 }
 
 namespace {
+// The colour of an index in the snapshots: the sixteen PC colours (the
+// two-colour CGA mode shows its colour 1 as white).
+uint32_t snapshot_rgb(int index, bool two_colours) { return two_colours ? (index ? 0xFFFFFF : 0) : pc_palette_rgb(index); }
+
 // Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
 // (the two-colour CGA mode shows its colour 1 as white).
 bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
@@ -154,7 +160,7 @@ bool write_palette_png(const std::string& path, int width, int height, const uin
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
-    uint32_t rgb = two_colours ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
+    uint32_t rgb = snapshot_rgb(i, two_colours);
     palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
   }
   png_set_PLTE(png, info, palette, 16);
@@ -190,4 +196,19 @@ bool HeadlessFrontend::write_text_png(const std::string& path) const {
     }
   }
   return write_palette_png(path, width, height, pixels.data(), false);
+}
+
+std::vector<uint32_t> HeadlessFrontend::vga_text_rgb(const TextPage& page, const TextLook& look) {
+  std::vector<uint8_t> indices(size_t(PC_TEXT_W) * PC_TEXT_H);
+  pc_text_render(page, look, indices.data());
+  std::vector<uint32_t> rgb(indices.size());
+  for (size_t i = 0; i < indices.size(); ++i) rgb[i] = snapshot_rgb(indices[i], false);
+  return rgb;
+}
+
+std::vector<uint32_t> HeadlessFrontend::framebuffer_rgb() {
+  const PcFramebuffer& fb = pc_framebuffer();
+  std::vector<uint32_t> rgb(size_t(std::max(fb.width, 0)) * std::max(fb.height, 0));
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = snapshot_rgb(fb.pixels[i] & 15, fb.colours == 2);
+  return rgb;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/text_render.h"
+#include "platform/video.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
 
@@ -57,6 +59,11 @@ class HeadlessFrontend : public PcFrontend {
   // The text page as a 640 x 400 PNG: each cell in the 8 x 8 font doubled in
   // height, attribute low nibble the ink, bits 4-6 the paper (blink drawn steady).
   bool write_text_png(const std::string& path) const;
+  // A page as a VGA shows it, 720 x 400 pixels as 0xRRGGBB: the 8 x 16 font in
+  // 9-pixel cells, blinking characters and the cursor in the phase given.
+  static std::vector<uint32_t> vga_text_rgb(const TextPage& page, const TextLook& look = {});
+  // The framebuffer as 0xRRGGBB in the colours of its PNG.
+  static std::vector<uint32_t> framebuffer_rgb();
 
   // PcFrontend
   void present(bool waiting) override;
