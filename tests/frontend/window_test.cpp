@@ -3,12 +3,16 @@
 // its pictures compared with the headless front end's renderings.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -351,4 +355,37 @@ TEST_F(WindowRun, NoColorShowsGreysOnlyAndAltEnterTogglesFullScreen) {
   script.key(PcKey::ENTER, PC_MOD_ALT).then([&] { EXPECT_FALSE(fe.fullscreen()); });
   script.key(PcKey::ESCAPE);
   EXPECT_EQ(run(fe, script), 0);
+}
+
+namespace {
+// The process's state letter in /proc (R running, S sleeping, ...).
+char process_state(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+}  // namespace
+
+TEST_F(WindowRun, TheProgramInAWindowEndsAsQuitWhenToldToTerminate) {
+  const std::string binary = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl(binary.c_str(), "lunafin", "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Waiting for input: asleep for a while on end.
+  int asleep = 0;
+  for (int t = 0; t < 200 && asleep < 6; ++t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    asleep = process_state(pid) == 'S' ? asleep + 1 : 0;
+  }
+  kill(pid, SIGTERM);
+  int ws = 0;
+  ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+  ASSERT_TRUE(WIFEXITED(ws)) << "killed by signal " << WTERMSIG(ws);
+  EXPECT_EQ(WEXITSTATUS(ws), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "userpro.fil"));
 }
