@@ -51,6 +51,12 @@ char32_t next_utf8(const char*& s) {
 }
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL talks to D-Bus, and libdbus keeps memory until dbus_shutdown(), which
+// SDL never calls: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 bool window_display_named() { return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY"); }
 
 WindowFrontend::WindowFrontend(const WindowOptions& options) {
@@ -110,6 +116,7 @@ WindowFrontend::~WindowFrontend() {
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also SDL's own connections (D-Bus)
 }
 
 // Drawing -------------------------------------------------------------------
