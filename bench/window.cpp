@@ -85,6 +85,37 @@ void BM_WindowKeyToRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowKeyToRepaint)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// C on the main menu to the chart shown and waiting for keys, then Escape
+// back: the chart computed and drawn with the window's polling in between.
+void BM_WindowChartOpens(benchmark::State& state) {
+  if (!have_display(state)) return;
+  Scratch scratch;
+  WindowFrontend fe(WindowOptions{1280, 960});
+  pc_attach(&fe);
+  Clock::time_point pushed;
+  bool in_chart = false, timing = false;
+  fe.set_idle_hook([&] {
+    if (in_chart) {
+      if (timing) state.SetIterationTime(seconds_since(pushed));
+      timing = false;
+      in_chart = false;
+      window_push_key(fe, PcKey::ESCAPE);
+      return;
+    }
+    if (!state.KeepRunning()) {
+      window_push_key(fe, PcKey::ESCAPE);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pushed = Clock::now();
+    timing = in_chart = true;
+    window_push_text(fe, "c");
+  });
+  program_main();
+  pc_attach(nullptr);
+}
+BENCHMARK(BM_WindowChartOpens)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 // From opening the window to the program's first wait on its painted main
 // screen; Escape then quits.
 void BM_WindowStartToMainScreen(benchmark::State& state) {

@@ -15,6 +15,7 @@
 
 #include "frontend/terminal/terminal.h"
 #include "harness.h"
+#include "platform/cp437.h"
 #include "platform/system.h"
 
 namespace {
@@ -88,7 +89,7 @@ class TerminalHarness : public FrontendHarness {
       s += char(ch & 0x1F);
     } else {
       if (mods & PC_MOD_ALT) s += '\x1b';
-      utf8(s, ch);
+      utf8_append(s, ch);
     }
     send(s);
   }
@@ -126,15 +127,6 @@ class TerminalHarness : public FrontendHarness {
     col_ = col;
     row_ = row;
     return "\x1b[<" + std::to_string(cb) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + fin;
-  }
-  static void utf8(std::string& s, char32_t cp) {
-    if (cp < 0x80) {
-      s += char(cp);
-    } else if (cp < 0x800) {
-      s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
-    } else {
-      s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
-    }
   }
   void send(const std::string& s) {
     if (write(master_, s.data(), s.size()) != ssize_t(s.size())) throw std::runtime_error("pty write");

@@ -389,3 +389,16 @@ TEST_F(WindowRun, TheProgramInAWindowEndsAsQuitWhenToldToTerminate) {
   EXPECT_EQ(WEXITSTATUS(ws), 0);
   EXPECT_TRUE(fs::exists(dir_ / "userpro.fil"));
 }
+
+TEST_F(WindowRun, BeepWithoutASoundDeviceIsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    WindowFrontend fe(WindowOptions{720, 400});
+    pc_attach(&fe);
+    EXPECT_NO_THROW(pc_speaker_beep());
+    EXPECT_NO_THROW(pc_speaker_beep());
+    EXPECT_EQ(fe.beeps(), 2);
+    pc_attach(nullptr);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}

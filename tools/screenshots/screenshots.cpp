@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include "frontend/headless/headless.h"
 #include "frontend/window/window.h"
 #include "frontend/window/window_events.h"
@@ -48,36 +46,6 @@ struct ScratchDir {
     if (!path.empty()) fs::remove_all(path, ec);
   }
 };
-
-// Writes 0xRRGGBB pixels as an RGB PNG.
-bool write_rgb_png(const std::string& path, int width, int height, const std::vector<uint32_t>& px) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f || px.size() != size_t(width) * height) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
-  }
-  png_init_io(png, f.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(size_t(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = px[size_t(y) * width + x];
-      row[size_t(x) * 3] = png_byte(p >> 16);
-      row[size_t(x) * 3 + 1] = png_byte(p >> 8);
-      row[size_t(x) * 3 + 2] = png_byte(p);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
 
 // What every run ends with: the pictures written, the script used up, the
 // program ended well.
@@ -114,7 +82,7 @@ int window_tour(const fs::path& out, int64_t clock) {
         script.then([&] {
           int w = 0, h = 0;
           std::vector<uint32_t> px = fe.screenshot(w, h);
-          if (!pc_framebuffer().active || !write_rgb_png((out / "window-chart.png").string(), w, h, px))
+          if (!pc_framebuffer().active || !HeadlessFrontend::write_rgb_png((out / "window-chart.png").string(), w, h, px))
             failed.push_back("window-chart.png");
         });
     }

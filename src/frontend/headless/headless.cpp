@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -143,9 +144,10 @@ namespace {
 // two-colour CGA mode shows its colour 1 as white).
 uint32_t snapshot_rgb(int index, bool two_colours) { return two_colours ? (index ? 0xFFFFFF : 0) : pc_palette_rgb(index); }
 
-// Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
-// (the two-colour CGA mode shows its colour 1 as white).
-bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
+// Writes a PNG whose rows row(y) gives: 8-bit colour indices with the
+// sixteen PC colours as its palette (palette), or 8-bit RGB.
+bool write_png_rows(const std::string& path, int width, int height, bool palette, bool two_colours,
+                    const std::function<png_const_bytep(int)>& row) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -156,19 +158,28 @@ bool write_palette_png(const std::string& path, int width, int height, const uin
     return false;
   }
   png_init_io(png, f.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    uint32_t rgb = snapshot_rgb(i, two_colours);
-    palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
+  png_set_IHDR(png, info, width, height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (palette) {
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i) {
+      uint32_t rgb = snapshot_rgb(i, two_colours);
+      colours[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
+    }
+    png_set_PLTE(png, info, colours, 16);
   }
-  png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * width));
+  for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
+// (the two-colour CGA mode shows its colour 1 as white).
+bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
+  return write_png_rows(path, width, height, true, two_colours,
+                        [&](int y) { return pixels + size_t(y) * width; });
 }
 }  // namespace
 
@@ -211,4 +222,18 @@ std::vector<uint32_t> HeadlessFrontend::framebuffer_rgb() {
   std::vector<uint32_t> rgb(size_t(std::max(fb.width, 0)) * std::max(fb.height, 0));
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = snapshot_rgb(fb.pixels[i] & 15, fb.colours == 2);
   return rgb;
+}
+
+bool HeadlessFrontend::write_rgb_png(const std::string& path, int width, int height, const std::vector<uint32_t>& px) {
+  if (width <= 0 || height <= 0 || px.size() != size_t(width) * height) return false;
+  std::vector<png_byte> line(size_t(width) * 3);
+  return write_png_rows(path, width, height, false, false, [&](int y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = px[size_t(y) * width + x];
+      line[size_t(x) * 3] = png_byte(p >> 16);
+      line[size_t(x) * 3 + 1] = png_byte(p >> 8);
+      line[size_t(x) * 3 + 2] = png_byte(p);
+    }
+    return png_const_bytep(line.data());
+  });
 }

@@ -64,6 +64,8 @@ class HeadlessFrontend : public PcFrontend {
   static std::vector<uint32_t> vga_text_rgb(const TextPage& page, const TextLook& look = {});
   // The framebuffer as 0xRRGGBB in the colours of its PNG.
   static std::vector<uint32_t> framebuffer_rgb();
+  // Any picture of 0xRRGGBB pixels (another front end's screenshot) as a PNG.
+  static bool write_rgb_png(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
 
   // PcFrontend
   void present(bool waiting) override;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/cp437.h"
 #include "platform/framebuffer.h"
 #include "platform/text_render.h"
 
@@ -53,18 +54,6 @@ void push_text(WindowFrontend& fe, const std::string& utf8) {
   SDL_PushEvent(&e);
 }
 
-std::string utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // Drawable pixels to window points.
 void to_points(WindowFrontend& fe, int& x, int& y) {
   int ww, wh, dw, dh;
@@ -88,7 +77,9 @@ void window_push_char(WindowFrontend& fe, char32_t ch, int mods) {
   Uint16 mod = sdl_mods(mods);
   if (ch >= 'A' && ch <= 'Z') mod |= KMOD_LSHIFT;
   push_keydown(fe, sc, sym, mod);
-  if (!(mods & PC_MOD_CTRL)) push_text(fe, utf8(ch));  // X11 types the letter with Alt too
+  std::string text;
+  utf8_append(text, ch);
+  if (!(mods & PC_MOD_CTRL)) push_text(fe, text);  // X11 types the letter with Alt too
 }
 
 void window_push_text(WindowFrontend& fe, const std::string& ascii) {
