@@ -1,12 +1,17 @@
-// Program entry: runs the program on the terminal front end.
+// Program entry: runs the program on the terminal front end, or with
+// --window (or LUNAFIN_FRONTEND=window) in a window of its own.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "frontend/terminal/terminal.h"
+#include "frontend/window/window.h"
 #include "platform/system.h"
 #include "shell/program.h"
 
@@ -17,7 +22,7 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: lunafin [--display cga|ega|vga]\n"
+    "Usage: lunafin [--window] [--display cga|ega|vga]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
@@ -25,6 +30,10 @@ const char USAGE[] =
     "activity curve. Everything is chosen in its menus (a letter or the arrows and\n"
     "Enter choose, Esc goes back).\n"
     "\n"
+    "  --window               show the PC in a window of its own (a desktop with\n"
+    "                         X11 or Wayland): the chart in full detail with no\n"
+    "                         image-capable terminal, at any size; Alt+Enter\n"
+    "                         toggles full screen, closing the window quits\n"
     "  --display cga|ega|vga  draw the chart at 640 x 200 in two colours, at\n"
     "                         640 x 350 or at 640 x 480 (the default) in sixteen\n"
     "\n"
@@ -45,6 +54,7 @@ const char USAGE[] =
     "  LUNAFIN_LPT1..LUNAFIN_LPT3  devices of LPT1-3 (default /dev/lp0-2)\n"
     "  LUNAFIN_COM1..LUNAFIN_COM4  devices of COM1-4 (default /dev/ttyS0-3)\n"
     "  NO_COLOR                    a monochrome screen\n"
+    "  LUNAFIN_FRONTEND            window: as --window; terminal (the default)\n"
     "\n"
     "Terminals: 80 x 25 or larger, UTF-8. The chart shows in full detail where the\n"
     "terminal displays images (kitty graphics: kitty, WezTerm, Konsole; sixel:\n"
@@ -52,51 +62,20 @@ const char USAGE[] =
     "\n"
     "More in lunafin(1).\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // These two only answer.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
-    return 0;
-  }
-  int display_mode = -1;
-  for (int i = 1; i < argc; ++i) {
-    const char* value = nullptr;
-    if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc)
-      value = argv[++i];
-    else if (std::strncmp(argv[i], "--display=", 10) == 0)
-      value = argv[i] + 10;
-    display_mode = !value                        ? -2
-                   : std::strcmp(value, "cga") == 0 ? 0
-                   : std::strcmp(value, "ega") == 0 ? 1
-                   : std::strcmp(value, "vga") == 0 ? 2
-                                                    : -2;
-    if (display_mode == -2) {
-      std::fputs(USAGE, stderr);
-      return 2;
-    }
-  }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
-    return 2;
-  }
-  // Whatever the program prints goes out only after the terminal is restored:
-  // held in stdio's buffer until the end (also through exit(), whose handler
-  // restores the terminal before stdio is flushed).
-  static char out_buffer[1 << 16];
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-
+// Runs the program on the front end make() opens; a front end that cannot
+// open (std::runtime_error) ends the run with open_failure_status.
+int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status) {
   std::string console;
   int status = 1;
   try {
-    TerminalFrontend terminal;
-    terminal.set_display_mode(display_mode);
-    pc_attach(&terminal);
+    std::unique_ptr<PcFrontend> fe;
+    try {
+      fe = make();
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "lunafin: %s\n", e.what());
+      return open_failure_status;
+    }
+    pc_attach(fe.get());
     try {
       status = program_main(&console);
     } catch (...) {
@@ -117,4 +96,78 @@ int main(int argc, char** argv) {
   std::fputs(console.c_str(), stdout);
   std::fflush(stdout);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // These two only answer.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+    return 0;
+  }
+  bool window = false;
+  int display_mode = -1;  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's choice
+  for (int i = 1; i < argc; ++i) {
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--window") == 0 && !window) {
+      window = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc)
+      value = argv[++i];
+    else if (std::strncmp(argv[i], "--display=", 10) == 0)
+      value = argv[i] + 10;
+    display_mode = !value                           ? -2
+                   : std::strcmp(value, "cga") == 0 ? 0
+                   : std::strcmp(value, "ega") == 0 ? 1
+                   : std::strcmp(value, "vga") == 0 ? 2
+                                                    : -2;
+    if (display_mode == -2) {
+      std::fputs(USAGE, stderr);
+      return 2;
+    }
+  }
+  if (!window) {
+    const char* fe = std::getenv("LUNAFIN_FRONTEND");
+    if (fe && std::strcmp(fe, "window") == 0) {
+      window = true;
+    } else if (fe && *fe && std::strcmp(fe, "terminal") != 0) {
+      std::fprintf(stderr, "lunafin: LUNAFIN_FRONTEND is %s; it may be terminal or window\n", fe);
+      return 2;
+    }
+  }
+  if (window) {
+    if (!window_display_named()) {
+      std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
+      return 2;
+    }
+    return run(
+        [display_mode] {
+          auto fe = std::make_unique<WindowFrontend>();
+          fe->set_display_mode(display_mode);
+          return fe;
+        },
+        2);
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
+    return 2;
+  }
+  // Whatever the program prints goes out only after the terminal is restored:
+  // held in stdio's buffer until the end (also through exit(), whose handler
+  // restores the terminal before stdio is flushed).
+  static char out_buffer[1 << 16];
+  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  return run(
+      [display_mode] {
+        auto fe = std::make_unique<TerminalFrontend>();
+        fe->set_display_mode(display_mode);
+        return fe;
+      },
+      1);
 }

@@ -17,6 +17,7 @@
 #include "frontend/terminal/terminal.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -295,6 +296,49 @@ TEST_F(Pty, ColoursAsTheTerminalAnswersBeyondItsDescription) {
     unsetenv("COLORTERM");
   }
   setenv("TERM", "xterm-256color", 1);
+}
+
+// On the chart one framebuffer pixel of pointer motion is one mickey: the
+// time cursor, which moves a column a mickey, stays under the pointer. The
+// menus keep counting 8 pixels a cell through the program's ratio.
+TEST_F(Pty, OnTheChartThePointerMovesByFramebufferPixels) {
+  for (int cols : {80, 160}) {
+    winsize ws{};
+    ws.ws_col = uint16_t(cols);
+    ws.ws_row = 25;
+    ioctl(master, TIOCSWINSZ, &ws);
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    int buttons = 0;
+    pc_mouse_reset(buttons);
+    pc_mouse_set_ratio(48, 48);  // the program's ratio: 48 mickeys a cell
+    type("\x1b[?1;2c");           // no pictures: text and symbols over the whole terminal
+    fe.poll_input();
+    auto moved = [&](const std::string& reports) {
+      int h = 0, v = 0;
+      pc_mouse_read_motion(h, v);
+      type(reports);
+      fe.poll_input();
+      pc_mouse_read_motion(h, v);
+      return h;
+    };
+    EXPECT_EQ(moved("\x1b[<35;11;5M\x1b[<35;12;5M"), 48) << cols;  // the menus: a cell is 8 pixels
+    PcFramebuffer& fb = pc_framebuffer();
+    fb.active = true, fb.width = 640, fb.height = 480, fb.colours = 16;
+    ++fb.generation;
+    fe.graphics_changed(true);
+    output();
+    EXPECT_EQ(moved("\x1b[<35;11;5M"), 0) << "the first report only places the pointer";
+    EXPECT_EQ(moved("\x1b[<35;12;5M"), 640 / cols) << cols;        // one cell: its framebuffer pixels
+    EXPECT_EQ(moved("\x1b[<35;2;5M"), -10 * 640 / cols) << cols;   // ten back
+    EXPECT_EQ(moved("\x1b[<35;" + std::to_string(cols) + ";5M"), (cols - 2) * 640 / cols) << cols;
+    fe.graphics_changed(false);
+    fb.active = false;
+    EXPECT_EQ(moved("\x1b[<35;11;5M"), 0);
+    EXPECT_EQ(moved("\x1b[<35;12;5M"), 48) << "the menus again";
+    pc_attach(nullptr);
+    output();
+  }
 }
 
 TEST_F(Pty, NoColorMakesAMonochromePc) {

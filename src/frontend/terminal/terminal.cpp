@@ -14,7 +14,6 @@
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_texts.h"
-#include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -75,18 +74,40 @@ const char COLOURS_QUERY[] =
 
 // Mouse ----------------------------------------------------------------------
 
+void TermMouse::show_graphics(const FrameBox& box, int fb_width, int fb_height) {
+  if (graphics_ && box.row == box_.row && box.col == box_.col && box.rows == box_.rows && box.cols == box_.cols &&
+      fb_width == fb_w_ && fb_height == fb_h_)
+    return;
+  graphics_ = true;
+  box_ = box;
+  fb_w_ = fb_width;
+  fb_h_ = fb_height;
+  pointer_.forget();  // other units: the next report only places the pointer
+}
+
+void TermMouse::show_text() {
+  graphics_ = false;
+  pointer_.forget();
+}
+
 void TermMouse::apply(const TermEvent& ev) {
   if (ev.kind != TermEvent::MOUSE) return;
-  if (x_ >= 0 && (ev.b != x_ || ev.c != y_)) pc_mouse_input_motion((ev.b - x_) * 8, (ev.c - y_) * 8);
-  x_ = ev.b;
-  y_ = ev.c;
+  if (graphics_) {
+    // A terminal reports cells: the middle of one, in half cells.
+    int x = 0, y = 0;
+    pc_pointer_to_framebuffer(2 * ev.b + 1, 2 * ev.c + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
+                              fb_w_, fb_h_, x, y);
+    pointer_.graphics_at(x, y);
+  } else {
+    pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
+  }
   if (ev.d == MOUSE_PRESS) pressed_ = ev.a;
   if (ev.d == MOUSE_RELEASE) {
     int button = ev.a != 3 ? ev.a : pressed_;
     pressed_ = -1;
     // Terminal buttons count left, middle, right; the driver left, right, middle.
     static const int DRIVER_BUTTON[3] = {0, 2, 1};
-    if (button >= 0 && button < 3) pc_mouse_input_release(DRIVER_BUTTON[button]);
+    if (button >= 0 && button < 3) pointer_.release(DRIVER_BUTTON[button]);
   }
 }
 
@@ -405,9 +426,11 @@ void TerminalFrontend::graphics_changed(bool active) {
     s += caps_.hide_cursor;
     write_out(s);
     painter_.forget_state();
-    encoder_->cleared(frame_box(rows_, cols_, cell_w_, cell_h_, protocol_));
+    const FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
+    encoder_->cleared(box);
     frame_valid_ = true;  // the cleared screen shows the black framebuffer initgraph starts with
     frame_generation_ = 0;
+    mouse_.show_graphics(box, pc_framebuffer().width, pc_framebuffer().height);
   } else {
     std::string s;
     if (protocol_ == GraphicsProtocol::KITTY) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
@@ -415,6 +438,7 @@ void TerminalFrontend::graphics_changed(bool active) {
     write_out(s);
     painter_.forget_state();
     repaint_ = true;  // the text page is shown again in full
+    mouse_.show_text();
   }
 }
 
@@ -434,6 +458,7 @@ void TerminalFrontend::present_graphics(bool waiting) {
     write_out(painter_.mode() == ColourMode::MONO ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J");
     encoder_->cleared(box);  // the screen was cleared: send all that is not black
   }
+  mouse_.show_graphics(box, fb.width, fb.height);  // the window may have been resized
   std::string out;
   encoder_->encode(fb, box, out);
   write_out(out);

@@ -14,17 +14,27 @@
 #include "frontend/terminal/term_output.h"
 #include "frontend/terminal/tty_session.h"
 #include "platform/frontend.h"
+#include "platform/pointer.h"
 
-// Turns decoded mouse reports (cell positions) into mouse driver input:
-// motion in pixels at 8 per cell, releases of left, right and middle.
+// Turns decoded mouse reports (cell positions) into the platform's pointer
+// input: the cell under the pointer, releases of left, right and middle.
 class TermMouse {
  public:
   void apply(const TermEvent& ev);
-  void forget() { x_ = y_ = -1; }
+  void forget() { pointer_.forget(); }
+  // Graphics mode: a reported cell is the framebuffer pixel under its middle
+  // in the picture's box, so a pixel of pointer motion is a mickey and the
+  // chart's time cursor follows the pointer. Text mode: cells, 8 driver
+  // pixels each.
+  void show_graphics(const FrameBox& box, int fb_width, int fb_height);
+  void show_text();
 
  private:
-  int x_ = -1, y_ = -1;
+  PcPointer pointer_;
   int pressed_ = -1;  // terminal button of the last press (legacy releases name none)
+  bool graphics_ = false;
+  FrameBox box_{};
+  int fb_w_ = 0, fb_h_ = 0;
 };
 
 class TerminalFrontend : public PcFrontend {
