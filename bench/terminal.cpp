@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "little_rock.h"
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/term_graphics.h"
@@ -152,17 +153,10 @@ void cursor_move(benchmark::State& state, GraphicsProtocol protocol) {
   state.counters["bytes_per_frame"] = double(bytes);
 }
 
-// The real chart (Little Rock, 4 April, VGA) as the program draws it: the
+// The real chart (Little Rock, 3 April, VGA) as the program draws it: the
 // body runs at the chart's key loop, with the chart on the screen.
 void with_real_chart(const std::function<void()>& body) {
-  setenv("TZ", "CST6CDT", 1);
-  app_state_reset();
-  app.place_name = "Little Rock";
-  app.latitude = 3445;
-  app.longitude = 9217;
-  app.time_zone = 6;
-  app.month = 3;
-  app.day = 4;
+  set_little_rock_april_3();
   HeadlessFrontend fe(false, 2);
   pc_attach(&fe);
   fe.then(body).key(27);

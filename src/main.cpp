@@ -98,6 +98,17 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   return status;
 }
 
+// Opens a front end of type F that gives the chart the graphics mode asked
+// for (-1: its own choice).
+template <typename F>
+std::function<std::unique_ptr<PcFrontend>()> opener(int display_mode) {
+  return [display_mode]() -> std::unique_ptr<PcFrontend> {
+    auto fe = std::make_unique<F>();
+    fe->set_display_mode(display_mode);
+    return fe;
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,13 +157,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
       return 2;
     }
-    return run(
-        [display_mode] {
-          auto fe = std::make_unique<WindowFrontend>();
-          fe->set_display_mode(display_mode);
-          return fe;
-        },
-        2);
+    return run(opener<WindowFrontend>(display_mode), 2);
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
@@ -163,11 +168,5 @@ int main(int argc, char** argv) {
   // restores the terminal before stdio is flushed).
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return run(
-      [display_mode] {
-        auto fe = std::make_unique<TerminalFrontend>();
-        fe->set_display_mode(display_mode);
-        return fe;
-      },
-      1);
+  return run(opener<TerminalFrontend>(display_mode), 1);
 }
