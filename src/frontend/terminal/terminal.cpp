@@ -465,5 +465,5 @@ void TerminalFrontend::present_graphics(bool waiting) {
   frame_valid_ = true;
   frame_generation_ = fb.generation;
   texts_generation_ = graph_texts_generation();
-  if (!out.empty()) ++frames_sent_, last_frame_ms_ = now;
+  if (!out.empty()) last_frame_ms_ = now;
 }

@@ -57,8 +57,6 @@ class TerminalFrontend : public PcFrontend {
   // The graphics mode initgraph's DETECT gets (0 CGA, 1 EGA, 2 VGA); -1,
   // the default, is VGA at any window size.
   void set_display_mode(int mode) { display_mode_ = mode; }
-  // Pictures written to the terminal since it was taken over.
-  int frames_sent() const { return frames_sent_; }
   GraphicsProtocol graphics_protocol() const { return protocol_; }
 
   // PcFrontend
@@ -123,6 +121,5 @@ class TerminalFrontend : public PcFrontend {
   int64_t idle_ms_ = 0;  // when the program last waited or slept
   uint64_t texts_generation_ = 0;
   int display_mode_ = -1;
-  int frames_sent_ = 0;
   std::unique_ptr<FrameEncoder> encoder_;
 };
