@@ -8,9 +8,12 @@
 #include <cstring>
 #include <regex>
 
+#include "frontend/headless/headless.h"
 #include "frontend/terminal/term_graphics.h"
 #include "frontend/terminal/term_sixel.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
 
 namespace {
 struct Picture {
@@ -183,4 +186,63 @@ TEST(Sixel, TheChangedPartsPastedOnTheLastPictureGiveTheNewOne) {
   EXPECT_GE(parts, 3);
   EXPECT_LT(out.size(), size_t(pw) * ph / 20);  // far from a whole picture
   expect_shows(screen, fb, pw, ph, 0, 0);
+}
+
+// A picture scaled far down carries the screen's texts as characters: the
+// picture goes without their ink, the characters over it, and written again
+// wherever a part of the picture covers them.
+TEST(SixelTexts, SmallPicturesCarryTheirTextsAsCharacters) {
+  HeadlessFrontend fe(false, 2);
+  pc_attach(&fe);
+  registerfarbgidriver(EGAVGA_driver_far);
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  setfillstyle(SOLID_FILL, LIGHTRED);
+  bar(0, 458, 639, 467);
+  setcolor(BLACK);
+  outtextxy(300, 459, "7:10");
+  setcolor(WHITE);
+  outtextxy(300, 200, "Trout");
+  PcFramebuffer& fb = pc_framebuffer();
+
+  EXPECT_FALSE(sixel_texts_as_characters(frame_box(35, 100, 6, 13, GraphicsProtocol::SIXEL), 640, 480));  // 0.94
+  const FrameBox box = frame_box(25, 80, 6, 13, GraphicsProtocol::SIXEL);  // xterm's 6 x 13 font: 0.6
+  ASSERT_TRUE(sixel_texts_as_characters(box, 640, 480));
+  const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
+  FrameEncoder enc(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
+  std::string out;
+  enc.encode(fb, box, out);
+  ASSERT_NE(out.find("Trout"), std::string::npos);
+  ASSERT_NE(out.find("7:10"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[38;2;0;0;0;48;2;255;85;85m7:10"), std::string::npos);  // black on the band's red
+  EXPECT_LT(out.find("\x1bP"), out.find("Trout"));  // the characters after the picture
+  Picture p = decode(out.substr(out.find("\x1bP")));
+  ASSERT_EQ(p.w, pw);
+  for (int y = 200 * ph / 480; y < 208 * ph / 480; ++y)
+    for (int x = 280 * pw / 640; x < 320 * pw / 640; ++x)
+      ASSERT_TRUE(near(p.rgb[size_t(y) * pw + x], 0)) << "no ink of Trout at " << x << "," << y;
+  for (int y = 459 * ph / 480 + 1; y < 466 * ph / 480; ++y)
+    for (int x = 300 * pw / 640; x < 316 * pw / 640; ++x)
+      ASSERT_TRUE(near(p.rgb[size_t(y) * pw + x], 0xFF5555)) << "the band without 7:10 at " << x << "," << y;
+
+  // A cursor line through Trout's first cell: that part of the picture
+  // again, and the "T" over it; the rest of Trout and the band's text stay.
+  setwritemode(XOR_PUT);
+  line(300, 100, 300, 300);
+  out.clear();
+  enc.encode(fb, box, out);
+  EXPECT_NE(out.find("\x1bP"), std::string::npos);
+  EXPECT_NE(out.find("mT\x1b[0m"), std::string::npos) << testing::PrintToString(out.substr(out.rfind("\x1b\\")));
+  EXPECT_EQ(out.find("rout"), std::string::npos);
+  EXPECT_EQ(out.find("7:10"), std::string::npos);
+  // Cleared by a bar, Trout goes: its cells get the picture back.
+  setwritemode(COPY_PUT);
+  setfillstyle(EMPTY_FILL, 0);
+  bar(260, 198, 340, 210);
+  out.clear();
+  enc.encode(fb, box, out);
+  EXPECT_NE(out.find("\x1bP"), std::string::npos);
+  EXPECT_EQ(out.find("Trout"), std::string::npos);
+  closegraph();
+  pc_attach(nullptr);
 }

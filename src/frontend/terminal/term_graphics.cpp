@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frontend/terminal/term_sixel.h"
+#include "platform/cp437.h"
 
 namespace {
 void cursor_to(std::string& out, int row, int col) {
@@ -45,6 +46,7 @@ FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, Graphic
     b.col = (term_cols - b.cols) / 2;
     b.cell_w = std::clamp(MAX_PICTURE_W / b.cols, 1, b.cell_w);
     b.cell_h = std::clamp(MAX_PICTURE_H / b.rows, 1, b.cell_h);
+    b.below = std::max(0, term_rows - b.row - b.rows);
     return b;
   }
   // A picture that reaches the last line may scroll the screen: keep it free.
@@ -67,6 +69,7 @@ FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, Graphic
   b.rows = std::clamp(int(box_h / b.cell_h), 1, fit_rows);
   b.row = (avail - b.rows) / 2;
   b.col = (term_cols - b.cols) / 2;
+  b.below = std::max(0, term_rows - b.row - b.rows);
   return b;
 }
 
@@ -126,11 +129,20 @@ std::string framebuffer_png(const PcFramebuffer& fb) {
 }
 }  // namespace
 
-FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours) : protocol_(protocol), symbols_(colours) {}
+bool sixel_texts_as_characters(const FrameBox& box, int width, int height) {
+  // Below three quarters an 8 x 8 letter has fewer than 6 x 6 pixels left.
+  return long(box.cols) * box.cell_w * 4 < long(width) * 3 || long(box.rows) * box.cell_h * 4 < long(height) * 3;
+}
+
+FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours)
+    : protocol_(protocol), colours_(colours), symbols_(colours) {}
+
+FrameEncoder::~FrameEncoder() = default;
 
 void FrameEncoder::reset() {
   prev_.clear();
   symbols_.reset();
+  overlay_shown_.clear();
 }
 
 void FrameEncoder::cleared(const FrameBox& box) {
@@ -140,6 +152,7 @@ void FrameEncoder::cleared(const FrameBox& box) {
   prev_box_ = box;
   prev_cleared_ = true;
   symbols_.cleared(box.rows, box.cols);
+  overlay_shown_.clear();
 }
 
 void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::string& out) {
@@ -184,10 +197,58 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
     }
     return;
   }
-  encode_sixel(fb, box, out);
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  if (!sixel_texts_as_characters(box, w, h)) {
+    overlay_shown_.clear();
+    encode_sixel(fb, box, out, nullptr, nullptr);
+    return;
+  }
+  // Scaled down this far, the chart's small texts blur: the picture goes out
+  // without them and each text is written over it as characters in its
+  // colours, placed as on a text terminal (the margins beside the picture
+  // included). A sixel covers the characters of its cells, so they are
+  // written again wherever a part of the picture was sent.
+  if (!clean_fb_) clean_fb_ = std::make_unique<PcFramebuffer>();
+  PcFramebuffer& clean = *clean_fb_;
+  take_out_texts(fb, texts, clean_pixels_, paper_, visible_);
+  clean.active = fb.active, clean.width = w, clean.height = h, clean.colours = fb.colours;
+  std::memcpy(clean.pixels, clean_pixels_.data(), clean_pixels_.size());
+  const int spill = box.col, gw = box.cols + 2 * spill, gh = box.rows + box.below;
+  std::vector<SymbolCell> cells(size_t(gh) * gw, SymbolCell{0, 0, 0});
+  text_cells(fb, texts, paper_, visible_, box.rows, box.cols, spill, box.below, cells);
+  if (overlay_shown_.size() != cells.size()) overlay_shown_.assign(cells.size(), SymbolCell{0, 0, 0});
+  std::vector<char> changed(size_t(box.rows) * box.cols, 0), sent;
+  for (int r = 0; r < box.rows; ++r)
+    for (int c = 0; c < box.cols; ++c) {
+      size_t g = size_t(r) * gw + spill + c;
+      changed[size_t(r) * box.cols + c] = cells[g] != overlay_shown_[g];
+    }
+  encode_sixel(clean, box, out, &changed, &sent);
+  int at_row = -1, at_col = -1, fg = -1, bg = -1;
+  for (int r = 0; r < gh; ++r)
+    for (int x = 0; x < gw; ++x) {
+      const size_t g = size_t(r) * gw + x;
+      const bool inside = r < box.rows && x >= spill && x < spill + box.cols;
+      const bool resent = inside && sent[size_t(r) * box.cols + x - spill];
+      SymbolCell cell = cells[g];
+      if (cell.ch == 0) {
+        if (inside || cell == overlay_shown_[g]) continue;
+        cell = {U' ', 0, 0};  // a text left the margin: black again
+      } else if (!resent && cell == overlay_shown_[g]) {
+        continue;
+      }
+      if (r != at_row || x != at_col) cursor_to(out, box.row + r, box.col - spill + x);
+      if (cell.fg != fg || cell.bg != bg) append_cell_colours(out, colours_, cell.fg, cell.bg);
+      fg = cell.fg, bg = cell.bg;
+      utf8_append(out, cell.ch);
+      at_row = r, at_col = x + 1;
+    }
+  if (fg >= 0) out += "\x1b[0m";
+  overlay_shown_ = std::move(cells);
 }
 
-void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, std::string& out) {
+void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, std::string& out,
+                                const std::vector<char>* also_dirty, std::vector<char>* sent) {
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
   const bool same_box = prev_box_.rows == box.rows && prev_box_.cols == box.cols && prev_box_.row == box.row &&
@@ -221,7 +282,11 @@ void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, st
             dirty[size_t(r) * box.cols + c] = 1, any = true;
       }
     }
+    if (also_dirty)
+      for (size_t i = 0; i < dirty.size(); ++i)
+        if ((*also_dirty)[i]) dirty[i] = 1, any = true;
     if (!any) {
+      if (sent) sent->assign(dirty.size(), 0);
       bool cleared = prev_cleared_;  // still nothing sent since the clear
       keep(fb, box);
       prev_cleared_ = cleared;
@@ -273,9 +338,12 @@ void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, st
     for (const Rect& q : runs) still.push_back(q);
     open = std::move(still);
   }
+  if (sent) sent->assign(dirty.size(), 0);
   for (const Rect& q : done) {
     cursor_to(out, box.row + q.r0, box.col + q.c0);
     sixel_encode(fb, pw, ph, q.c0 * box.cell_w, q.r0 * box.cell_h, q.c1 * box.cell_w, q.r1 * box.cell_h, out);
+    if (sent)
+      for (int r = q.r0; r < q.r1; ++r) std::fill_n(sent->begin() + r * box.cols + q.c0, q.c1 - q.c0, 1);
   }
 }
 

@@ -37,18 +37,20 @@ bool touches(const TextPlace& a, const TextPlace& b) {
 bool across(const TextPlace& a, const TextPlace& b) { return a.col < b.col + b.len + 1 && b.col < a.col + a.len + 1; }
 }  // namespace
 
-std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int width, int height, int rows, int cols) {
+std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int width, int height, int rows, int cols,
+                                   int spill, int below) {
   std::vector<TextPlace> at(texts.size(), TextPlace{0, 0, 0});
   if (rows <= 0 || cols <= 0 || width <= 0 || height <= 0) return at;
+  spill = std::max(spill, 0);
   std::vector<int> ideal_col(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     const GraphText& t = texts[i];
-    int len = int(std::min<size_t>(t.text.size(), size_t(cols)));
+    int len = int(std::min<size_t>(t.text.size(), size_t(cols + 2 * spill)));
     double scale = double(cols) / width;
     double c = t.horiz == LEFT_TEXT    ? t.left * scale
                : t.horiz == RIGHT_TEXT ? (t.left + t.width) * scale - len
-                                             : (t.left + t.width / 2.0) * scale - len / 2.0;
-    ideal_col[i] = std::clamp(int(std::lround(c)), 0, cols - len);
+                                       : (t.left + t.width / 2.0) * scale - len / 2.0;
+    ideal_col[i] = std::clamp(int(std::lround(c)), -spill, cols + spill - len);
     int row = int(std::floor((t.top + t.height / 2.0) * rows / height));
     at[i] = {std::clamp(row, 0, rows - 1), ideal_col[i], len};
   }
@@ -66,7 +68,7 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
     TextPlace best{};
     bool found = false;
     for (int dc : {0, 1, -1, 2, -2}) {
-      TextPlace q{ideal_row, std::clamp(c0 + dc, 0, cols - p.len), p.len};
+      TextPlace q{ideal_row, std::clamp(c0 + dc, -spill, cols + spill - p.len), p.len};
       for (bool moved = true; moved;) {
         moved = false;
         for (size_t j = 0; j < k; ++j) {
@@ -82,7 +84,7 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
   for (size_t k = order.size(); k-- > 0;) {
     TextPlace& p = at[order[k]];
     if (p.len == 0) continue;
-    int limit = rows - 1;
+    int limit = rows - 1 + std::max(below, 0);
     for (size_t j = k + 1; j < order.size(); ++j) {
       const TextPlace& o = at[order[j]];
       if (o.len && across(p, o) && o.row <= p.row) limit = std::min(limit, o.row - 1);
@@ -92,18 +94,13 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
   return at;
 }
 
-void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText>& texts, int rows, int cols,
-                            std::vector<SymbolCell>& out) {
+void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts, std::vector<uint8_t>& clean,
+                    std::vector<uint8_t>& paper, std::vector<char>& visible) {
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
-  const bool two = fb.colours == 2;
-  auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
-  clean_.resize(size_t(w) * h);
-  for (int y = 0; y < h; ++y) std::memcpy(&clean_[size_t(y) * w], fb.pixels + size_t(y) * fb.width, size_t(w));
-
-  // Each text's paper: the commonest other colour in its box. Its own ink is
-  // taken out of the picture, so that only the characters show it.
-  std::vector<uint8_t> paper(texts.size(), 0);
-  std::vector<bool> visible(texts.size(), true);
+  clean.resize(size_t(w) * h);
+  for (int y = 0; y < h; ++y) std::memcpy(&clean[size_t(y) * w], fb.pixels + size_t(y) * fb.width, size_t(w));
+  paper.assign(texts.size(), 0);
+  visible.assign(texts.size(), 1);
   for (size_t i = 0; i < texts.size(); ++i) {
     const GraphText& t = texts[i];
     int x0 = std::max(t.left, 0), x1 = std::min(t.left + t.width, w);
@@ -114,15 +111,43 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
     int ink = t.colour & 15, best = -1;
     for (int c = 0; c < 16; ++c)
       if (c != ink && count[c] > 0 && (best < 0 || count[c] > count[best])) best = c;
-    if (count[ink] == 0) visible[i] = false;  // nothing of it on the screen
+    if (count[ink] == 0) visible[i] = 0;  // nothing of it on the screen
     paper[i] = uint8_t(best < 0 ? 0 : best);
-    if (best < 0 && ink == 0) visible[i] = false;
+    if (best < 0 && ink == 0) visible[i] = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
-        uint8_t& p = clean_[size_t(y) * w + x];
+        uint8_t& p = clean[size_t(y) * w + x];
         if ((p & 15) == ink) p = paper[i];
       }
   }
+}
+
+void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
+                const std::vector<char>& visible, int rows, int cols, int spill, int below,
+                std::vector<SymbolCell>& out) {
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  const bool two = fb.colours == 2;
+  auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
+  const int gw = cols + 2 * spill;
+  std::vector<TextPlace> at = place_texts(texts, w, h, rows, cols, spill, below);
+  // In the order of the list, so a later text wins where two still meet.
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (!visible[i] || at[i].len == 0) continue;
+    for (int k = 0; k < at[i].len; ++k) {
+      SymbolCell& cell = out[size_t(at[i].row) * gw + at[i].col + spill + k];
+      cell = {cp437_to_unicode(uint8_t(texts[i].text[size_t(k)])), shown(texts[i].colour), shown(paper[i])};
+    }
+  }
+}
+
+void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText>& texts, int rows, int cols,
+                            std::vector<SymbolCell>& out) {
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  const bool two = fb.colours == 2;
+  auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
+  // Each text's paper: the commonest other colour in its box. Its own ink is
+  // taken out of the picture, so that only the characters show it.
+  take_out_texts(fb, texts, clean_, paper_, visible_);
 
   out.resize(size_t(rows) * cols);
   for (int r = 0; r < rows; ++r) {
@@ -168,15 +193,7 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
     }
   }
 
-  std::vector<TextPlace> at = place_texts(texts, w, h, rows, cols);
-  // In the order of the list, so a later text wins where two still meet.
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (!visible[i] || at[i].len == 0) continue;
-    for (int k = 0; k < at[i].len; ++k) {
-      SymbolCell& cell = out[size_t(at[i].row) * cols + at[i].col + k];
-      cell = {cp437_to_unicode(uint8_t(texts[i].text[size_t(k)])), shown(texts[i].colour), shown(paper[i])};
-    }
-  }
+  text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out);
 }
 
 namespace {
@@ -202,6 +219,17 @@ void add_colour(std::string& s, ColourMode mode, int colour, bool background) {
   }
 }
 }  // namespace
+
+void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg) {
+  std::string p;
+  if (mode == ColourMode::MONO) {
+    p = bg != 0 ? "0;7" : "0";
+  } else {
+    add_colour(p, mode, fg, false);
+    add_colour(p, mode, bg, true);
+  }
+  out += "\x1b[" + p + 'm';
+}
 
 void SymbolPainter::cleared(int rows, int cols) {
   rows_ = rows;

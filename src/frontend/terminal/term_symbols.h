@@ -30,7 +30,26 @@ struct TextPlace {
 // another one on the same row are moved up to two cells sideways, or else
 // down below it (up from the last row), so texts that overlap across keep
 // their order from top to bottom and a blank cell stays between neighbours.
-std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int width, int height, int rows, int cols);
+// A text may also stand in the `spill` columns on either side of the grid
+// (col from -spill) and be moved down into the `below` rows under it: the
+// black margins beside and under a picture.
+std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int width, int height, int rows, int cols,
+                                   int spill = 0, int below = 0);
+
+// The framebuffer without the texts' own pixels: inside each text's box its
+// ink becomes its paper, the commonest other colour there (paper[i]).
+// visible[i] is 0 for a text nothing of which shows (drawn in the colour
+// behind it, or drawn over since).
+void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts, std::vector<uint8_t>& clean,
+                    std::vector<uint8_t>& paper, std::vector<char>& visible);
+// Writes the visible texts as characters into a grid of (rows + below) x
+// (cols + 2 * spill) cells (column 0 of the grid is column -spill), placed
+// by place_texts; other cells are left as they are.
+void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
+                const std::vector<char>& visible, int rows, int cols, int spill, int below,
+                std::vector<SymbolCell>& out);
+// The SGR sequence that sets a cell's colours.
+void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg);
 
 // The picture as cells of a rows x cols grid.
 class SymbolRenderer {
@@ -40,6 +59,8 @@ class SymbolRenderer {
 
  private:
   std::vector<uint8_t> clean_;  // the framebuffer without the texts' pixels
+  std::vector<uint8_t> paper_;
+  std::vector<char> visible_;
 };
 
 // Sends a grid to the terminal, only the cells that changed since the last
