@@ -368,6 +368,8 @@ BENCHMARK_CAPTURE(real_chart_frame, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, sixel_250x80_16x32, GraphicsProtocol::SIXEL, 250, 80, 16, 32)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_chart_frame, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, kitty_100x50, GraphicsProtocol::KITTY, 100, 50, 8, 16)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
@@ -375,6 +377,8 @@ BENCHMARK_CAPTURE(real_chart_frame, symbols_80x25, GraphicsProtocol::SYMBOLS, 80
 BENCHMARK_CAPTURE(real_chart_frame, symbols_250x80, GraphicsProtocol::SYMBOLS, 250, 80, 8, 16)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_cursor_move, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

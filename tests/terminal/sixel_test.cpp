@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -157,35 +158,46 @@ TEST(Sixel, ScaledDownThinLinesAndTextStrokesStay) {
 }
 
 TEST(Sixel, TheChangedPartsPastedOnTheLastPictureGiveTheNewOne) {
-  PcFramebuffer& fb = pc_framebuffer();
-  pattern(fb, 480, 16);
-  FrameEncoder enc(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
-  FrameBox box = frame_box(38, 100, 9, 17, GraphicsProtocol::SIXEL);  // cells that do not divide 640 x 480
-  const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
-  std::string out;
-  enc.encode(fb, box, out);
-  Picture screen = decode(out.substr(out.find("\x1bP")));
-  ASSERT_EQ(screen.w, pw);
-  ASSERT_EQ(screen.h, ph);
-  // A cursor line moved by a column, a cleared box and a pixel.
-  for (int y = 79; y <= 446; ++y) fb.pixels[y * 640 + 300] ^= 15, fb.pixels[y * 640 + 301] ^= 15;
-  for (int y = 18; y <= 25; ++y)
-    for (int x = 573; x <= 637; ++x) fb.pixels[y * 640 + x] = 0;
-  fb.pixels[400 * 640 + 10] ^= 9;
-  out.clear();
-  enc.encode(fb, box, out);
-  std::regex part("\x1b\\[(\\d+);(\\d+)H(\x1bP[^\x1b]*\x1b\\\\)");
-  int parts = 0;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), part); it != std::sregex_iterator(); ++it, ++parts) {
-    int row = std::stoi((*it)[1]) - 1 - box.row, col = std::stoi((*it)[2]) - 1 - box.col;
-    Picture p = decode((*it)[3]);
-    ASSERT_GT(p.w, 0);
-    for (int y = 0; y < p.h; ++y)
-      for (int x = 0; x < p.w; ++x) screen.rgb[size_t(row * box.cell_h + y) * pw + col * box.cell_w + x] = p.rgb[size_t(y) * p.w + x];
+  // Cells that do not divide 640 x 480, scaled up; and an 80 x 25 xterm's
+  // 6 x 13 cells, scaled down.
+  for (auto [rows, cols, cell_w, cell_h] : {std::array{38, 100, 9, 17}, std::array{25, 80, 6, 13}}) {
+    SCOPED_TRACE(testing::Message() << cols << "x" << rows);
+    PcFramebuffer& fb = pc_framebuffer();
+    pattern(fb, 480, 16);
+    FrameEncoder enc(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
+    FrameBox box = frame_box(rows, cols, cell_w, cell_h, GraphicsProtocol::SIXEL);
+    const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
+    std::string out;
+    enc.encode(fb, {}, box, out);
+    Picture screen = decode(out.substr(out.find("\x1bP")));
+    ASSERT_EQ(screen.w, pw);
+    ASSERT_EQ(screen.h, ph);
+    // A cursor line moved by a column, a cleared box and a pixel.
+    for (int y = 79; y <= 446; ++y) fb.pixels[y * 640 + 300] ^= 15, fb.pixels[y * 640 + 301] ^= 15;
+    for (int y = 18; y <= 25; ++y)
+      for (int x = 573; x <= 637; ++x) fb.pixels[y * 640 + x] = 0;
+    fb.pixels[400 * 640 + 10] ^= 9;
+    out.clear();
+    enc.encode(fb, {}, box, out);
+    std::regex part("\x1b\\[(\\d+);(\\d+)H(\x1bP[^\x1b]*\x1b\\\\)");
+    int parts = 0;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), part); it != std::sregex_iterator(); ++it, ++parts) {
+      int row = std::stoi((*it)[1]) - 1 - box.row, col = std::stoi((*it)[2]) - 1 - box.col;
+      Picture p = decode((*it)[3]);
+      ASSERT_GT(p.w, 0);
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+          screen.rgb[size_t(row * box.cell_h + y) * pw + col * box.cell_w + x] = p.rgb[size_t(y) * p.w + x];
+    }
+    EXPECT_GE(parts, 3);
+    expect_shows(screen, fb, pw, ph, 0, 0);
+    // The same as the whole new picture sent afresh, for far fewer bytes.
+    FrameEncoder fresh(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
+    std::string whole;
+    fresh.encode(fb, {}, box, whole);
+    EXPECT_TRUE(decode(whole.substr(whole.find("\x1bP"))).rgb == screen.rgb);
+    EXPECT_LT(out.size() * 5, whole.size());
   }
-  EXPECT_GE(parts, 3);
-  EXPECT_LT(out.size(), size_t(pw) * ph / 20);  // far from a whole picture
-  expect_shows(screen, fb, pw, ph, 0, 0);
 }
 
 // A picture scaled far down carries the screen's texts as characters: the

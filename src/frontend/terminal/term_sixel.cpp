@@ -39,11 +39,12 @@ struct View {
 // The picture shrunk to rw x rh: each pixel takes the rarest colour of the
 // pixels it stands for, so one-pixel lines and the strokes of small text
 // stay whole instead of falling between the samples.
-std::vector<uint8_t> shrink(const View& v, int rw, int rh) {
+// Only the part [rx0, rx1) x [ry0, ry1) of it is filled in.
+std::vector<uint8_t> shrink(const View& v, int rw, int rh, int rx0, int ry0, int rx1, int ry1) {
   std::vector<uint8_t> out(size_t(rw) * rh);
-  for (int ry = 0; ry < rh; ++ry) {
+  for (int ry = ry0; ry < ry1; ++ry) {
     int ya = int(int64_t(ry) * v.h / rh), yb = std::max(ya + 1, int(int64_t(ry + 1) * v.h / rh));
-    for (int rx = 0; rx < rw; ++rx) {
+    for (int rx = rx0; rx < rx1; ++rx) {
       int xa = int(int64_t(rx) * v.w / rw), xb = std::max(xa + 1, int(int64_t(rx + 1) * v.w / rw));
       int count[16] = {};
       for (int y = ya; y < yb; ++y)
@@ -69,7 +70,12 @@ void sixel_encode(const PcFramebuffer& fb, int out_w, int out_h, int x0, int y0,
     return;
   }
   const int rw = std::min(out_w, v.w), rh = std::min(out_h, v.h);
-  std::vector<uint8_t> small = shrink(v, rw, rh);
+  // The part of the shrunk picture the output part shows.
+  const int cx0 = std::clamp(x0, 0, out_w), cx1 = std::clamp(x1, cx0, out_w);
+  const int cy0 = std::clamp(y0, 0, out_h), cy1 = std::clamp(y1, cy0, out_h);
+  const int rx0 = int(int64_t(cx0) * rw / out_w), rx1 = cx1 > cx0 ? int(int64_t(cx1 - 1) * rw / out_w) + 1 : rx0;
+  const int ry0 = int(int64_t(cy0) * rh / out_h), ry1 = cy1 > cy0 ? int(int64_t(cy1 - 1) * rh / out_h) + 1 : ry0;
+  std::vector<uint8_t> small = shrink(v, rw, rh, rx0, ry0, rx1, ry1);
   encode_view(View{small.data(), rw, rw, rh, v.two}, out_w, out_h, x0, y0, x1, y1, out);
 }
 
