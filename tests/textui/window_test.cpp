@@ -272,4 +272,33 @@ TEST_F(WindowTest, FailuresLeaveStackAndScreenUnchanged) {
   EXPECT_EQ(win_open(5, 5, 4, 9, 1), -1);
 }
 
+// A window holds at most the whole page: anything reaching past row 24 or
+// column 79, or before row or column 0, is refused and leaves the stack as it
+// was. The whole page itself is a window, and restacking it under another
+// copies all 4000 bytes back.
+TEST_F(WindowTest, RectanglesOffThePageAreRefused) {
+  struct Rect { int top, left, bottom, right; };
+  const Rect off_page[] = {{0, 0, 24, 80}, {0, 0, 25, 79}, {-1, 0, 24, 79}, {0, -1, 24, 79},
+                           {20, 70, 30, 90}, {0, 0, 100, 200}};
+  fill_pattern();
+  Page before = page();
+  for (const Rect& r : off_page) {
+    EXPECT_EQ(win_open(r.top, r.left, r.bottom, r.right, 1), -1) << r.top << ' ' << r.left << ' ' << r.bottom
+                                                                 << ' ' << r.right;
+    EXPECT_EQ(win_count, 0);
+  }
+  EXPECT_EQ(page(), before);
+
+  int whole = win_open(0, 0, PC_ROWS - 1, PC_COLS - 1, 1);
+  ASSERT_GE(whole, 0);
+  Page framed = page();
+  int small = win_open(5, 5, 10, 20, 1);
+  ASSERT_GE(small, 0);
+  EXPECT_EQ(win_activate(whole), 1);
+  EXPECT_EQ(page(), framed);
+  EXPECT_EQ(win_close(whole), 0);
+  EXPECT_EQ(win_close(small), 0);
+  EXPECT_EQ(page(), before);
+}
+
 }  // namespace
