@@ -14,7 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 
 const ChartLayout CHART_LAYOUTS[3] = {

@@ -11,7 +11,7 @@
 #include "print/printer_descriptions.h"
 #include "print/printer_engine.h"
 #include "print/printer_status.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ add_custom_target(regenerate_gazetteer
 add_library(lf_gazetteer_table OBJECT ${lf_gazetteer_cpp})
 set(LF_PLACES_DATA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/places/gazetteer.cpp
-  ${CMAKE_SOURCE_DIR}/src/places/special_places.cpp
+  ${CMAKE_SOURCE_DIR}/src/state/special_places.cpp
   ${CMAKE_SOURCE_DIR}/src/places/profile.cpp
   CACHE INTERNAL "")
 add_library(lf_places_data OBJECT ${LF_PLACES_DATA_SOURCES})

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

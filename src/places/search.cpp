@@ -6,7 +6,7 @@
 
 #include "places/gazetteer.h"
 #include "places/text_field.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"

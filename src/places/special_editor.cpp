@@ -6,10 +6,10 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "places/text_field.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"

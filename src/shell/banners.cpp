@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 

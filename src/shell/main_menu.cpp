@@ -6,7 +6,7 @@
 #include "places/special_editor.h"
 #include "platform/system.h"
 #include "print/printer_choice.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"

@@ -8,7 +8,7 @@
 #include "chart/chart.h"
 #include "places/profile.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 #include "textui/mouse.h"

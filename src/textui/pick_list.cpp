@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 #include "textui/screen.h"
 #include "textui/window.h"

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 
 int16_t text_attr = 0x07;

@@ -22,7 +22,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

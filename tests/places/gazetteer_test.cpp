@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "places/special_places.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;

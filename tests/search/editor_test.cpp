@@ -12,9 +12,9 @@
 #include "fixture.h"
 #include "places/profile.h"
 #include "places/special_editor.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 

@@ -4,8 +4,8 @@
 
 #include "places/gazetteer.h"
 #include "places/special_editor.h"
-#include "places/special_places.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"

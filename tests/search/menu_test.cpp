@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fixture.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
 #include "textui/pick_list.h"
 

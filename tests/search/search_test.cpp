@@ -8,7 +8,7 @@
 #include "fixture.h"
 #include "places/gazetteer.h"
 #include "places/search.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;

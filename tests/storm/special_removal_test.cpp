@@ -13,7 +13,7 @@
 
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "support.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"

@@ -3,7 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "support.h"
 #include "textui/screen.h"
 

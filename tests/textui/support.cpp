@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/mouse_driver.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "textui/date_picker.h"
 #include "textui/mouse.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "textui/mouse_event.h"
+#include "state/mouse_event.h"
 
 constexpr int prediction_year = 1994;
 bool is_leap_year(int year);
@@ -44,7 +44,3 @@ void compute_first_weekday();
 // Today's month and day from the system clock in local time, then
 // compute_first_weekday.
 void set_default_date();
-// Resets the mouse driver and records mouse_present; with a driver, clears
-// mouse_event, installs the event callback for the condition mask and sets
-// the mickey ratio to 48 x 48. 0x55 at start-up, 0 at shutdown.
-void mouse_start(int condition_mask);
