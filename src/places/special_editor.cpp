@@ -10,7 +10,6 @@
 #include "places/text_field.h"
 #include "platform/console.h"
 #include "state/app_state.h"
-#include "shell/banners.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -204,7 +203,7 @@ namespace {
 // one removed, the selection falls back to the first place of the region's
 // first area. Either way the place fields are derived again, so the current
 // name and position always belong to the same place.
-void follow_current_place(int removed) {
+void follow_current_place(int removed, void (*place_changed)()) {
   if (app.area != gazetteer.regions[app.region].area_count) return;
   if (app.place > removed) {
     --app.place;
@@ -213,11 +212,11 @@ void follow_current_place(int removed) {
     app.place = 0;
   }
   derive_current_place();
-  show_status();
+  if (place_changed) place_changed();
 }
 }  // namespace
 
-void delete_special_places() {
+void delete_special_places(void (*place_changed)()) {
   // A list in which nothing can be chosen offers nothing to remove.
   while (special_count > 0 && special_list >= 0 && any_place_can_be_chosen()) {
     int i = pick_select(special_list, 0);
@@ -232,7 +231,7 @@ void delete_special_places() {
     }
     close_special_list();
     --special_count;
-    follow_current_place(i);
+    follow_current_place(i, place_changed);
     if (special_count == 0) return;
     show_special_list();
     int key = show_notice(EDITOR_DELETE_ANOTHER);
@@ -240,7 +239,7 @@ void delete_special_places() {
   }
 }
 
-void edit_special_places() {
+void edit_special_places(void (*place_changed)()) {
   pick_colors(0x70, 0x3F, 0x4E);
   win_set_colors(0x70, 0x3F);
   if (special_count > 0) {
@@ -260,7 +259,7 @@ void edit_special_places() {
         add_special_places();
     } else if (key == 'D') {
       if (special_count > 0 && any_place_can_be_chosen())
-        delete_special_places();
+        delete_special_places(place_changed);
       else
         show_notice(EDITOR_EMPTY_NOTICE);
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "places/picker.h"
 #include "print/printer_models.h"
 #include "state/app_state.h"
 #include "textui/pick_list.h"

@@ -20,7 +20,7 @@ void app_state_reset() {
   app = AppState{};
   std::memcpy(app.days_in_month, DAYS, sizeof DAYS);
   app.month_names = MONTH_NAMES;
-  app.printer_model = 46;
+  app.printer_model = DEFAULT_PRINTER_MODEL;
   std::strcpy(app.printer_port, "LPT1");
   app.area_name = "";
   app.place_name = "";

@@ -5,6 +5,12 @@
 #include "state/mouse_event.h"
 
 constexpr int prediction_year = 1994;
+
+// AppState::printer_model is one of this many printer models (the print
+// folder holds their names and descriptions); a fresh start and a profile
+// naming no model take the default, "Epson MX-80".
+constexpr int PRINTER_MODEL_COUNT = 124;
+constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
 bool is_leap_year(int year);
 
 struct AppState {
@@ -21,7 +27,7 @@ struct AppState {
   int16_t time_zone;  // hours west of Greenwich
   int16_t days_in_month[12];
   const char* const* month_names;
-  int16_t printer_model;   // 0..123
+  int16_t printer_model;   // 0 .. PRINTER_MODEL_COUNT - 1
   char printer_port[10];   // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;

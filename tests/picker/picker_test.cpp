@@ -150,7 +150,6 @@ TEST_F(Dialogs, OpensOnTheCurrentPlaceAndEnterChoosesItAgain) {
   EXPECT_EQ(app.time_zone, 6);
   EXPECT_EQ(open_lists(), 0);
   EXPECT_EQ(win_count, 0);
-  EXPECT_NE(fe.row_text(2).find("Predictions for Little Rock on July 4, 1994"), std::string::npos);
 }
 
 TEST_F(Dialogs, EscapeAtAnyLevelLeavesTheSelectionAndTheScreen) {
@@ -503,6 +502,10 @@ TEST_F(Dialogs, MainMenuRunsThePickerAndThePrinterDialog) {
   fe.key(KEY_ENTER);
   for (int i = 0; i < jonesboro.area; ++i) fe.ext(KEY_DOWN);
   fe.key(KEY_ENTER).key('A' + jonesboro.place);
+  fe.then([&] {
+    // The menu redraws the banners after the picker.
+    EXPECT_NE(fe.row_text(2).find("Predictions for Jonesboro on"), std::string::npos) << fe.row_text(2);
+  });
   fe.keys("f").keys("a").keys("e").then([&] {
     EXPECT_NE(fe.row_text(19).find("Printer output styled for AMT Office Printer \u00BB COM1"), std::string::npos)
         << fe.row_text(19);

@@ -8,10 +8,6 @@
 
 #include "frontend/headless/headless.h"
 
-extern int show_status_calls;
-
-void reset_app_state();
-
 class TextUiTest : public ::testing::Test {
  protected:
   HeadlessFrontend fe;
