@@ -5,7 +5,6 @@
 #include "places/gazetteer.h"
 #include "places/profile.h"
 #include "state/special_places.h"
-#include "print/printer_models.h"
 #include "state/app_state.h"
 
 // nullptr when the state is sane, else what is wrong.

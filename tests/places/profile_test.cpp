@@ -13,7 +13,6 @@
 
 #include "places/gazetteer.h"
 #include "state/special_places.h"
-#include "print/printer_models.h"
 #include "state/app_state.h"
 #include "profile_invariants.h"
 
