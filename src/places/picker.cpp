@@ -46,7 +46,7 @@ int16_t highlighted_row(int h) { return pick_lists[h].previous; }
 // Whether a framed list of these texts has a row that can be chosen.
 bool any_choosable(int n, const char* const* texts) {
   for (int i = 0; i < n; ++i)
-    if (texts[i][0] != '#' && texts[i][0] != '-') return true;
+    if (pick_text_selectable(texts[i])) return true;
   return false;
 }
 

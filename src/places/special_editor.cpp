@@ -25,12 +25,9 @@ constexpr int DIRECTION_DOTS_ATTR = 0x4E;
 
 int upper_key(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-// A name the pick list cannot offer: a separator line or a '#' entry.
-bool can_be_chosen(const char* name) { return name[0] != '#' && name[0] != '-'; }
-
 bool any_place_can_be_chosen() {
   for (int i = 0; i < special_count; ++i)
-    if (can_be_chosen(special_places[i].name)) return true;
+    if (pick_text_selectable(special_places[i].name)) return true;
   return false;
 }
 
@@ -41,12 +38,8 @@ void close_special_list() {
 
 // One keystroke from the keyboard alone; extended keys come back as 0.
 int read_plain_key() {
-  int code = pc_console_read_key();
-  if (code == 0) {
-    pc_console_read_key();
-    return 0;
-  }
-  return code;
+  ConsoleKey k = pc_console_read_keystroke();
+  return k.extended ? 0 : k.code;
 }
 
 // Writes text at column 1 of the window's line, cut to what the line holds,

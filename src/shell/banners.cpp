@@ -13,7 +13,6 @@
 const char* const RELEASE_LABEL_VALUE = "'H'";
 
 namespace {
-constexpr int MAIN_ATTR = 0x1E;    // yellow on blue, the main screen
 constexpr int LABEL_ATTR = 0x1F;   // bright white on blue
 constexpr int BANNER_TEXT_ATTR = 0x6F;  // bright white on brown
 

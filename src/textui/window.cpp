@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/video.h"
 #include "textui/screen.h"
 
 TextWindow text_windows[MAX_WINDOWS];
