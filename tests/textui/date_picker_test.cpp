@@ -5,7 +5,8 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "state/app_state.h"
-#include "support.h"
+#include "support/screen.h"
+#include "textui_fixture.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-using Page = std::vector<uint8_t>;
-Page page() { return Page(pc_video_memory(), pc_video_memory() + PC_PAGE_BYTES); }
+using Page = PageCopy;
+Page page() { return page_copy(); }
 
 class DatePickerTest : public TextUiTest {
  protected:

@@ -4,7 +4,7 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "state/app_state.h"
-#include "support.h"
+#include "textui_fixture.h"
 #include "textui/screen.h"
 
 namespace {

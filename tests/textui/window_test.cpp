@@ -3,27 +3,19 @@
 #include <vector>
 
 #include "platform/video.h"
-#include "support.h"
+#include "textui_fixture.h"
+#include "support/screen.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
 namespace {
 
-using Page = std::vector<uint8_t>;
+using Page = PageCopy;
 
 class WindowTest : public TextUiTest {
  protected:
-  // A screen where every cell differs from its neighbours in character and
-  // attribute, so a misplaced restore shows.
-  void fill_pattern() {
-    uint8_t* m = pc_video_memory();
-    for (int i = 0; i < PC_ROWS * PC_COLS; ++i) {
-      m[2 * i] = uint8_t('!' + i % 90);
-      m[2 * i + 1] = uint8_t(0x10 + i % 0x6F);
-    }
-    pc_video_touch();
-  }
-  static Page page() { return Page(pc_video_memory(), pc_video_memory() + PC_PAGE_BYTES); }
+  static void fill_pattern() { fill_page_pattern(); }
+  static Page page() { return page_copy(); }
   static int cell(int r, int c) { return (r * PC_COLS + c) * 2; }
   static bool inside(const TextWindow& w, int r, int c) {
     return r >= w.top && r <= w.bottom && c >= w.left && c <= w.right;

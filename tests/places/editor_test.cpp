@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "fixture.h"
+#include "dialog_fixture.h"
 #include "places/profile.h"
 #include "places/special_editor.h"
 #include "state/special_places.h"

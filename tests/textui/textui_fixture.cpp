@@ -1,8 +1,9 @@
 // The text UI tests' fixture: a headless PC with a mouse driver whose events
 // reach the program's callback, and the program state as start-up leaves it.
-#include "support.h"
+#include "textui_fixture.h"
 
 #include "platform/mouse_driver.h"
+#include "support/screen.h"
 #include "state/app_state.h"
 #include "textui/mouse.h"
 #include "textui/pick_list.h"
@@ -25,8 +26,3 @@ void TextUiTest::TearDown() {
   win_reset();
 }
 
-std::string TextUiTest::raw(int row, int col, int len) const {
-  std::string s;
-  for (int c = col; c < col + len; ++c) s += char(fe.char_at(row, c));
-  return s;
-}

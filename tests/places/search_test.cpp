@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "dialog_fixture.h"
 #include "places/gazetteer.h"
 #include "places/search.h"
 #include "state/app_state.h"
@@ -183,7 +183,7 @@ TEST_F(SearchDialog, ChoosingARowMakesItTheCurrentPlace) {
   search_by_name();
   EXPECT_STREQ(app.place_name, "Little Arkansaw");
   EXPECT_STREQ(app.area_name, "Boone K-Z");
-  PlaceIndex want = find_place("Little Arkansaw", "Boone K-Z");
+  PlaceIndex want = find_place("Boone K-Z", "Little Arkansaw");
   EXPECT_EQ(app.region, want.region);
   EXPECT_EQ(app.area, want.area);
   EXPECT_EQ(app.place, want.place);
