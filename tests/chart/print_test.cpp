@@ -20,6 +20,8 @@
 #include "platform/graphics.h"
 #include "print/printer_models.h"
 #include "state/app_state.h"
+#include "support/files.h"
+#include "support/tz_guard.h"
 
 namespace {
 
@@ -36,7 +38,6 @@ size_t nonzero(const std::vector<unsigned char>& bytes) {
 class ChartPrint : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "CST6CDT", 1);
     app_state_reset();
     app.place_name = "Little Rock";
     app.latitude = 3445;
@@ -46,20 +47,10 @@ class ChartPrint : public ::testing::Test {
     app.day = 3;
     app.printer_model = DEFAULT_PRINTER_MODEL;
     std::strcpy(app.printer_port, "F0403.DAT");
-    // File outputs go to the current directory: a fresh one for each test.
-    char pattern[] = "/tmp/lunafin-chart-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
   }
-  void TearDown() override {
-    std::remove("F0403.DAT");
-    EXPECT_EQ(chdir(old_cwd_), 0);
-    rmdir(dir_.c_str());
-  }
-  std::string dir_;
-  char old_cwd_[4096] = {};
+  TzGuard tz_{"CST6CDT"};
+  // File outputs go to the current directory: a fresh one for each test.
+  ScratchDir dir_{"chart-print"};
 };
 
 TEST(ChartPrintInk, BrightColoursAndTheTwoColourScreen) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 extern char** environ;
 
 namespace {
@@ -24,21 +26,13 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Runs the program with the arguments, standard input from /dev/null and
 // standard output and error into files: no terminal anywhere.
 Outcome run_lunafin(const std::vector<std::string>& args) {
   const std::string binary = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
-  char tmpl[] = "/tmp/lunafin-cli-XXXXXX";
   Outcome r;
-  if (!mkdtemp(tmpl)) return r;
-  const std::string dir = tmpl, out = dir + "/out", err = dir + "/err";
+  ScratchDir scratch("cli", false);
+  const std::string dir = scratch.path(), out = dir + "/out", err = dir + "/err";
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -53,9 +47,8 @@ Outcome run_lunafin(const std::vector<std::string>& args) {
     if (waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
   }
   posix_spawn_file_actions_destroy(&fa);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  std::filesystem::remove_all(dir);
+  r.out = read_file(out);
+  r.err = read_file(err);
   return r;
 }
 

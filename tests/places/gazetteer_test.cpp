@@ -13,6 +13,7 @@
 
 #include "state/special_places.h"
 #include "state/app_state.h"
+#include "support/files.h"
 
 namespace {
 
@@ -288,21 +289,14 @@ TEST(Gazetteer, DeriveCurrentPlaceFromTheTableAndFromTheUsersPlaces) {
   app_state_reset();
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Gazetteer, SelectionFromTheSourceReproducesTheCommittedTable) {
   const std::string out = testing::TempDir() + "gazetteer_rerun.tsv";
   const std::string cmd = std::string("'") + SELECT_PLACES_TOOL + "' '" + LUNAFIN_SOURCE_DIR +
                           "/data/arkansas-places.tsv' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  const std::string committed = slurp(std::string(LUNAFIN_SOURCE_DIR) + "/data/gazetteer.tsv");
+  const std::string committed = read_file(std::string(LUNAFIN_SOURCE_DIR) + "/data/gazetteer.tsv");
   ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(slurp(out) == committed) << "data/gazetteer.tsv differs from a fresh selection";
+  EXPECT_TRUE(read_file(out) == committed) << "data/gazetteer.tsv differs from a fresh selection";
   std::remove(out.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include "state/special_places.h"
 #include "state/app_state.h"
 #include "profile_invariants.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -33,15 +34,9 @@ class Profile : public testing::Test {
   void SetUp() override {
     app_state_reset();
     special_places_clear();
-    char tmpl[] = "/tmp/lunafin-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     path = dir + "/userpro.fil";
   }
   void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
     app_state_reset();
     special_places_clear();
   }
@@ -50,10 +45,7 @@ class Profile : public testing::Test {
     out << text;
   }
   std::string get() const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return read_file(path);
   }
   // Loads a profile text and checks what every profile must give.
   void load(const std::string& text) {
@@ -67,7 +59,8 @@ class Profile : public testing::Test {
     return n;
   }
 
-  std::string dir, path;
+  ScratchDir scratch{"profile", false};
+  std::string dir = scratch.path(), path;
 };
 
 TEST_F(Profile, MissingFileGivesDefaultsAndWritesTheDefaultProfile) {

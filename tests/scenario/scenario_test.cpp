@@ -25,25 +25,12 @@
 #include "platform/video.h"
 #include "state/app_state.h"
 #include "shell/program.h"
+#include "support/clock.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int64_t utc(int year, int month, int day, int hour) {
-  struct tm tm {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  return int64_t(timegm(&tm));
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write_file(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -76,12 +63,7 @@ std::vector<int> highlighted_entries(const HeadlessFrontend& fe) {
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lunafin-scenario-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
-    fe_.set_time(utc(2026, 5, 14, 12));  // 14 May at noon, the same day in every usual time zone
+    fe_.set_time(utc_seconds(2026, 5, 14, 12));  // 14 May at noon, the same day in every usual time zone
     // The user's own screen before the program starts.
     pc_video_set_cursor(3, 0);
     for (char c : std::string("user$ ")) {
@@ -92,13 +74,6 @@ class Scenario : public ::testing::Test {
     }
     std::memcpy(user_screen_, pc_text_page().cells, PC_PAGE_BYTES);
   }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-
   // The user's screen, cursor position and normal cursor shape are back.
   void expect_user_screen_restored() {
     const TextPage& p = pc_text_page();
@@ -126,7 +101,8 @@ class Scenario : public ::testing::Test {
   }
 
   HeadlessFrontend fe_;
-  fs::path dir_, old_cwd_;
+  ScratchDir scratch_{"scenario"};
+  const fs::path dir_ = scratch_.path();
   uint8_t user_screen_[PC_PAGE_BYTES];
   std::string console_;
 };
@@ -234,7 +210,7 @@ TEST_F(Scenario, ChoicesShowInTheBannersAndComeBackInTheNextRun) {
             std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 
   HeadlessFrontend again;
-  again.set_time(utc(2026, 5, 14, 12));
+  again.set_time(utc_seconds(2026, 5, 14, 12));
   again.then(expect_choices).key(27);
   EXPECT_EQ(program_main(&console_), 0);
   EXPECT_EQ(again.pending(), 0u);
@@ -257,7 +233,7 @@ TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
     SCOPED_TRACE(c.name);
     fs::remove(dir_ / "userpro.fil");
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
     c.script(fe);
@@ -345,7 +321,7 @@ TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
 
 TEST_F(Scenario, WithoutAMouseDriverTheKeyboardAlone) {
   HeadlessFrontend fe(false);
-  fe.set_time(utc(2026, 5, 14, 12));
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
   fe.then([&] {
       EXPECT_EQ(app.mouse_present, 0);
       EXPECT_EQ(pc_mouse_state().handler, nullptr);
@@ -387,7 +363,7 @@ TEST_F(Scenario, InformationWindowAndTheHighlightAfterIt) {
 }
 
 TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
-  fe_.set_time(utc(2028, 2, 29, 12));
+  fe_.set_time(utc_seconds(2028, 2, 29, 12));
   fe_.then([&] {
     EXPECT_EQ(app.month, 1);
     EXPECT_EQ(app.day, 29);
@@ -418,7 +394,7 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     SCOPED_TRACE(c.where);
     fs::remove(dir_ / "userpro.fil");
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
     bool graphics = !c.graphics;
