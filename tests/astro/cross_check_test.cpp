@@ -179,7 +179,7 @@ TEST(CrossCheck, SunriseAndSunsetAgreeWithNoaaWithinTwoMinutes) {
     EXPECT_NEAR(event_search.set, set, 2.0 / 60) << c.lat_ddmm << " " << c.lon_ddmm << " " << c.month << "/" << c.day;
     worst = std::max({worst, std::fabs(event_search.rise - rise), std::fabs(event_search.set - set)});
   }
-  std::printf("sun: %zu days, largest difference %.2f minutes\n", cases().size(), worst * 60);
+  RecordProperty("largest_difference_seconds", int(worst * 3600 + 0.5));
 }
 
 TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
@@ -211,6 +211,7 @@ TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
     }
   }
   EXPECT_GT(compared, 400);
-  std::printf("moon: %d events compared, largest difference %.2f minutes; %d missing on both sides\n", compared,
-              worst * 60, missing_agree);
+  RecordProperty("events_compared", compared);
+  RecordProperty("largest_difference_seconds", int(worst * 3600 + 0.5));
+  RecordProperty("missing_on_both_sides", missing_agree);
 }

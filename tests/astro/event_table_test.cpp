@@ -70,7 +70,7 @@ TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
   }
 }
 
-TEST(EventTable, StatedTimesAndIllumination) {
+TEST(EventTable, TimesAndIlluminationOnApril3) {
   TzGuard tz(nullptr);
   run_table(4, 3);
   EXPECT_EQ(text(event_table[0].sunrise), " 5:52");
@@ -127,7 +127,6 @@ TEST(EventTable, IlluminationAndNearnessRanges) {
       }
     }
   }
-  std::printf("illumination %.2f to %.2f, nearness %.3f to %.3f\n", ill_min, ill_max, near_min, near_max);
   EXPECT_LT(ill_min, 5);
   EXPECT_GT(ill_max, 95);
   EXPECT_GE(near_min, 0.03f);

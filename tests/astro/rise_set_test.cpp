@@ -21,7 +21,7 @@ struct HookGuard {
 };
 }  // namespace
 
-TEST(SunRiseSet, StatedTimesAtLittleRock) {
+TEST(SunRiseSet, TimesAtLittleRock) {
   struct { int month, day; const char* rise; const char* set; } cases[] = {
       {4, 2, " 5:52", "18:28"}, {6, 20, " 4:54", "19:22"}, {12, 20, " 7:09", "16:59"},
   };

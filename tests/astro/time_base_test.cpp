@@ -12,7 +12,7 @@ int32_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds) {
   return 757382400 + zone_seconds + (DAYS_BEFORE[month - 1] + day - 1) * 86400 + hour * 3600;
 }
 
-TEST(DayNumber, StatedValues) {
+TEST(DayNumber, KnownDatesAndTheCalendarReform) {
   struct { int month; double day; int year; double expected; } cases[] = {
       {1, 0.5, 1900, 0.0},        {1, 1.5, 2000, 36525.0}, {10, 15.0, 1582, -115859.5},
       {1, 1.0, 1994, 34333.5},    {4, 3.0, 1994, 34425.5},

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(SoundCode, StatedAndClassicExamples) {
+TEST(SoundCode, PlaceNamesAndClassicExamples) {
   struct Case {
     const char* text;
     const char* code;

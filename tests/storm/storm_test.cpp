@@ -430,10 +430,13 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   } catch (const HeadlessScriptEnd&) {
     ADD_FAILURE() << "the program waited for input with nothing left to give\n" << fe.screen_text();
   }
-  std::printf("[ storm    ] seed %u: %d events, %d main menu checks, %d charts, %d print keys and %d breaks in the "
-              "chart, %d special places at the end\n",
-              seed, driver.events, driver.menu_checks, driver.charts, driver.chart_prints, driver.chart_breaks,
-              int(special_count));
+  // What the seed exercised, in the test report rather than on standard output.
+  RecordProperty("events", driver.events);
+  RecordProperty("menu_checks", driver.menu_checks);
+  RecordProperty("charts", driver.charts);
+  RecordProperty("chart_print_keys", driver.chart_prints);
+  RecordProperty("chart_breaks", driver.chart_breaks);
+  RecordProperty("special_places_at_end", int(special_count));
   ASSERT_FALSE(driver.failed);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(console, "");
