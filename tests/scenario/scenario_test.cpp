@@ -543,7 +543,7 @@ ChildRun run_program_in_child(const std::function<void(HeadlessFrontend&, std::s
     if (as_nobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(77);
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     std::string note, console;
     script(fe, note);
     int status = 99;
@@ -618,7 +618,7 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
     close(ready[0]);
     close(go[1]);
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     char c = 0;
     fe.keys("ac")
         .then([&] {
@@ -658,7 +658,7 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
 
   // With the first gone, the next run saves as usual.
   HeadlessFrontend fe;
-  fe.set_time(utc(2026, 5, 14, 12));
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
   fe.keys("fae").keys("h");
   console_.clear();
   EXPECT_EQ(program_main(&console_), 0);
@@ -710,7 +710,7 @@ TEST_F(Scenario, LinkedProfileIsSavedThroughTheLink) {
       fs::permissions(dir_ / c.target, fs::perms(0640), fs::perm_options::replace);
     }
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     fe.keys("h");
     console_.clear();
     EXPECT_EQ(program_main(&console_), 0);
