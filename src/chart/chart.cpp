@@ -58,10 +58,15 @@ void close_chart_graphics() {
   }
 }
 
+// The end of the program for a graphics error code, with its console message.
+ChartFatal graphics_error(int code) {
+  return ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+}
+
 [[noreturn]] void graphics_fatal(int code) {
   graphics_open = false;
   closegraph();
-  throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+  throw graphics_error(code);
 }
 
 void chart_break_handler() {
@@ -392,9 +397,9 @@ LoopEnd key_loop(const ColumnClockSlot* clocks) {
       pc_console_wait(KEY_LOOP_WAIT_MS);
       continue;
     }
-    int key = pc_console_read_key();
-    if (key == 0) {
-      switch (pc_console_read_key()) {
+    const ConsoleKey pressed = pc_console_read_keystroke();
+    if (pressed.extended) {
+      switch (pressed.code) {
         case SCAN_LEFT:
           if (chart.cursor_column > 1) move_cursor(-1, clocks);
           break;
@@ -411,11 +416,11 @@ LoopEnd key_loop(const ColumnClockSlot* clocks) {
       }
       continue;
     }
-    key = std::toupper(key);
+    const int key = std::toupper(pressed.code);
     if (key == 'P') {
       // The chart stays as it is: the print flow rewrites the status line
       // only after a printer message.
-      if (!chart_print_flow()) return LoopEnd::LEAVE;
+      if (!chart_print_flow(chart.display_class, {chart_status, chart_ready_status})) return LoopEnd::LEAVE;
       continue;
     }
     if (key == 'T') return LoopEnd::TOGGLE;
@@ -499,7 +504,7 @@ void run_chart() {
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   const int code = graphresult();
-  if (code != grOk) throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+  if (code != grOk) throw graphics_error(code);
   graphics_open = true;
 
   cleardevice();

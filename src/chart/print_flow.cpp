@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "chart/chart.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
@@ -29,36 +28,34 @@ void chart_print_ink(int display_class, uint8_t ink[16]) {
   if (display_class == 0) ink[1] = 1;
 }
 
-void print_chart() {
+void print_chart(int display_class) {
   const int16_t mode = int16_t(pc_video_mode());
   select_printer_description(printer_description_id(app.printer_model), app.printer_port);
   set_screen_mode(mode);
   set_print_options(0, -1, -1, 1, 1, 1);
   uint8_t ink[16];
-  chart_print_ink(chart_display_class(getmaxy()), ink);
+  chart_print_ink(display_class, ink);
   set_colour_map(ink);
   // A failed print shows nothing: the result is not looked at.
   print_screen_area(0, 0, int16_t(getmaxx()), int16_t(getmaxy()), 800, 0, 100, 100);
 }
 
-bool chart_print_flow() {
+bool chart_print_flow(int display_class, const ChartStatusLine& status) {
   for (;;) {
     const char* message = printer_port_status(app.printer_port);
     if (!message) {
-      print_chart();
+      print_chart(display_class);
       return true;
     }
     for (int k = 0; k < BLINKS; ++k) {
-      chart_status("");
+      status.write("");
       pc_sleep_ms(BLANK_MS);
-      chart_status(message);
+      status.write(message);
       pc_sleep_ms(MESSAGE_MS);
     }
-    chart_status("Please correct and try again.");
+    status.write("Please correct and try again.");
     pc_sleep_ms(RETRY_MS);
-    chart_ready_status();
-    int key = pc_console_read_key();
-    if (key == 0) key = pc_console_read_key();
-    if (std::toupper(key) != 'P') return false;
+    status.ready();
+    if (std::toupper(pc_console_read_keystroke().code) != 'P') return false;
   }
 }

@@ -71,7 +71,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
       registerfarbgidriver(EGAVGA_driver_far);
       registerfarbgidriver(CGA_driver_far);
       initgraph(&driver, &m, "");
-      print_chart();
+      print_chart(chart_display_class(getmaxy()));
       closegraph();
       blank = read_file("F0403.DAT");
       ASSERT_FALSE(blank.empty());
