@@ -391,7 +391,17 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     const char* where;
     const char* keys;
     bool graphics;  // graphics mode is on when the terminal goes away
-  } cases[] = {{"in the menu", "", false}, {"in the information window", "g", false}, {"in the chart", "c", true}};
+  } cases[] = {{"in the menu", "", false},
+               {"in the information window", "g", false},
+               {"in the chart", "c", true},
+               {"while the printer takes nothing", "cP", true}};
+  // LPT1 (the default output) is a FIFO whose reader, this test, never reads.
+  ASSERT_EQ(mkfifo("lp.fifo", 0600), 0);
+  const int reader = open("lp.fifo", O_RDWR | O_NONBLOCK);
+  const std::string block(4096, 'f');
+  while (write(reader, block.data(), block.size()) > 0) {
+  }
+  setenv("LUNAFIN_LPT1", "lp.fifo", 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     fs::remove(dir_ / "userpro.fil");
@@ -408,6 +418,8 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     expect_user_screen_restored();
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
   }
+  unsetenv("LUNAFIN_LPT1");
+  close(reader);
 }
 
 // The profile cannot be written: the menu is drawn but not run, the user's
