@@ -70,7 +70,6 @@ int program_main(std::string* console_out) {
   set_text_attr(MAIN_ATTR);
   clear_screen(MAIN_ATTR);
   draw_box(0, 0, 24, 79, 3);
-  if (is_leap_year(prediction_year)) app.days_in_month[1] = 29;
   ProfileSession profile;  // reads it, and holds it until the end
   show_printer_line();
   main_menu_create();

@@ -2,16 +2,17 @@
 #pragma once
 #include <cstdint>
 
+#include "astro/calendar.h"
 #include "state/mouse_event.h"
 
-constexpr int prediction_year = 1994;
+// The year of every prediction the program makes.
+constexpr int prediction_year = DEFAULT_PREDICTION_YEAR;
 
 // AppState::printer_model is one of this many printer models (the print
 // folder holds their names and descriptions); a fresh start and a profile
 // naming no model take the default, "Epson MX-80".
 constexpr int PRINTER_MODEL_COUNT = 124;
 constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
-bool is_leap_year(int year);
 
 struct AppState {
   int16_t region;
@@ -31,8 +32,9 @@ struct AppState {
   char printer_port[10];   // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
-  // The chart's break returns to the menu's abort point: while it is armed
-  // (nonzero) the break handler unwinds to it.
+  // Nonzero while the main menu shows the chart. Nothing reads it: the
+  // chart's break handler throws ChartBreak, which the menu's chart entry
+  // catches.
   int16_t chart_abort_point;
 };
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "chart/chart.h"
+#include "chart/session.h"
 #include "chart/print_flow.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
@@ -39,6 +40,7 @@ size_t nonzero(const std::vector<unsigned char>& bytes) {
 
 class ChartPrint : public ::testing::Test {
  protected:
+  TzGuard tz_{"CST6CDT"};
   void SetUp() override {
     app_state_reset();
     app.place_name = "Little Rock";
@@ -50,7 +52,6 @@ class ChartPrint : public ::testing::Test {
     app.printer_model = DEFAULT_PRINTER_MODEL;
     std::strcpy(app.printer_port, "F0403.DAT");
   }
-  TzGuard tz_{"CST6CDT"};
   // File outputs go to the current directory: a fresh one for each test.
   ScratchDir dir_{"chart-print"};
 };
@@ -89,7 +90,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           first = read_file("F0403.DAT");
           EXPECT_EQ(first.size(), blank.size());
           EXPECT_GT(nonzero(first), nonzero(blank) + 500) << "the chart prints as ink, mode " << mode;
-          EXPECT_EQ(chart.cursor_column, 637);
+          EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key('P')
         .then([&] {
@@ -97,7 +98,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           EXPECT_TRUE(second == first) << "a complete second job of the unchanged chart, mode " << mode;
         })
         .ext(SCAN_LEFT)
-        .then([&] { EXPECT_EQ(chart.cursor_column, 636); })
+        .then([&] { EXPECT_EQ(running_chart()->state.cursor_column, 636); })
         .key(27);
     run_chart();
     EXPECT_EQ(fe.pending(), 0u);
@@ -129,7 +130,7 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
 
 // The chart's status line as its framebuffer rows.
 std::vector<uint8_t> status_line() {
-  const ChartLayout& l = CHART_LAYOUTS[chart.display_class];
+  const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
   const PcFramebuffer& fb = pc_framebuffer();
   return std::vector<uint8_t>(fb.pixels + l.status_top * fb.width, fb.pixels + (l.status_bottom + 1) * fb.width);
 }
@@ -139,7 +140,7 @@ std::vector<uint8_t> status_line_with(const char* text) {
   chart_status(text);
   std::vector<uint8_t> with = status_line();
   PcFramebuffer& fb = pc_framebuffer();
-  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[chart.display_class].status_top * fb.width);
+  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
   return with;
 }
 
@@ -202,7 +203,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
         .ext(SCAN_LEFT)  // the outcome stays until a key, which the chart then takes
         .then([&] {
           EXPECT_TRUE(status_line() == ready);
-          EXPECT_EQ(chart.cursor_column, 637);
+          EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key(27);
     run_chart();
