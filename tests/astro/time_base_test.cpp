@@ -173,7 +173,7 @@ TEST(LocalClock, TzForms) {
 }
 
 // The switch days of every rule period of the United States, each switch at
-// 2:00 standard time (end 0/0: daylight time runs past the year's end).
+// 2:00 standard time (start 0/0: from the year's start; end 0/0: past its end).
 TEST(LocalClock, DaylightRuleOfEachPeriod) {
   const ClockZone cst = parse_clock_zone("CST6CDT");
   const int32_t zone = 6 * 3600;
