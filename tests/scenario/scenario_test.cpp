@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -506,6 +509,16 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
   }
   unsetenv("LUNAFIN_LPT1");
   close(reader);
+}
+
+TEST_F(Scenario, AnUnexpectedErrorStillWritesTheProfileAndRestoresTheScreen) {
+  // Choices made, then the run fails (memory ran out): the screen comes back,
+  // the choices are saved, and the error goes on to the caller to report.
+  fe_.keys("ac").keys("fae").then([] { throw std::bad_alloc(); });
+  EXPECT_THROW(program_main(&console_), std::bad_alloc);
+  expect_user_screen_restored();
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"),
+            std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 }
 
 // The profile cannot be written: the menu is drawn but not run, the user's
