@@ -98,7 +98,7 @@ TEST_F(Profile, RoundTripOfTwentyOneSpecialPlaces) {
     if (p.longitude % 100 >= 60) p.longitude = int16_t(p.longitude - 40);
     p.time_zone = int16_t(5 + i % 6);
   }
-  special_places[0].latitude = 3405;  // the documented example line
+  special_places[0].latitude = 3405;  // the example line "Lake Hole" at 3405 N 9230 W, zone 6
   special_places[0].longitude = 9230;
   special_places[0].time_zone = 6;
   std::strcpy(special_places[0].name, "Lake Hole");
