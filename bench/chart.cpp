@@ -7,7 +7,7 @@
 #include "little_rock.h"
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

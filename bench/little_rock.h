@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdlib>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 inline void set_little_rock_april_3() {
   setenv("TZ", "CST6CDT", 1);

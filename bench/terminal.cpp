@@ -25,7 +25,7 @@
 #include "platform/system.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 // The main screen as the program paints it: yellow on blue, a double frame,

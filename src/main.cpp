@@ -22,20 +22,20 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: lunafin [--window] [--display cga|ega|vga]\n"
+    "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
-    "and a month and day of 1994 it charts four days of sun and moon times and an\n"
-    "activity curve. Everything is chosen in its menus (a letter or the arrows and\n"
+    "and a month and day it charts four days of sun and moon times and an activity\n"
+    "curve. Everything else is chosen in its menus (a letter or the arrows and\n"
     "Enter choose, Esc goes back).\n"
     "\n"
+    "  --year YYYY            the year of the predictions, 1900 to 2100 (default 1994)\n"
     "  --window               show the PC in a window of its own (a desktop with\n"
     "                         X11 or Wayland): the chart in full detail with no\n"
     "                         image-capable terminal, at any size; Alt+Enter\n"
     "                         toggles full screen, closing the window quits\n"
-    "  --display cga|ega|vga  draw the chart at 640 x 200 in two colours, at\n"
-    "                         640 x 350 or at 640 x 480 (the default) in sixteen\n"
+    "  --display cga|ega|vga  the chart at 640x200 (two colours), 640x350 or 640x480\n"
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -50,6 +50,7 @@ const char USAGE[] =
     "  Fmmdd.DAT    printer output into a file\n"
     "\n"
     "Environment:\n"
+    "  LUNAFIN_YEAR                the year when --year is not given\n"
     "  TZ                          CST6CDT or unset: daylight saving time; CST6: none\n"
     "  LUNAFIN_LPT1..LUNAFIN_LPT3  devices of LPT1-3 (default /dev/lp0-2)\n"
     "  LUNAFIN_COM1..LUNAFIN_COM4  devices of COM1-4 (default /dev/ttyS0-3)\n"
@@ -58,13 +59,13 @@ const char USAGE[] =
     "\n"
     "Terminals: 80 x 25 or larger, UTF-8. The chart shows in full detail where the\n"
     "terminal displays images (kitty graphics: kitty, WezTerm, Konsole; sixel:\n"
-    "xterm -ti vt340, foot, mlterm; iTerm2 images), in Unicode symbols elsewhere.\n"
+    "xterm -ti vt340, foot, mlterm; iTerm2 images), elsewhere as text and symbols.\n"
     "\n"
     "More in lunafin(1).\n";
 
 // Runs the program on the front end make() opens; a front end that cannot
 // open (std::runtime_error) ends the run with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status) {
+int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;
   try {
@@ -77,7 +78,7 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
     }
     pc_attach(fe.get());
     try {
-      status = program_main(&console);
+      status = program_main(&console, year);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -98,6 +99,22 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   return status;
 }
 
+// A refused command line: the reason on one line, then the usage.
+int refuse(const std::string& reason) {
+  std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
+  std::fputs(USAGE, stderr);
+  return 2;
+}
+
+// "a year from 1900 to 2100"
+std::string year_range() {
+  return "a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
+}
+
+std::string year_reason(const char* source, const char* text) {
+  return std::string(source) + " must be " + year_range() + ", not '" + text + "'";
+}
+
 // Opens a front end of type F that gives the chart the graphics mode asked
 // for (-1: its own choice).
 template <typename F>
@@ -112,7 +129,8 @@ std::function<std::unique_ptr<PcFrontend>()> opener(int display_mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // These two only answer.
+  // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
+  // year of the run's predictions, --window the front end, --display the chart's graphics mode.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(USAGE, stdout);
     return 0;
@@ -121,28 +139,49 @@ int main(int argc, char** argv) {
     std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
     return 0;
   }
-  bool window = false;
+  int year = DEFAULT_PREDICTION_YEAR;
+  bool year_given = false, window = false;
   int display_mode = -1;  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's choice
   for (int i = 1; i < argc; ++i) {
-    const char* value = nullptr;
-    if (std::strcmp(argv[i], "--window") == 0 && !window) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      if (window) return refuse("--window is given twice");
       window = true;
       continue;
     }
-    if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc)
-      value = argv[++i];
-    else if (std::strncmp(argv[i], "--display=", 10) == 0)
-      value = argv[i] + 10;
-    display_mode = !value                           ? -2
-                   : std::strcmp(value, "cga") == 0 ? 0
-                   : std::strcmp(value, "ega") == 0 ? 1
-                   : std::strcmp(value, "vga") == 0 ? 2
-                                                    : -2;
-    if (display_mode == -2) {
-      std::fputs(USAGE, stderr);
-      return 2;
+    const char* display = nullptr;
+    if (std::strcmp(argv[i], "--display") == 0) {
+      if (i + 1 == argc) return refuse("--display needs cga, ega or vga");
+      display = argv[++i];
+    } else if (std::strncmp(argv[i], "--display=", 10) == 0) {
+      display = argv[i] + 10;
     }
+    if (display) {
+      if (display_mode >= 0) return refuse("--display is given twice");
+      display_mode = std::strcmp(display, "cga") == 0   ? 0
+                     : std::strcmp(display, "ega") == 0 ? 1
+                     : std::strcmp(display, "vga") == 0 ? 2
+                                                        : -1;
+      if (display_mode < 0) return refuse(std::string("--display must be cga, ega or vga, not '") + display + "'");
+      continue;
+    }
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--year") == 0) {
+      if (i + 1 == argc) return refuse("--year needs " + year_range());
+      value = argv[++i];
+    } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
+      value = argv[i] + 7;
+    } else {
+      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unexpected argument '") + argv[i] +
+                    "'");
+    }
+    if (year_given) return refuse("--year is given twice; give one, " + year_range());
+    if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));
+    year_given = true;
   }
+  // An empty LUNAFIN_YEAR counts as unset.
+  const char* env_year = std::getenv("LUNAFIN_YEAR");
+  if (!year_given && env_year && *env_year && !parse_prediction_year(env_year, year))
+    return refuse(year_reason("LUNAFIN_YEAR", env_year));
   if (!window) {
     const char* fe = std::getenv("LUNAFIN_FRONTEND");
     if (fe && std::strcmp(fe, "window") == 0) {
@@ -157,7 +196,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
       return 2;
     }
-    return run(opener<WindowFrontend>(display_mode), 2);
+    return run(opener<WindowFrontend>(display_mode), 2, year);
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
@@ -168,5 +207,5 @@ int main(int argc, char** argv) {
   // restores the terminal before stdio is flushed).
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return run(opener<TerminalFrontend>(display_mode), 1);
+  return run(opener<TerminalFrontend>(display_mode), 1, year);
 }

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "places/text_field.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
-#include "shell/banners.h"
+#include "state/app_state.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -33,12 +32,8 @@ void close_special_list() {
 
 // One keystroke from the keyboard alone; extended keys come back as 0.
 int read_plain_key() {
-  int code = pc_console_read_key();
-  if (code == 0) {
-    pc_console_read_key();
-    return 0;
-  }
-  return code;
+  ConsoleKey k = pc_console_read_keystroke();
+  return k.extended ? 0 : k.code;
 }
 
 // Writes text at column 1 of the window's line, cut to what the line holds,
@@ -214,7 +209,7 @@ namespace {
 // one removed, the selection falls back to the first place of the region's
 // first area. Either way the place fields are derived again, so the current
 // name and position always belong to the same place.
-void follow_current_place(int removed) {
+void follow_current_place(int removed, void (*place_changed)()) {
   if (app.area != gazetteer.regions[app.region].area_count) return;
   if (app.place > removed) {
     --app.place;
@@ -223,11 +218,11 @@ void follow_current_place(int removed) {
     app.place = 0;
   }
   derive_current_place();
-  show_status();
+  if (place_changed) place_changed();
 }
 }  // namespace
 
-void delete_special_places() {
+void delete_special_places(void (*place_changed)()) {
   while (special_count > 0 && special_list >= 0) {
     open_special_list(true);
     int i = pick_select(special_list, 0);
@@ -245,7 +240,7 @@ void delete_special_places() {
     }
     close_special_list();
     --special_count;
-    follow_current_place(i);
+    follow_current_place(i, place_changed);
     if (special_count == 0) return;
     show_special_list();
     int key = show_notice(EDITOR_DELETE_ANOTHER);
@@ -253,7 +248,7 @@ void delete_special_places() {
   }
 }
 
-void edit_special_places() {
+void edit_special_places(void (*place_changed)()) {
   pick_colors(0x70, 0x3F, 0x4E);
   win_set_colors(0x70, 0x3F);
   if (special_count > 0) {
@@ -273,7 +268,7 @@ void edit_special_places() {
         add_special_places();
     } else if (key == 'D') {
       if (special_count > 0)
-        delete_special_places();
+        delete_special_places(place_changed);
       else
         show_notice(EDITOR_EMPTY_NOTICE);
     }

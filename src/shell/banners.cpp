@@ -4,16 +4,15 @@
 #include <cstring>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
 const char* const RELEASE_LABEL_VALUE = "'H'";
 
 namespace {
-constexpr int MAIN_ATTR = 0x1E;    // yellow on blue, the main screen
 constexpr int LABEL_ATTR = 0x1F;   // bright white on blue
 constexpr int BANNER_TEXT_ATTR = 0x6F;  // bright white on brown
 
@@ -69,7 +68,7 @@ void show_status() {
 
   char text[160];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
-                app.month_names[app.month], app.day, prediction_year);
+                app.month_names[app.month], app.day, int(app.prediction_year));
   banner(text, 2);
   std::snprintf(text, sizeof text, " %s, %s ", app.area_name ? app.area_name : "", gazetteer.state_name);
   banner(text, 5);

@@ -2,6 +2,8 @@
 // version labels and the information window.
 #pragma once
 
+constexpr int MAIN_ATTR = 0x1E;  // yellow on blue, the main screen
+
 // Draws the text centred in a framed three-row strip around the row.
 void banner(const char* text, int row);
 // Title, area and location banners and the Version/Release labels.

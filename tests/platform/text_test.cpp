@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_texts.h"
 #include "platform/system.h"
+#include "support/graphics.h"
 
 namespace {
 
@@ -34,24 +35,7 @@ Box ink() {
   return b;
 }
 
-class Text : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pc_attach(&fe);
-    registerfarbgidriver(EGAVGA_driver_far);
-    registerfarbgifont(triplex_font_far);
-    registerfarbgifont(sansserif_font_far);
-    registerfarbgifont(small_font_far);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-  void TearDown() override {
-    closegraph();
-    pc_attach(nullptr);
-  }
-  HeadlessFrontend fe{true, 2};
-};
+using Text = GraphicsTest;
 
 TEST_F(Text, SnapshotOfAllFonts) {
   int y = 2;
