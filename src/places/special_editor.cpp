@@ -177,7 +177,7 @@ void open_special_list(bool for_removal) {
   const char* names[MAX_SPECIAL_PLACES];
   for (int i = 0; i < special_count; ++i) {
     const char* name = special_places[i].name;
-    if (for_removal && (name[0] == '#' || name[0] == '-')) {
+    if (for_removal && !pick_text_selectable(name)) {
       size_t n = strnlen(name, sizeof shown[i] - 2);
       shown[i][0] = '\xFF';
       std::memcpy(shown[i] + 1, name, n);
