@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "places/gazetteer.h"
 #include "state/special_places.h"
@@ -106,4 +107,11 @@ void show_information() {
   int key = 0;
   read_key(key, false);
   win_close(h);
+}
+
+std::string chart_caption() {
+  if (!app.place_name || !app.month_names || app.month < 0 || app.month > 11) return {};
+  const char* name = app.place_name[0] == '.' ? app.place_name + 1 : app.place_name;
+  return std::string(name) + ", " + app.month_names[app.month] + " " + std::to_string(app.day) + ", " +
+         std::to_string(app.prediction_year);
 }

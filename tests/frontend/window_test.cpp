@@ -22,6 +22,7 @@
 #include "frontend/window/window_events.h"
 #include "frontend/window/window_input.h"
 #include "frontend/window/window_layout.h"
+#include "shell/banners.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
@@ -190,6 +191,7 @@ TEST_F(WindowRun, PicturesMatchTheHeadlessRenderings) {
   // Large enough for both at twice their size: the text page with bars
   // above and below, the chart with bars left and right.
   WindowFrontend fe(WindowOptions{1440, 960, april_3()});
+  fe.set_graphics_caption(chart_caption);
   WindowScript script(fe);
   int shots = 0;
   for (const TourStep& step : little_rock_tour()) {
@@ -209,7 +211,7 @@ TEST_F(WindowRun, PicturesMatchTheHeadlessRenderings) {
             ASSERT_TRUE(f.active);
             EXPECT_EQ(b, (WindowBox{80, 0, 1280, 960}));
             EXPECT_EQ(mismatches(px, w, h, b, HeadlessFrontend::framebuffer_rgb(), f.width, f.height), 0) << name;
-            EXPECT_EQ(fe.title(), "Lunafin - 640 x 480 graphics");
+            EXPECT_EQ(fe.title(), "Lunafin - Little Rock, April 3, 1994");
           } else {
             EXPECT_EQ(b, (WindowBox{0, 80, 1440, 800}));
             // The cursor and blinking characters may be in either phase.
