@@ -5,7 +5,9 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
 #include "platform/system.h"
 #include "shell/program.h"
@@ -16,14 +18,17 @@
 
 namespace {
 
-const char USAGE[] =
+const char USAGE_HEAD[] =
     "Usage: lunafin\n"
+    "       lunafin table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day of 1994 it charts four days of sun and moon times and an\n"
-    "activity curve. It takes no options for its work: everything is chosen in its\n"
-    "menus (a letter or the arrows and Enter choose, Esc goes back).\n"
+    "activity curve. Without arguments everything is chosen in its menus (a letter\n"
+    "or the arrows and Enter choose, Esc goes back).\n"
+    "\n";
+const char USAGE_TAIL[] =
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -49,12 +54,20 @@ const char USAGE[] =
     "\n"
     "More in lunafin(1).\n";
 
+void print_usage(FILE* to) {
+  std::fputs(USAGE_HEAD, to);
+  std::fputs(cli_usage_summary(), to);
+  std::fputs(USAGE_TAIL, to);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program takes no options for its work; these two only answer.
+  // A subcommand answers without a terminal.
+  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
+  // The interactive program takes no options; these two only answer.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
+    print_usage(stdout);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -62,7 +75,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::fputs(USAGE, stderr);
+    if (argv[1][0] != '-') std::fprintf(stderr, "lunafin: unknown command '%s'\n", argv[1]);
+    else std::fprintf(stderr, "lunafin: unknown option '%s'\n", argv[1]);
+    print_usage(stderr);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
