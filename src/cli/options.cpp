@@ -82,10 +82,10 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 const char CLI_USAGE_SUMMARY[] =
     "Answers without the menu or a terminal (lunafin COMMAND --help tells more):\n"
-    "  table [PLACE] [--date D] [--format text|csv|json]  times, species, best periods\n"
+    "  table [PLACE] [--date D] [--format text|csv|json]  times, species, best hours\n"
     "  ics [PLACE] [--from D] [--days N] [-o FILE]    best periods as calendar events\n"
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
-    "  places [PATTERN]                               the places and their coordinates\n"
+    "  places [PATTERN]                               places and their coordinates\n"
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n";
 
 int cli_days_in_month(int year, int month) {
