@@ -276,4 +276,20 @@ TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
   EXPECT_TRUE(best_periods(p_, place_, 50.01).empty());
 }
 
+
+// At the accepted latitude limits the sun rises and sets every day of the
+// year and the moon never stays up or down a whole day, so the search's
+// "does not rise" and "does not set" keep their meaning.
+TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
+  for (const double lat : {CLI_LATITUDE_LIMIT, -CLI_LATITUDE_LIMIT}) {
+    const CliPlace place{CliPlace::COORDINATES, "", "", "", int16_t(lat * 100), -1000, -1, 0, 0, 0};
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= cli_days_in_month(1994, month); ++day) {
+        const EventRow r = predict_day(place, 1994, month, day).rows[1];
+        ASSERT_TRUE(r.sunrise != 0.0 && r.sunset != 24.0) << lat << " " << month << "-" << day;
+        ASSERT_FALSE(r.moonrise == 0.0 && r.moonset == 24.0) << lat << " " << month << "-" << day;
+      }
+  }
+}
+
 }  // namespace
