@@ -263,7 +263,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
         p.fail("--zone " + quoted(value) + ": give whole hours west of Greenwich");
         break;
       }
-      o.zone = int(std::max(-99L, std::min(99L, v)));
+      o.zone = int(v);
     } else if (arg == "--year") {
       if (!once(year_text.has_value())) break;
       year_text = value;
