@@ -1,6 +1,7 @@
 #include "chart/print_flow.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "chart/chart.h"
 #include "platform/console.h"
@@ -10,6 +11,7 @@
 #include "platform/video.h"
 #include "print/printer_descriptions.h"
 #include "print/printer_engine.h"
+#include "print/printer_output.h"
 #include "print/printer_status.h"
 #include "shell/app_state.h"
 
@@ -19,6 +21,37 @@ constexpr int BLINKS = 5;
 constexpr int BLANK_MS = 200;
 constexpr int MESSAGE_MS = 500;
 constexpr int RETRY_MS = 2000;
+
+const char* const STALL_HINT = "   Esc: stop printing";
+const char* const FAILED_TEXT = "Printing failed: the output did not take the whole job.";
+const char* const TIMED_OUT_TEXT = "Printing abandoned: the printer took nothing for 30 seconds.";
+const char* const ABANDONED_TEXT = "Printing abandoned.";
+const char* const NOT_PRINTED_TEXT = "Printing failed.";
+
+// While the output takes nothing the status line says why; the chart's own
+// text comes back when it takes data again. The job prints a snapshot, so
+// these texts never reach the paper.
+class StatusLineWatch : public PrinterWatch {
+ public:
+  void stalled(const char* status) override {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s%s", status, STALL_HINT);
+    chart_status(text);
+  }
+  void resumed() override { chart_ready_status(); }
+};
+
+// A job that did not complete: the reason stays on the status line until
+// the next key or mouse event, which the chart then handles as usual.
+void show_failure(uint16_t error) {
+  const char* text = error == PRINT_ERR_SHORT_WRITE ? FAILED_TEXT
+                     : error == PRINT_ERR_TIMED_OUT ? TIMED_OUT_TEXT
+                     : error == PRINT_ERR_ABANDONED ? ABANDONED_TEXT
+                                                    : NOT_PRINTED_TEXT;
+  chart_status(text);
+  while (!pc_console_key_waiting() && app.mouse_event.condition == 0) pc_console_wait(-1);
+  chart_ready_status();
+}
 
 }  // namespace
 
@@ -37,16 +70,30 @@ void print_chart() {
   uint8_t ink[16];
   chart_print_ink(chart_display_class(getmaxy()), ink);
   set_colour_map(ink);
-  // A failed print shows nothing: the result is not looked at.
-  print_screen_area(0, 0, int16_t(getmaxx()), int16_t(getmaxy()), 800, 0, 100, 100);
+  const ScreenSnapshot screen;
+  StatusLineWatch watch;
+  print_screen_area(0, 0, int16_t(getmaxx()), int16_t(getmaxy()), 800, 0, 100, 100, screen, &watch);
 }
 
 bool chart_print_flow() {
   for (;;) {
     const char* message = printer_port_status(app.printer_port);
+    char cannot_open[64];
     if (!message) {
       print_chart();
-      return true;
+      const uint16_t error = printer_error();
+      if (error == PRINT_ERR_NONE) return true;
+      if (error != PRINT_ERR_OPEN) {
+        show_failure(error);
+        return true;
+      }
+      // An output that cannot be opened is told like a port that is not
+      // ready, with the same chance to correct it and try again.
+      message = PRINTER_MSG_OFF;
+      if (app.printer_port[0] == 'F') {
+        std::snprintf(cannot_open, sizeof cannot_open, "The file %s cannot be opened.", app.printer_port);
+        message = cannot_open;
+      }
     }
     for (int k = 0; k < BLINKS; ++k) {
       chart_status("");

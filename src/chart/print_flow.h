@@ -4,11 +4,14 @@
 #include <cstdint>
 
 // Runs the print loop from the chart's key loop. Returns false when the user
-// gives up after a printer message, which leaves the chart.
+// gives up after a printer message, which leaves the chart. A job that
+// fails or is abandoned says so on the status line.
 bool chart_print_flow();
 
-// Prints the whole graphics screen, turned, 8 by 6 inches, one inch from the
-// paper's left and top edges, on the selected model and output.
+// Prints the whole graphics screen as it is when called, turned, 8 by 6
+// inches, one inch from the paper's left and top edges, on the selected
+// model and output; the engine's error word tells how it ended. While the
+// output takes nothing the status line shows the printer's status.
 void print_chart();
 
 // Which screen colours print as ink in a display class: 8-15; in the

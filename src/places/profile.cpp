@@ -1,12 +1,15 @@
 #include "places/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "places/gazetteer.h"
@@ -18,13 +21,13 @@ namespace {
 
 const char HEADER_LINE[] = "........NAME........ ##,## ###,## ##\n";
 const int NAME_FIELD = 20;      // columns of a special place's name
-const size_t LINE_MAX = 256;    // longer lines are cut; no valid line comes near
+const size_t LINE_LIMIT = 256;  // longer lines are cut; no valid line comes near
 const long NUMBER_LIMIT = 1000000;  // scanned numbers saturate here
 const long READ_LIMIT = 1L << 20;   // bytes read at most; a valid profile has under 1 KiB
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// One line without its newline, cut to LINE_MAX bytes (the rest of a longer
+// One line without its newline, cut to LINE_LIMIT bytes (the rest of a longer
 // line is skipped). False at the end of the file, or of the read budget, with
 // nothing read.
 bool read_line(FILE* file, std::string& line, long& budget) {
@@ -35,7 +38,7 @@ bool read_line(FILE* file, std::string& line, long& budget) {
     --budget;
     any = true;
     if (c == '\n') break;
-    if (line.size() < LINE_MAX) line.push_back(char(c));
+    if (line.size() < LINE_LIMIT) line.push_back(char(c));
   }
   return any;
 }
@@ -170,20 +173,107 @@ bool write_lines(FILE* file) {
   return ok && !std::ferror(file);
 }
 
-std::string directory_of(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  if (!slash) return ".";
-  if (slash == path) return "/";
-  return std::string(path, size_t(slash - path));
+std::string directory_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+ProfileStamp stamp_from(const struct stat& st) {
+  ProfileStamp s;
+  s.exists = true;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+// The file at the path now; a stat that fails for another reason than a
+// missing file gives a stamp that matches no real file.
+ProfileStamp stamp_of(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return stamp_from(st);
+  ProfileStamp s;
+  s.exists = errno != ENOENT;
+  s.size = -1;
+  return s;
+}
+
+// A name that TempFile gives: the target's name, PROFILE_TEMP_INFIX and the
+// six letters or digits that mkstemp puts in place of XXXXXX.
+bool is_temp_name(const char* name, const std::string& prefix) {
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* tail = name + prefix.size();
+  if (std::strlen(tail) != 6) return false;
+  for (int i = 0; i < 6; ++i) {
+    char c = tail[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporaries of saves that were killed before their rename,
+// from the directory open at dir_fd. Only this user's regular files of the
+// exact name, with no other link to them; called with the profile's lock
+// held, so no live run is writing one.
+void remove_stale_temporaries(int dir_fd, const std::string& target) {
+  int fd = dup(dir_fd);
+  if (fd < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  rewinddir(dir.get());
+  const std::string prefix = name_of(target) + PROFILE_TEMP_INFIX;
+  while (const dirent* e = readdir(dir.get())) {
+    if (!is_temp_name(e->d_name, prefix)) continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid() && st.st_nlink == 1)
+      unlinkat(dirfd(dir.get()), e->d_name, 0);
+  }
+}
+
+// Reads the profile at the path; `stamp` receives the file that was read.
+// False when the file exists but cannot be read.
+bool read_from_path(const char* path, ProfileStamp& stamp) {
+  FILE* file = nullptr;
+  bool unreadable = false;
+  // Only a regular file is read: a device or a pipe in the profile's place
+  // could block the start or never end. Opened without blocking to find out.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0) {
+    unreadable = errno != ENOENT;  // a dangling link is a missing file
+  } else if (fstat(fd, &st) != 0) {
+    unreadable = true;
+  } else if (S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    file = fdopen(fd, "r");
+    unreadable = !file;
+  }
+  if (!file && fd >= 0) close(fd);
+  stamp = file ? stamp_from(st) : stamp_of(path);
+  bool ok = read_profile_from(file);
+  if (file) std::fclose(file);
+  return ok && !unreadable;
 }
 
 // An existing profile must be a regular file that is not write-protected.
 // The mode bits are looked at too: the superuser passes every access test.
-bool existing_file_replaceable(const char* path, struct stat& st, bool& exists) {
+bool existing_file_replaceable(const std::string& path, struct stat& st, bool& exists) {
   exists = false;
-  if (stat(path, &st) != 0) return errno == ENOENT;
+  if (path.empty()) return false;  // a loop of links
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
   exists = true;
-  return S_ISREG(st.st_mode) && access(path, W_OK) == 0 && (st.st_mode & 0222) != 0;
+  return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
 }
 
 // Owns a new file beside the profile until it is renamed or given up.
@@ -192,7 +282,7 @@ struct TempFile {
   int fd = -1;
   FILE* file = nullptr;
 
-  explicit TempFile(const char* target) : path(std::string(target) + ".XXXXXX") {
+  explicit TempFile(const std::string& target) : path(target + PROFILE_TEMP_INFIX + "XXXXXX") {
     fd = mkstemp(path.data());
     if (fd < 0) path.clear();
   }
@@ -217,7 +307,7 @@ bool profile_port_is_valid(const char* port) {
   return true;
 }
 
-void read_profile_from(FILE* file) {
+bool read_profile_from(FILE* file) {
   special_places_clear();
   app.region = app.area = app.place = 0;
   app.printer_model = 0;
@@ -235,22 +325,19 @@ void read_profile_from(FILE* file) {
         if (scan_special(line)) ++special_count;
     }
   }
+  if (file && std::ferror(file)) {
+    // Part of the file could not be read: nothing of it is used.
+    read_profile_from(nullptr);
+    return false;
+  }
   validate_selection();
   derive_current_place();
+  return true;
 }
 
-// Only a regular file is read: a device or a pipe in the profile's place
-// could block the start or never end. Opened without blocking to find out.
-void load_profile(const char* path) {
-  FILE* file = nullptr;
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
-    file = fdopen(fd, "r");
-  if (!file && fd >= 0) close(fd);
-  read_profile_from(file);
-  if (file) std::fclose(file);
+bool load_profile(const char* path) {
+  ProfileStamp stamp;
+  return read_from_path(path, stamp);
 }
 
 void read_profile() { load_profile(PROFILE_FILE_NAME); }
@@ -260,7 +347,25 @@ bool write_profile(FILE* file) {
   return std::fclose(file) == 0 && ok;
 }
 
-bool save_profile(const char* path) {
+std::string profile_target(const char* path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit of links
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string link(size_t(st.st_size) + 1 > 256 ? size_t(st.st_size) + 1 : 256, '\0');
+    ssize_t n = readlink(p.c_str(), link.data(), link.size());
+    if (n < 0 || size_t(n) >= link.size()) return p;  // changed meanwhile: left to the open
+    link.resize(size_t(n));
+    // A relative target is relative to the directory of the link.
+    size_t slash = p.rfind('/');
+    p = (!link.empty() && link[0] == '/') || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
+  }
+  return {};
+}
+
+namespace {
+
+bool save_to(const std::string& path) {
   struct stat st {};
   bool exists = false;
   if (!existing_file_replaceable(path, st, exists)) return false;
@@ -281,9 +386,9 @@ bool save_profile(const char* path) {
   ok = std::fclose(tmp.file) == 0 && ok;
   tmp.file = nullptr;
   tmp.fd = -1;
-  if (!ok || std::rename(tmp.path.c_str(), path) != 0) return false;
+  if (!ok || std::rename(tmp.path.c_str(), path.c_str()) != 0) return false;
   tmp.path.clear();  // it is the profile now
-  int dir = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);  // make the rename itself durable; the data already is
     close(dir);
@@ -291,10 +396,40 @@ bool save_profile(const char* path) {
   return true;
 }
 
+}  // namespace
+
+bool save_profile(const char* path) { return save_to(profile_target(path)); }
+
 bool profile_can_be_written(const char* path) {
+  const std::string target = profile_target(path);
   struct stat st {};
   bool exists = false;
-  if (!existing_file_replaceable(path, st, exists)) return false;
-  TempFile probe(path);
+  if (!existing_file_replaceable(target, st, exists)) return false;
+  TempFile probe(target);
   return probe.fd >= 0;
+}
+
+ProfileSession::ProfileSession(const char* path) : path_(path), target_(profile_target(path)) {
+  lock_fd_ = open(directory_of(target_.empty() ? path_ : target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock_fd_ >= 0 && flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+    // Taken by another run. Where locks cannot be had at all (a directory
+    // that cannot be opened, a file system without them) the check at the
+    // save is what remains.
+    if (errno == EWOULDBLOCK) hold_ = PROFILE_IN_USE;
+    close(lock_fd_);
+    lock_fd_ = -1;
+  }
+  if (lock_fd_ >= 0 && !target_.empty()) remove_stale_temporaries(lock_fd_, target_);
+  if (!read_from_path(path, stamp_)) hold_ = PROFILE_UNREADABLE;
+}
+
+ProfileSession::~ProfileSession() {
+  if (lock_fd_ >= 0) close(lock_fd_);  // releases the lock
+}
+
+ProfileSave ProfileSession::save() {
+  if (hold_ != PROFILE_HELD) return PROFILE_NOT_HELD;
+  // The link may have been pointed elsewhere, or the file replaced, since.
+  if (profile_target(path_.c_str()) != target_ || stamp_of(target_) != stamp_) return PROFILE_CHANGED;
+  return save_to(target_) ? PROFILE_SAVED : PROFILE_SAVE_FAILED;
 }

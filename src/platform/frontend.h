@@ -15,7 +15,14 @@ class PcFrontend {
   // Block until input arrives or timeout_ms passes (< 0: no limit), delivering it.
   virtual void wait_input(int timeout_ms) = 0;
   virtual void sleep_ms(int ms) = 0;
+  // Block until fd takes output, input may be there, or timeout_ms passes
+  // (an output that may stall, such as a printer). This one polls fd alone
+  // in real time.
+  virtual void wait_output(int fd, int timeout_ms);
   virtual int64_t now() = 0;
+  // A clock for time-outs in milliseconds from an arbitrary start; this one
+  // is the system's monotonic clock.
+  virtual int64_t ticks_ms();
   virtual void bell() = 0;
   virtual bool has_mouse() = 0;
   // Graphics: which BGI mode the display fits best (a graphics.h mode id),

@@ -1,8 +1,11 @@
 // The PC we play: text page and video BIOS, DOS console queue, mouse driver,
 // speaker, sleeps, clock and break key, all handed to one front end.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
+
+#include <poll.h>
 
 #include "platform/console.h"
 #include "platform/framebuffer.h"
@@ -258,6 +261,32 @@ void pc_sleep_ms(int ms) {
 }
 
 int64_t pc_clock_now() { return frontend ? frontend->now() : 0; }
+
+void PcFrontend::wait_output(int fd, int timeout_ms) {
+  pollfd p{fd, POLLOUT, 0};
+  poll(&p, 1, timeout_ms);
+}
+
+int64_t PcFrontend::ticks_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t pc_monotonic_ms() {
+  if (frontend) return frontend->ticks_ms();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void pc_wait_output(int fd, int timeout_ms) {
+  if (frontend) {
+    frontend->present(false);
+    frontend->wait_output(fd, timeout_ms);
+    return;
+  }
+  pollfd p{fd, POLLOUT, 0};
+  poll(&p, 1, timeout_ms);
+}
 
 void pc_break_set_handler(PcBreakHandler handler) {
   break_handler = handler;

@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,26 +63,80 @@ bool pc_printer_path(const char* name, std::string& path, bool& is_device) {
   return false;
 }
 
+namespace {
+
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+mode_t creation_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
 bool PcPrinterChannel::open(const char* name) {
-  close();
+  discard();
   std::string path;
   bool is_device = false;
   if (!pc_printer_path(name, path, is_device)) return false;
-  // A device is opened as it is; a file is created or emptied. A device is
-  // opened without waiting (a serial line without carrier would block the
-  // open) and then put back to blocking writes.
-  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (is_device ? O_NONBLOCK : O_CREAT | O_TRUNC);
-  do {
-    fd_ = ::open(path.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) return false;
-  if (is_device) {
-    int fl = fcntl(fd_, F_GETFL);
-    if (fl < 0 || fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) < 0) {
-      close();
+  path_ = path;
+
+  if (!is_device) {
+    // The dated file: never through a link, and only a regular file we may
+    // write is replaced. The job goes to a temporary beside it.
+    struct stat st;
+    mode_t mode = creation_mode();
+    if (lstat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) return false;
+      int probe = open_retrying(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (probe < 0) return false;
+      ::close(probe);
+      mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
       return false;
     }
+    std::string temp = "." + path + ".XXXXXX";
+    fd_ = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    temp_path_ = temp;
+    kind_ = Kind::DATED_FILE;
+    if (fchmod(fd_, mode) != 0) {
+      discard();
+      return false;
+    }
+    return true;
   }
+
+  // A port: opened without waiting (a serial line without carrier would
+  // block the open, a FIFO without a reader fails at once), and kept that
+  // way so that no write blocks.
+  fd_ = open_retrying(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) {
+    // A file named for a port gets the job alone: what an earlier, longer
+    // job left is cut off. Devices are never truncated.
+    kind_ = Kind::PORT_FILE;
+    if (ftruncate(fd_, 0) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
+  }
+  kind_ = Kind::DEVICE;
   // Raw mode for a terminal device: no byte of printer data is translated or
   // taken as a control character, and nothing the printer sends is echoed.
   // Speed, framing and XON/XOFF flow control stay as they are set up.
@@ -98,20 +154,83 @@ bool PcPrinterChannel::open(const char* name) {
 }
 
 int PcPrinterChannel::write(const uint8_t* data, int count) {
-  if (fd_ < 0 || count <= 0) return 0;
+  if (fd_ < 0) return -1;
+  if (count <= 0) return 0;
   ssize_t n;
   do {
     n = ::write(fd_, data, size_t(count));
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? 0 : int(n);
+  if (n >= 0) return int(n);
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+  // A parallel printer written without waiting answers an empty or
+  // off-line printer with an error instead of blocking: it takes nothing at
+  // the moment, and its status says why.
+  uint8_t status;
+  if ((errno == ENOSPC || errno == EIO) && printer_status(status)) return 0;
+  return -1;
 }
 
-void PcPrinterChannel::close() {
-  if (fd_ < 0) return;
-  if (restore_termios_) tcsetattr(fd_, TCSADRAIN, &saved_);
+bool PcPrinterChannel::ready_now() const {
+  pollfd p{fd_, POLLOUT, 0};
+  return fd_ >= 0 && poll(&p, 1, 0) > 0 && (p.revents & POLLOUT);
+}
+
+bool PcPrinterChannel::printer_status(uint8_t& status) const {
+  int lp = 0;
+  if (fd_ < 0 || kind_ != Kind::DEVICE || ioctl(fd_, LPGETSTATUS, &lp) != 0) return false;
+  status = pc_printer_status_from_lp(lp);
+  return true;
+}
+
+void PcPrinterChannel::release_device() {
+  // The output's settings come back at once: bytes already queued were
+  // translated (or not) when they were written.
+  if (restore_termios_) tcsetattr(fd_, TCSANOW, &saved_);
   restore_termios_ = false;
   ::close(fd_);
   fd_ = -1;
+}
+
+bool PcPrinterChannel::finish() {
+  if (fd_ < 0) return false;
+  if (kind_ != Kind::DATED_FILE) {
+    release_device();
+    return true;
+  }
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (closed && rename(temp_path_.c_str(), path_.c_str()) == 0) {
+    temp_path_.clear();
+    return true;
+  }
+  unlink(temp_path_.c_str());
+  temp_path_.clear();
+  return false;
+}
+
+void PcPrinterChannel::discard() {
+  if (fd_ < 0) return;
+  switch (kind_) {
+    case Kind::DEVICE:
+      if (isatty(fd_)) tcflush(fd_, TCOFLUSH);
+      release_device();
+      return;
+    case Kind::PORT_FILE:
+      if (ftruncate(fd_, 0) != 0) {
+        // Nothing more can be done: the job's error is reported anyway.
+      }
+      release_device();
+      return;
+    case Kind::DATED_FILE: {
+      ::close(fd_);
+      fd_ = -1;
+      unlink(temp_path_.c_str());
+      temp_path_.clear();
+      struct stat st;
+      if (lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path_.c_str());
+      return;
+    }
+  }
 }
 
 uint8_t pc_printer_status_from_lp(int lp_status) {
@@ -121,6 +240,14 @@ uint8_t pc_printer_status_from_lp(int lp_status) {
 uint8_t pc_printer_status(int port) {
   if (port < 0 || port > 2) return 0;
   std::string path = device_path('L', port);
+  constexpr uint8_t READY = PC_LPT_NOT_BUSY | PC_LPT_SELECTED;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  // A file is the user's explicit choice; a FIFO's reader is only known when
+  // the job opens it (opening it here would end a reader at our close).
+  if (S_ISREG(st.st_mode)) return access(path.c_str(), W_OK) == 0 ? READY : 0;
+  if (S_ISFIFO(st.st_mode)) return READY;
+  if (!S_ISCHR(st.st_mode)) return 0;  // a directory, a block device, a socket
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   int status = 0;
@@ -130,6 +257,6 @@ uint8_t pc_printer_status(int port) {
   if (rc == 0) return pc_printer_status_from_lp(status);
   // A device that has no printer status lines (a port pointed at something
   // other than a parallel printer) cannot be asked: it counts as ready.
-  if (err == ENOTTY || err == EINVAL) return PC_LPT_NOT_BUSY | PC_LPT_SELECTED;
+  if (err == ENOTTY || err == EINVAL) return READY;
   return 0;
 }

@@ -16,6 +16,11 @@ void pc_speaker_beep();
 void pc_sleep_ms(int ms);
 // The system clock: seconds since 1970-01-01 00:00 UTC.
 int64_t pc_clock_now();
+// Milliseconds from an arbitrary start, for time-outs (real in a terminal,
+// counted in the headless front end).
+int64_t pc_monotonic_ms();
+// Waits until fd takes output, input may be there, or timeout_ms passes.
+void pc_wait_output(int fd, int timeout_ms);
 
 // Break key (Ctrl+Break, or Ctrl+C as DOS treats it). While a handler is
 // installed, a break from the front end is noticed at the next keyboard

@@ -1,6 +1,7 @@
 // The graphics printer engine: prints a rectangle of the graphics screen in the
-// raster format of the loaded printer description, reading pixels through the
-// graphics library's getpixel. Driven by the chart's print flow:
+// raster format of the loaded printer description (the template interpreter
+// in printer_templates, the rasteriser in printer_raster, the output in
+// printer_output). Driven by the chart's print flow:
 //
 //   select_printer_description(printer_description_id(app.printer_model), app.printer_port);
 //   set_screen_mode(pc_video_mode());          // the BIOS mode of the graphics screen
@@ -13,6 +14,9 @@
 // print_screen_area return 0. Nothing is ever shown to the user.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "print/printer_sink.h"
 
 // The error word's values.
 constexpr uint16_t PRINT_ERR_NONE = 0;
@@ -22,6 +26,8 @@ constexpr uint16_t PRINT_ERR_NO_MEMORY = 0x06;       // no memory for the scalin
 constexpr uint16_t PRINT_ERR_OPEN = 0x0F;            // the output cannot be opened
 constexpr uint16_t PRINT_ERR_FORMAT = 0x201;         // a tag with an unknown format letter
 constexpr uint16_t PRINT_ERR_SHORT_WRITE = 0x204;    // the output took fewer bytes than offered
+constexpr uint16_t PRINT_ERR_ABANDONED = 0x205;      // Escape while the output took nothing
+constexpr uint16_t PRINT_ERR_TIMED_OUT = 0x206;      // the output took nothing for 30 seconds
 
 // Option bits (set_print_options takes one value per bit, in this order).
 constexpr uint16_t PRINT_OPT_UPRIGHT = 1;     // screen x runs across the paper; clear: turned
@@ -61,6 +67,28 @@ void set_colour_map(const uint8_t ink[16]);
 // 0, else 0.
 int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
                           int16_t left, int16_t top);
+
+class PrinterWatch;
+// The same job with the pixels read from a source of the caller's (such as
+// a snapshot of the screen, which then may change while the job runs) and a
+// watcher told while the output takes nothing (may be null).
+int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
+                          int16_t left, int16_t top, const PixelSource& pixels, PrinterWatch* watch);
+
+// The job's bytes to a sink of the caller's instead of the output name.
+int16_t print_to_sink(PrinterSink& sink, const PixelSource& pixels, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                      int16_t width, int16_t height, int16_t left, int16_t top);
+
+// The graphics screen as it is now, kept while the screen changes.
+class ScreenSnapshot : public PixelSource {
+ public:
+  ScreenSnapshot();
+  int pixel(int x, int y) const override;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
 
 // The error word: the first problem since the description was selected.
 uint16_t printer_error();

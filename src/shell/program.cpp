@@ -7,6 +7,7 @@
 
 #include "chart/chart.h"
 #include "places/profile.h"
+#include "places/text_field.h"
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/banners.h"
@@ -24,6 +25,15 @@ constexpr int SCREEN_BYTES = 80 * 25 * 2;  // the user's text screen, two bytes 
 constexpr int START_EVENT_MASK = 0x55;  // moved, left, right and middle button released
 constexpr int POINTER_SCREEN_MASK = 0x0000;
 constexpr int POINTER_CURSOR_MASK = 0x3EE8;
+
+// A run that may not save the profile says so before the menu and at the end.
+const char* const PROFILE_UNREADABLE_NOTICE = " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
+const char* const PROFILE_IN_USE_NOTICE = " Another Lunafin is using userpro.fil: changes will not be saved. ";
+const char* const PROFILE_UNREADABLE_MESSAGE =
+    "userpro.fil could not be read: it is kept, and changes were not saved.\n";
+const char* const PROFILE_IN_USE_MESSAGE = "Another Lunafin was using userpro.fil: changes were not saved.\n";
+const char* const PROFILE_CHANGED_MESSAGE =
+    "userpro.fil changed during the run: it is kept, and changes were not saved.\n";
 
 void console_message(std::string* console_out, const char* text) {
   if (console_out) {
@@ -62,7 +72,7 @@ int program_main(std::string* console_out) {
   clear_screen(MAIN_ATTR);
   draw_box(0, 0, 24, 79, 3);
   if (is_leap_year(prediction_year)) app.days_in_month[1] = 29;
-  read_profile();
+  ProfileSession profile;  // reads it, and holds it until the end
   show_printer_line();
   main_menu_create();
   if (!profile_can_be_written()) run_state = RUN_CANNOT_CREATE_PROFILE;
@@ -74,6 +84,8 @@ int program_main(std::string* console_out) {
   int fatal_status = 1;
   if (run_state == RUN_RUNNING) {
     try {
+      if (profile.hold() != PROFILE_HELD)
+        show_notice(profile.hold() == PROFILE_UNREADABLE ? PROFILE_UNREADABLE_NOTICE : PROFILE_IN_USE_NOTICE);
       main_menu_run();
     } catch (const PcShutdownRequest&) {
       run_state = RUN_QUIT;  // the terminal went away: end as Quit does
@@ -109,9 +121,19 @@ int program_main(std::string* console_out) {
     console_message(console_out, PROFILE_ERROR_MESSAGE);
     return 1;
   }
-  if (!save_profile()) {
-    console_message(console_out, PROFILE_ERROR_MESSAGE);
-    return 1;
+  switch (profile.save()) {
+    case PROFILE_SAVED:
+      return 0;
+    case PROFILE_NOT_HELD:
+      console_message(console_out,
+                      profile.hold() == PROFILE_UNREADABLE ? PROFILE_UNREADABLE_MESSAGE : PROFILE_IN_USE_MESSAGE);
+      return 1;
+    case PROFILE_CHANGED:
+      console_message(console_out, PROFILE_CHANGED_MESSAGE);
+      return 1;
+    case PROFILE_SAVE_FAILED:
+      break;
   }
-  return 0;
+  console_message(console_out, PROFILE_ERROR_MESSAGE);
+  return 1;
 }

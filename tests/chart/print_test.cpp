@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "chart/chart.h"
@@ -132,6 +134,158 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 1u);
   unsetenv("LUNAFIN_LPT1");
+}
+
+// The chart's status line as its framebuffer rows.
+std::vector<uint8_t> status_line() {
+  const ChartLayout& l = CHART_LAYOUTS[chart.display_class];
+  const PcFramebuffer& fb = pc_framebuffer();
+  return std::vector<uint8_t>(fb.pixels + l.status_top * fb.width, fb.pixels + (l.status_bottom + 1) * fb.width);
+}
+// The status line as it looks with this text.
+std::vector<uint8_t> status_line_with(const char* text) {
+  const std::vector<uint8_t> now = status_line();
+  chart_status(text);
+  std::vector<uint8_t> with = status_line();
+  PcFramebuffer& fb = pc_framebuffer();
+  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[chart.display_class].status_top * fb.width);
+  return with;
+}
+
+// A FIFO whose reader (the test) never reads, filled to the brim.
+struct StalledFifo {
+  int fd = -1;
+  StalledFifo() {
+    EXPECT_EQ(mkfifo("lp.fifo", 0600), 0);
+    fd = open("lp.fifo", O_RDWR | O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    setenv("LUNAFIN_LPT1", "lp.fifo", 1);
+  }
+  ~StalledFifo() {
+    unsetenv("LUNAFIN_LPT1");
+    close(fd);
+    std::remove("lp.fifo");
+  }
+  std::string drain() const {
+    std::string got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, size_t(n));
+    return got;
+  }
+};
+
+TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
+  const char* const stall = "Printer is not on line.   Esc: stop printing";
+  struct {
+    const char* what;
+    int idle_ms;
+    bool escape;
+    const char* outcome;
+  } cases[] = {
+      {"Escape", 1500, true, "Printing abandoned."},
+      {"nothing taken for 30 seconds", 31000, false, "Printing abandoned: the printer took nothing for 30 seconds."},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StalledFifo fifo;
+    std::strcpy(app.printer_port, "LPT1");
+    HeadlessFrontend fe(true, 2);
+    std::vector<uint8_t> ready, during, after;
+    int64_t start = 0;
+    fe.then([&] {
+      ready = status_line();
+      start = fe.waited_ms();
+    });
+    fe.key('P').idle(c.escape ? c.idle_ms : 1500).then([&] { during = status_line(); });
+    if (c.escape) fe.key(27);
+    else fe.idle(c.idle_ms - 1500);
+    fe.then([&] {
+      after = status_line();
+      EXPECT_EQ(fe.waited_ms() - start, c.idle_ms);
+      EXPECT_TRUE(during == status_line_with(stall));
+      EXPECT_TRUE(after == status_line_with(c.outcome));
+    })
+        .ext(SCAN_LEFT)  // the outcome stays until a key, which the chart then takes
+        .then([&] {
+          EXPECT_TRUE(status_line() == ready);
+          EXPECT_EQ(chart.cursor_column, 637);
+        })
+        .key(27);
+    run_chart();
+    EXPECT_EQ(fe.pending(), 0u);
+  }
+}
+
+TEST_F(ChartPrint, BreakKeyWhilePrinterStallsLeavesTheChart) {
+  StalledFifo fifo;
+  std::strcpy(app.printer_port, "LPT1");
+  HeadlessFrontend fe(true, 2);
+  fe.key('P').idle(500).ctrl_break();
+  EXPECT_THROW(run_chart(), ChartBreak);
+  EXPECT_FALSE(pc_framebuffer().active);
+  EXPECT_EQ(fe.pending(), 0u);
+  EXPECT_EQ(fe.waited_ms(), 500);
+}
+
+TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
+  // The stall text shown meanwhile is not on paper: the same bytes as a file.
+  std::vector<unsigned char> want;
+  {
+    HeadlessFrontend fe(true, 2);
+    fe.key('P').then([&] { want = read_file("F0403.DAT"); }).key(27);
+    run_chart();
+  }
+  ASSERT_FALSE(want.empty());
+  StalledFifo fifo;
+  std::strcpy(app.printer_port, "LPT1");
+  HeadlessFrontend fe(true, 2);
+  std::string filler, got;
+  fe.key('P').idle(2000).then([&] { filler = fifo.drain(); }).then([&] { got = fifo.drain(); }).key(27);
+  run_chart();
+  EXPECT_EQ(fe.pending(), 0u);
+  EXPECT_TRUE(std::vector<unsigned char>(got.begin(), got.end()) == want);
+}
+
+TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
+  const int64_t blink_sequence = 5 * (200 + 500) + 2000;
+  {
+    // A link planted under the dated name: told as an output that cannot
+    // be opened, with the chance to try again; the link's target is untouched.
+    { std::ofstream("victim.txt") << "precious"; }
+    symlink("victim.txt", "F0403.DAT");
+    HeadlessFrontend fe(true, 2);
+    int64_t slept = 0;
+    std::vector<uint8_t> shown;
+    fe.then([&] { slept = fe.slept_ms(); })
+        .key('P')
+        .then([&] {
+          EXPECT_EQ(fe.slept_ms() - slept, blink_sequence);
+          std::remove("F0403.DAT");
+        })
+        .key('P')  // the link is gone: printed
+        .key(27);
+    run_chart();
+    EXPECT_EQ(fe.pending(), 0u);
+    EXPECT_EQ(read_file("victim.txt").size(), 8u);
+    EXPECT_GT(read_file("F0403.DAT").size(), 1000u);
+    std::remove("victim.txt");
+  }
+  {
+    // A full output: the job fails part-way and says so.
+    setenv("LUNAFIN_COM1", "/dev/full", 1);
+    std::strcpy(app.printer_port, "COM1");
+    HeadlessFrontend fe(true, 2);
+    fe.key('P')
+        .then([&] { EXPECT_TRUE(status_line() == status_line_with("Printing failed: the output did not take the whole job.")); })
+        .key(27)  // taken by the chart: leaves
+        .then([] { ADD_FAILURE() << "the chart is still running"; });
+    run_chart();
+    EXPECT_EQ(fe.pending(), 1u);
+    unsetenv("LUNAFIN_COM1");
+  }
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -366,6 +370,139 @@ TEST_F(Profile, SaveReplacesTheFileAndKeepsItsMode) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(files_in_dir(), 1);
+}
+
+TEST_F(Profile, ReadErrorGivesTheDefaultsAndIsReported) {
+  load("B C D  12 COM2\n" + std::string(HEADER) + "Keep Me              34,05  92,30  6\n");
+  ASSERT_EQ(special_count, 1);
+  // A stream that cannot be read (opened for writing only) fails its reads
+  // as an I/O error would.
+  FILE* broken = std::fopen(path.c_str(), "a");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_FALSE(read_profile_from(broken));
+  std::fclose(broken);
+  expect_sane_profile_state();
+  EXPECT_EQ(app.region, 0);
+  EXPECT_EQ(app.printer_model, 46);
+  EXPECT_STREQ(app.printer_port, "LPT1");
+  EXPECT_EQ(special_count, 0);
+
+  // What can be opened reads as before; a missing file is no error.
+  EXPECT_TRUE(load_profile(path.c_str()));
+  EXPECT_TRUE(load_profile((dir + "/missing").c_str()));
+}
+
+TEST_F(Profile, LinksAreFollowedToTheFinalTarget) {
+  fs::create_directories(dir + "/a/b");
+  const struct {
+    const char* name;
+    const char* content;  // of the link at `name`
+  } links[] = {
+      {"rel", "a/b/real"},     {"up", "../real"},   // a/b/up -> ../real is a/real
+      {"chain", "a/b/up"},     {"abs", nullptr},    // abs -> <dir>/a/b/real
+      {"dangling", "a/none"},  {"loop", "loop2"},   {"loop2", "loop"},
+  };
+  for (const auto& l : links) {
+    std::string at = std::string(l.name) == "up" ? dir + "/a/b/up" : dir + "/" + l.name;
+    ASSERT_EQ(symlink(l.content ? l.content : (dir + "/a/b/real").c_str(), at.c_str()), 0) << l.name;
+  }
+  EXPECT_EQ(profile_target((dir + "/plain").c_str()), dir + "/plain");
+  EXPECT_EQ(profile_target((dir + "/rel").c_str()), dir + "/a/b/real");
+  EXPECT_EQ(profile_target((dir + "/chain").c_str()), dir + "/a/b/../real");
+  EXPECT_EQ(profile_target((dir + "/abs").c_str()), dir + "/a/b/real");
+  EXPECT_EQ(profile_target((dir + "/dangling").c_str()), dir + "/a/none");
+  EXPECT_EQ(profile_target((dir + "/loop").c_str()), "");
+
+  // A loop cannot be read or written; nothing is created.
+  const std::string loop = dir + "/loop";
+  EXPECT_FALSE(load_profile(loop.c_str()));
+  EXPECT_FALSE(profile_can_be_written(loop.c_str()));
+  EXPECT_FALSE(save_profile(loop.c_str()));
+  EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+TEST_F(Profile, ARunHoldsTheProfileUntilItEnds) {
+  const std::string old = std::string(DEFAULT_LINE1) + HEADER;
+  put(old);
+  const std::string stale = path + PROFILE_TEMP_INFIX + "k1lLed";
+  {
+    ProfileSession first(path.c_str());
+    EXPECT_EQ(first.hold(), PROFILE_HELD);
+    std::ofstream(stale) << "A A";  // as if the first were saving now
+    {
+      ProfileSession second(path.c_str());
+      EXPECT_EQ(second.hold(), PROFILE_IN_USE);
+      EXPECT_TRUE(fs::exists(stale)) << "removed while another run may be writing it";
+      app.printer_model = 7;
+      EXPECT_EQ(second.save(), PROFILE_NOT_HELD);
+      EXPECT_EQ(get(), old);
+    }
+    // The second's end does not free the first's hold.
+    EXPECT_EQ(ProfileSession(path.c_str()).hold(), PROFILE_IN_USE);
+    app.printer_model = 5;
+    EXPECT_EQ(first.save(), PROFILE_SAVED);
+    EXPECT_EQ(get(), "A A A   5 LPT1        LAT    LON  TimeZone \n" + std::string(HEADER));
+  }
+  ProfileSession next(path.c_str());
+  EXPECT_EQ(next.hold(), PROFILE_HELD);
+  EXPECT_EQ(app.printer_model, 5);
+  EXPECT_FALSE(fs::exists(stale));
+}
+
+TEST_F(Profile, AKilledRunDoesNotBlockTheNext) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ProfileSession held(path.c_str());
+    char c = held.hold() == PROFILE_HELD ? 'h' : 'x';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(c, 'h');
+  EXPECT_EQ(ProfileSession(path.c_str()).hold(), PROFILE_IN_USE);
+  kill(holder, SIGKILL);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  EXPECT_EQ(ProfileSession(path.c_str()).hold(), PROFILE_HELD);
+}
+
+TEST_F(Profile, SaveRefusesAFileReplacedSinceItWasRead) {
+  const std::string replaced = "A A C  46 COM2\n" + std::string(HEADER);
+  const struct {
+    const char* name;
+    bool file_at_start;
+    std::function<void()> change;
+    bool file_at_end;
+  } cases[] = {
+      {"rewritten in place", true, [&] { put(replaced); }, true},
+      {"replaced by a rename", true,
+       [&] {
+         std::ofstream(path + ".new") << replaced;
+         fs::rename(path + ".new", path);
+       },
+       true},
+      {"created where there was none", false, [&] { put(replaced); }, true},
+      {"removed", true, [&] { fs::remove(path); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    if (c.file_at_start) put(std::string(DEFAULT_LINE1) + HEADER);
+    ProfileSession run(path.c_str());
+    ASSERT_EQ(run.hold(), PROFILE_HELD);
+    c.change();
+    EXPECT_EQ(run.save(), PROFILE_CHANGED);
+    EXPECT_EQ(fs::exists(path), c.file_at_end);
+    if (c.file_at_end) {
+      EXPECT_EQ(get(), replaced);
+    }
+  }
 }
 
 TEST(ProfileCorpus, EveryCorpusFileReadsToASaneState) {

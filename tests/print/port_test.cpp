@@ -1,11 +1,19 @@
 // The printer ports as Linux plays them, the status check and its messages,
 // and the output channel's failures as the engine sees them.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/printer_port.h"
+#include "print/printer_output.h"
 #include "print/printer_status.h"
 #include "print_fixture.h"
 
@@ -62,6 +70,26 @@ TEST(PrinterStatus, OnlyParallelPortsAreChecked) {
   select_printer_description(printer_description_id(46), "LPT1");
   EXPECT_EQ(printer_port_status("LPT4"), nullptr);
   EXPECT_EQ(printer_error(), PRINT_ERR_BAD_PORT);
+}
+
+TEST(PrinterStatus, OutputsThatAreNoPrinterReadOff) {
+  char tmpl[] = "/tmp/lf_status_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  { std::ofstream(dir + "/spool.prn") << "x"; }
+  ASSERT_EQ(mkfifo((dir + "/lp.fifo").c_str(), 0600), 0);
+  struct { std::string path; const char* message; } cases[] = {
+      {dir + "/missing", PRINTER_MSG_OFF},
+      {dir, PRINTER_MSG_OFF},               // a directory
+      {dir + "/spool.prn", nullptr},        // a file: the user's choice
+      {"/dev/null", nullptr},               // a device without printer status lines
+      {dir + "/lp.fifo", nullptr},          // its reader is looked for when the job opens it
+  };
+  for (auto& c : cases) {
+    EnvVar over("LUNAFIN_LPT2", c.path);
+    EXPECT_EQ(printer_port_status("LPT2"), c.message) << c.path;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PrinterPorts, NamesAndTheirPaths) {
@@ -149,6 +177,227 @@ TEST_F(PrintTest, OutputThatCannotBeOpenedOrTakesTooLittle) {
     EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 0);
     EXPECT_EQ(printer_error(), PRINT_ERR_SHORT_WRITE);
   }
+}
+
+// What a job gives on outputs that are no printer or fail part-way.
+TEST_F(PrintTest, JobOnOutputsThatAreNoPrinter) {
+  ASSERT_EQ(mkfifo("lp.fifo", 0600), 0);
+  std::filesystem::create_directory("spool.d");
+  struct { const char* path; uint16_t error; } cases[] = {
+      {"spool.d", PRINT_ERR_OPEN},        // a directory
+      {"lp.fifo", PRINT_ERR_OPEN},        // a FIFO without a reader
+      {"missing.prn", PRINT_ERR_OPEN},    // a port's file is never created
+      {"/dev/full", PRINT_ERR_SHORT_WRITE},
+      {"/dev/null", PRINT_ERR_NONE},
+  };
+  set_print_options(0, -1, -1, 1, 1, 1);
+  for (auto& c : cases) {
+    EnvVar over("LUNAFIN_LPT3", c.path);
+    select_printer_description(printer_description_id(46), "LPT3");
+    EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), c.error == PRINT_ERR_NONE) << c.path;
+    EXPECT_EQ(printer_error(), c.error) << c.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists("missing.prn"));
+}
+
+TEST_F(PrintTest, PortFileHoldsTheLatestJobOnly) {
+  // A long earlier spool file: the job replaces all of it, and a job that
+  // fails leaves the file empty rather than a torn job.
+  putpixel(3, 3, WHITE);
+  set_print_options(0, -1, -1, 1, 1, 1);
+  const std::string want = job(46, 0, 0, 639, 479, 800, 0, 100, 100);
+  { std::ofstream("spool.prn") << std::string(100000, 'x'); }
+  EnvVar over("LUNAFIN_LPT1", "spool.prn");
+  select_printer_description(printer_description_id(46), "LPT1");
+  ASSERT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 1);
+  EXPECT_EQ(slurp("spool.prn").size(), want.size());
+  EXPECT_TRUE(slurp("spool.prn") == want);
+  select_printer_description(printer_description_id(85), "LPT1");  // its <WB> tag stops the job
+  EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 0);
+  EXPECT_EQ(slurp("spool.prn"), "");
+}
+
+std::vector<std::string> directory_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PrintTest, DatedFileIsNeverOpenedThroughALink) {
+  // The job runs in a subdirectory; the victim lies beside it.
+  std::filesystem::create_directory("work");
+  std::filesystem::current_path("work");
+  { std::ofstream("../victim.txt") << "precious"; }
+  struct { const char* what; std::function<void()> plant; } cases[] = {
+      {"link to a file", [] { std::filesystem::create_symlink("../victim.txt", OUT); }},
+      {"dangling link", [] { std::filesystem::create_symlink("../created.txt", OUT); }},
+      {"directory", [] { std::filesystem::create_directory(OUT); }},
+  };
+  set_print_options(0, -1, -1, 1, 1, 1);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    select_printer_description(printer_description_id(46), OUT);
+    EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 0);
+    EXPECT_EQ(printer_error(), PRINT_ERR_OPEN);
+    EXPECT_EQ(slurp("../victim.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::exists("../created.txt"));
+    EXPECT_EQ(directory_entries("."), std::vector<std::string>{OUT});  // what was planted, nothing more
+    std::filesystem::remove(OUT);
+  }
+}
+
+TEST_F(PrintTest, DatedFileThatCannotBeWrittenWhollyIsNotLeft) {
+  // A file size limit plays the full disk: writes stop after 4096 bytes.
+  { std::ofstream(OUT) << "an earlier job"; }
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  for (int c = 0; c < 16; ++c) {
+    setfillstyle(SOLID_FILL, c);
+    bar(c * 40, 0, c * 40 + 39, 479);
+  }
+  set_print_options(0, -1, -1, 1, 1, 1);
+  select_printer_description(printer_description_id(46), OUT);
+  const int16_t result = print_screen_area(0, 0, 639, 479, 800, 0, 100, 100);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(printer_error(), PRINT_ERR_SHORT_WRITE);
+  EXPECT_TRUE(directory_entries(".").empty()) << "neither a torn job nor the earlier one under its name";
+}
+
+// A FIFO whose reader is the test itself and never reads: filled, the job
+// can write nothing into it.
+struct StalledFifo {
+  std::string path;
+  int fd = -1;
+  explicit StalledFifo(const std::string& p) : path(p) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+  }
+  ~StalledFifo() { close(fd); }
+  // Everything in the FIFO so far.
+  std::string drain() const {
+    std::string got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, size_t(n));
+    return got;
+  }
+};
+
+struct RecordingWatch : PrinterWatch {
+  std::vector<std::string> stalls;
+  std::vector<int64_t> stalled_at;
+  int resumes = 0;
+  void stalled(const char* status) override {
+    stalls.push_back(status);
+    stalled_at.push_back(pc_monotonic_ms());
+  }
+  void resumed() override { ++resumes; }
+};
+
+TEST_F(PrintTest, StalledOutputIsShownAndGivenUpOnEscapeOrAfterThirtySeconds) {
+  struct {
+    const char* what;
+    std::function<void(HeadlessFrontend&)> script;
+    uint16_t error;
+    int64_t min_wait, max_wait;
+  } cases[] = {
+      {"nobody presses a key", [](HeadlessFrontend&) {}, PRINT_ERR_TIMED_OUT, 30000, 30100},
+      {"Escape", [](HeadlessFrontend& fe) { fe.idle(1500).key('x').key(27); }, PRINT_ERR_ABANDONED, 1500, 1700},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StalledFifo fifo("lp.fifo");
+    EnvVar over("LUNAFIN_LPT1", "lp.fifo");
+    c.script(fe_);
+    RecordingWatch watch;
+    const int64_t start = pc_monotonic_ms();
+    select_printer_description(printer_description_id(46), "LPT1");
+    set_print_options(0, -1, -1, 1, 1, 1);
+    EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100, ScreenSnapshot(), &watch), 0);
+    EXPECT_EQ(printer_error(), c.error);
+    const int64_t waited = pc_monotonic_ms() - start;
+    EXPECT_GE(waited, c.min_wait);
+    EXPECT_LE(waited, c.max_wait);
+    ASSERT_EQ(watch.stalls.size(), 1u);
+    EXPECT_EQ(watch.stalls[0], PRINTER_MSG_OFF_LINE);
+    EXPECT_EQ(watch.stalled_at[0] - start, PRINTER_STALL_SHOWN_MS);
+    EXPECT_EQ(fe_.pending(), 0u);
+    std::filesystem::remove("lp.fifo");
+  }
+}
+
+TEST_F(PrintTest, StalledOutputThatDrainsGetsTheWholeJob) {
+  putpixel(100, 100, WHITE);
+  set_print_options(0, -1, -1, 1, 1, 1);
+  const std::string want = job(46, 0, 0, 639, 479, 800, 0, 100, 100);
+  StalledFifo fifo("lp.fifo");
+  EnvVar over("LUNAFIN_LPT1", "lp.fifo");
+  std::string filler;
+  fe_.idle(2000).then([&] { filler = fifo.drain(); });
+  RecordingWatch watch;
+  select_printer_description(printer_description_id(46), "LPT1");
+  EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100, ScreenSnapshot(), &watch), 1);
+  EXPECT_EQ(watch.stalls.size(), 1u);
+  EXPECT_EQ(watch.resumes, 1);
+  EXPECT_EQ(filler.find_first_not_of('f'), std::string::npos);
+  EXPECT_TRUE(fifo.drain() == want);
+}
+
+TEST_F(PrintTest, ShutdownWhileTheOutputStallsEndsTheJob) {
+  StalledFifo fifo("lp.fifo");
+  EnvVar over("LUNAFIN_LPT1", "lp.fifo");
+  fe_.idle(500).shutdown();
+  select_printer_description(printer_description_id(46), "LPT1");
+  EXPECT_THROW(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), PcShutdownRequest);
+  EXPECT_EQ(fe_.pending(), 0u);
+}
+
+// A sink that takes `room` bytes, then fails with the error it is given.
+struct LimitedSink : PrinterSink {
+  std::string got;
+  size_t room;
+  uint16_t error;
+  int writes_after_error = 0;
+  LimitedSink(size_t r, uint16_t e) : room(r), error(e) {}
+  uint16_t write(const uint8_t* data, int count) override {
+    if (got.size() >= room) {
+      ++writes_after_error;
+      return error;
+    }
+    got.append(reinterpret_cast<const char*>(data), size_t(count));
+    return got.size() > room ? error : 0;
+  }
+};
+
+TEST_F(PrintTest, SinkGetsTheJobAndItsErrorEndsTheOutput) {
+  putpixel(10, 10, WHITE);
+  set_print_options(0, -1, -1, 1, 1, 1);
+  const std::string want = job(46, 0, 0, 639, 479, 800, 0, 100, 100);
+  const ScreenSnapshot screen;
+  LimitedSink whole(want.size(), PRINT_ERR_SHORT_WRITE);
+  select_printer_description(printer_description_id(46), "LPT1");
+  EXPECT_EQ(print_to_sink(whole, screen, 0, 0, 639, 479, 800, 0, 100, 100), 1);
+  EXPECT_TRUE(whole.got == want);
+  LimitedSink part(3000, PRINT_ERR_ABANDONED);
+  select_printer_description(printer_description_id(46), "LPT1");
+  EXPECT_EQ(print_to_sink(part, screen, 0, 0, 639, 479, 800, 0, 100, 100), 0);
+  EXPECT_EQ(printer_error(), PRINT_ERR_ABANDONED);
+  EXPECT_EQ(part.got.size(), 3072u);  // three 1024-byte blocks, then nothing more
+  EXPECT_EQ(part.writes_after_error, 0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -413,7 +415,17 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     const char* where;
     const char* keys;
     bool graphics;  // graphics mode is on when the terminal goes away
-  } cases[] = {{"in the menu", "", false}, {"in the information window", "g", false}, {"in the chart", "c", true}};
+  } cases[] = {{"in the menu", "", false},
+               {"in the information window", "g", false},
+               {"in the chart", "c", true},
+               {"while the printer takes nothing", "cP", true}};
+  // LPT1 (the default output) is a FIFO whose reader, this test, never reads.
+  ASSERT_EQ(mkfifo("lp.fifo", 0600), 0);
+  const int reader = open("lp.fifo", O_RDWR | O_NONBLOCK);
+  const std::string block(4096, 'f');
+  while (write(reader, block.data(), block.size()) > 0) {
+  }
+  setenv("LUNAFIN_LPT1", "lp.fifo", 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     fs::remove(dir_ / "userpro.fil");
@@ -430,6 +442,8 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     expect_user_screen_restored();
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
   }
+  unsetenv("LUNAFIN_LPT1");
+  close(reader);
 }
 
 // The profile cannot be written: the menu is drawn but not run, the user's
@@ -533,6 +547,254 @@ TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), old_profile_);
     fs::permissions(dir_ / "userpro.fil", fs::perms::owner_all, fs::perm_options::replace);
     fs::remove(dir_ / "userpro.fil");
+  }
+}
+// A run that may not save the profile says so before the menu and after the
+// screen is restored, keeps the file and ends with status 1.
+const char* const UNREADABLE_NOTICE = " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
+const char* const UNREADABLE_MESSAGE =
+    "userpro.fil could not be read: it is kept, and changes were not saved.\n";
+const char* const IN_USE_NOTICE = " Another Lunafin is using userpro.fil: changes will not be saved. ";
+const char* const IN_USE_MESSAGE = "Another Lunafin was using userpro.fil: changes were not saved.\n";
+
+bool row_shows(const HeadlessFrontend& fe, int row, const std::string& text) {
+  return fe.row_text(row).find(text) != std::string::npos;
+}
+
+// The program run in a child process: what the script noted, the console
+// message and the exit status. With `as_nobody`, a child of the superuser
+// becomes the user nobody first (the superuser reads every file); status 77
+// when it cannot.
+struct ChildRun {
+  int status = -1;
+  std::string note, console;
+};
+
+ChildRun run_program_in_child(const std::function<void(HeadlessFrontend&, std::string&)>& script, bool as_nobody) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    if (as_nobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(77);
+    HeadlessFrontend fe;
+    fe.set_time(utc(2026, 5, 14, 12));
+    std::string note, console;
+    script(fe, note);
+    int status = 99;
+    try {
+      status = program_main(&console);
+    } catch (...) {
+    }
+    std::string report = note + '\0' + console;
+    if (write(out[1], report.data(), report.size()) != ssize_t(report.size())) status = 98;
+    _exit(status);
+  }
+  close(out[1]);
+  std::string report;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) report.append(buf, size_t(n));
+  close(out[0]);
+  ChildRun run;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  size_t nul = report.find('\0');
+  if (nul != std::string::npos) {
+    run.note = report.substr(0, nul);
+    run.console = report.substr(nul + 1);
+  }
+  return run;
+}
+
+TEST_F(Scenario, UnreadableProfileIsKeptAndTheRunSaysSo) {
+  const fs::path profile = dir_ / "userpro.fil";
+  const std::string old_profile = std::string("B C D  12 COM2        LAT    LON  TimeZone \n") + HEADER_LINE +
+                                  "Lake Hole            34,05  92,30  6\n";
+  write_file(profile, old_profile);
+  fs::permissions(profile, fs::perms::owner_write, fs::perm_options::replace);  // mode 0200
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(profile.c_str(), 65534, 65534), 0);
+  }
+  ChildRun run = run_program_in_child(
+      [](HeadlessFrontend& fe, std::string& note) {
+        fe.then([&] {
+            // The run works on the defaults, the notice over the menu.
+            if (row_shows(fe, 12, UNREADABLE_NOTICE)) note += "notice ";
+            if (row_shows(fe, 19, "Epson MX-80 » LPT1")) note += "defaults ";
+          })
+            .key(13)
+            .then([&] {
+              if (!row_shows(fe, 12, UNREADABLE_NOTICE) && highlighted_entries(fe) == std::vector<int>{2})
+                note += "menu";
+            })
+            .keys("fae")  // a printer chosen: still not saved
+            .keys("h");
+      },
+      true);
+  if (run.status == 77) GTEST_SKIP() << "cannot become the user nobody";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.note, "notice defaults menu");
+  EXPECT_EQ(run.console, UNREADABLE_MESSAGE);
+  fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  EXPECT_EQ(read_file(profile), old_profile);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
+  // The first program picks a place and waits in its menu until told to quit.
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    close(ready[0]);
+    close(go[1]);
+    HeadlessFrontend fe;
+    fe.set_time(utc(2026, 5, 14, 12));
+    char c = 0;
+    fe.keys("ac")
+        .then([&] {
+          if (write(ready[1], "r", 1) != 1 || read(go[0], &c, 1) != 1) _exit(97);
+        })
+        .keys("h");
+    std::string console;
+    int status = 99;
+    try {
+      status = program_main(&console);
+    } catch (...) {
+    }
+    _exit(status);
+  }
+  close(ready[1]);
+  close(go[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1) << "the first program did not reach its menu";
+
+  // The second chooses a printer and quits while the first still runs.
+  bool noticed = false;
+  fe_.then([&] { noticed = row_shows(fe_, 12, IN_USE_NOTICE); }).key(13).keys("fae").keys("h");
+  EXPECT_EQ(program_main(&console_), 1);
+  EXPECT_TRUE(noticed);
+  EXPECT_EQ(console_, IN_USE_MESSAGE);
+  expect_user_screen_restored();
+  EXPECT_FALSE(fs::exists(dir_ / "userpro.fil"));
+
+  // The first quits and saves its place.
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int wstatus = 0;
+  ASSERT_EQ(waitpid(first, &wstatus, 0), first);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
+  close(ready[0]);
+  close(go[1]);
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A A C  46 LPT1        LAT    LON  TimeZone \n") + HEADER_LINE);
+
+  // With the first gone, the next run saves as usual.
+  HeadlessFrontend fe;
+  fe.set_time(utc(2026, 5, 14, 12));
+  fe.keys("fae").keys("h");
+  console_.clear();
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(console_, "");
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
+}
+
+TEST_F(Scenario, ProfileChangedByAnotherProgramDuringTheRunIsKept) {
+  const fs::path profile = dir_ / "userpro.fil";
+  write_file(profile, std::string(DEFAULT_SETTINGS) + HEADER_LINE);
+  const std::string edited = std::string("A A C  46 COM2        LAT    LON  TimeZone \n") + HEADER_LINE +
+                             "Edited In              34,05  92,30  6\n";
+  fe_.then([&] { write_file(profile, edited); }).keys("fae").keys("h");  // an editor saves meanwhile
+  EXPECT_EQ(program_main(&console_), 1);
+  EXPECT_EQ(console_, "userpro.fil changed during the run: it is kept, and changes were not saved.\n");
+  expect_user_screen_restored();
+  EXPECT_EQ(read_file(profile), edited);
+}
+
+TEST_F(Scenario, LinkedProfileIsSavedThroughTheLink) {
+  // Written by an older run without the labels: a save shows in the bytes.
+  const std::string old_profile = std::string("B C D  12 COM2\n") + HEADER_LINE;
+  const std::string saved = std::string("B C D  12 COM2        LAT    LON  TimeZone \n") + HEADER_LINE;
+  const std::string fresh = std::string(DEFAULT_SETTINGS) + HEADER_LINE;
+  struct Case {
+    const char* name;
+    const char* link;    // userpro.fil -> link
+    const char* second;  // a second link, when the first points at one
+    const char* target;  // the file at the end, from the test's directory
+    bool exists;
+  };
+  const Case cases[] = {
+      {"relative link into a directory", "store/real.fil", nullptr, "store/real.fil", true},
+      {"absolute link", "@store/real.fil", nullptr, "store/real.fil", true},
+      {"link to a link", "store/hop", "../store/deep/real.fil", "store/deep/real.fil", true},
+      {"dangling link", "store/new.fil", nullptr, "store/new.fil", false},
+      {"dangling link to a link", "store/hop", "deep/new.fil", "store/deep/new.fil", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "store");
+    fs::remove(dir_ / "userpro.fil");
+    fs::create_directories(dir_ / "store" / "deep");
+    std::string link = c.link[0] == '@' ? (dir_ / (c.link + 1)).string() : c.link;
+    fs::create_symlink(link, dir_ / "userpro.fil");
+    if (c.second) fs::create_symlink(c.second, dir_ / "store" / "hop");
+    if (c.exists) {
+      write_file(dir_ / c.target, old_profile);
+      fs::permissions(dir_ / c.target, fs::perms(0640), fs::perm_options::replace);
+    }
+    HeadlessFrontend fe;
+    fe.set_time(utc(2026, 5, 14, 12));
+    fe.keys("h");
+    console_.clear();
+    EXPECT_EQ(program_main(&console_), 0);
+    EXPECT_EQ(console_, "");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "userpro.fil"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "userpro.fil"), link);
+    if (c.second) {
+      EXPECT_TRUE(fs::is_symlink(dir_ / "store" / "hop"));
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / c.target)));
+    EXPECT_EQ(read_file(dir_ / c.target), c.exists ? saved : fresh);
+    if (c.exists) {
+      EXPECT_EQ(fs::status(dir_ / c.target).permissions(), fs::perms(0640));
+    }
+    // No temporary left anywhere.
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) files += !e.is_directory();
+    EXPECT_EQ(files, c.second ? 3 : 2);
+  }
+}
+
+TEST_F(Scenario, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
+  const fs::path profile = dir_ / "userpro.fil";
+  write_file(profile, std::string(DEFAULT_SETTINGS) + HEADER_LINE);
+  const std::string partial = "A A A  46 LP";  // what a save killed part-way leaves
+  for (const char* stale : {"userpro.fil.saving-Ab3dE9", "userpro.fil.saving-000000"})
+    write_file(dir_ / stale, partial);
+  // Not ours, or not only ours: kept.
+  const char* const kept_files[] = {"userpro.fil.backup", "userpro.fil.saving-Ab3dE", "userpro.fil.saving-Ab3dE9x",
+                                    "userpro.fil.saving-Ab_dE9", "other.fil.saving-Ab3dE9", "userpro.fil.saving-HARD01"};
+  for (const char* keep : kept_files) write_file(dir_ / keep, partial);
+  fs::create_hard_link(dir_ / "userpro.fil.saving-HARD01", dir_ / "hard-link-to-it");
+  fs::create_symlink("userpro.fil.backup", dir_ / "userpro.fil.saving-LINK01");
+  fs::create_directory(dir_ / "userpro.fil.saving-DIR001");
+  bool other_owner = false;
+  if (geteuid() == 0) {
+    write_file(dir_ / "userpro.fil.saving-OTHER1", partial);
+    other_owner = chown((dir_ / "userpro.fil.saving-OTHER1").c_str(), 65534, 65534) == 0;
+  }
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "userpro.fil.saving-Ab3dE9"));
+  EXPECT_FALSE(fs::exists(dir_ / "userpro.fil.saving-000000"));
+  for (const char* keep : kept_files) EXPECT_EQ(read_file(dir_ / keep), partial) << keep;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "userpro.fil.saving-LINK01"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "userpro.fil.saving-DIR001"));
+  if (other_owner) {
+    EXPECT_TRUE(fs::exists(dir_ / "userpro.fil.saving-OTHER1"));
   }
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/headless/headless.h"
 
 #include <png.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <memory>
@@ -52,6 +53,10 @@ HeadlessFrontend& HeadlessFrontend::shutdown() {
   script_.push_back({Event::SHUTDOWN});
   return *this;
 }
+HeadlessFrontend& HeadlessFrontend::idle(int ms) {
+  script_.push_back({Event::IDLE, ms});
+  return *this;
+}
 HeadlessFrontend& HeadlessFrontend::then(std::function<void()> check) {
   script_.push_back({Event::CALL, 0, 0, std::move(check)});
   return *this;
@@ -66,6 +71,7 @@ void HeadlessFrontend::deliver(const Event& e) {
     case Event::BREAK: pc_break_raise(); break;
     case Event::SHUTDOWN: throw PcShutdownRequest{};
     case Event::CALL: e.call(); break;
+    case Event::IDLE: waited_ms_ += e.a; break;
   }
 }
 
@@ -86,9 +92,30 @@ void HeadlessFrontend::wait_input(int) {
     Event e = std::move(script_.front());
     script_.pop_front();
     deliver(e);
-    if (e.kind != Event::CALL) return;
+    if (e.kind != Event::CALL && e.kind != Event::IDLE) return;
   }
   throw HeadlessScriptEnd{};
+}
+
+void HeadlessFrontend::wait_output(int fd, int timeout_ms) {
+  pollfd p{fd, POLLOUT, 0};
+  if (poll(&p, 1, 0) > 0 || timeout_ms <= 0) return;
+  // One scripted step per wait: a checkpoint may be what lets the output go.
+  if (script_.empty()) {
+    waited_ms_ += timeout_ms;  // nothing happens: the wait's time passes
+    return;
+  }
+  Event& front = script_.front();
+  if (front.kind == Event::IDLE) {
+    const int step = front.a < timeout_ms ? front.a : timeout_ms;
+    waited_ms_ += step;
+    front.a -= step;
+    if (front.a <= 0) script_.pop_front();
+    return;
+  }
+  Event e = std::move(front);
+  script_.pop_front();
+  deliver(e);
 }
 
 void HeadlessFrontend::sleep_ms(int ms) { slept_ms_ += ms; }

@@ -28,14 +28,21 @@ class HeadlessFrontend : public PcFrontend {
   HeadlessFrontend& click(int button);             // release of 0 left, 1 right, 2 middle
   HeadlessFrontend& ctrl_break();                  // the break key
   HeadlessFrontend& shutdown();                    // the terminal went away (SIGHUP)
+  // ms of the clock pass without input. While the program waits for an
+  // output that takes nothing, the script goes on one step per wait (an
+  // event, a checkpoint, or a wait's share of an idle time) and an empty
+  // script lets the wait's time pass.
+  HeadlessFrontend& idle(int ms);
   // Runs when the program reaches this point of the script (it is waiting
   // for input), so a test can look at the screen mid-dialog.
   HeadlessFrontend& then(std::function<void()> check);
   size_t pending() const { return script_.size(); }
 
-  // Virtual clock: the system time in seconds, and the sleeps counted.
+  // Virtual clock: the system time in seconds, the sleeps counted, and the
+  // time spent idle or waiting for output.
   void set_time(int64_t unix_seconds) { time_ = unix_seconds; }
   int64_t slept_ms() const { return slept_ms_; }
+  int64_t waited_ms() const { return waited_ms_; }
   int bells() const { return bells_; }
   int frames() const { return frames_; }
 
@@ -56,7 +63,9 @@ class HeadlessFrontend : public PcFrontend {
   void poll_input() override;
   void wait_input(int timeout_ms) override;
   void sleep_ms(int ms) override;
-  int64_t now() override { return time_ + slept_ms_ / 1000; }
+  void wait_output(int fd, int timeout_ms) override;
+  int64_t now() override { return time_ + (slept_ms_ + waited_ms_) / 1000; }
+  int64_t ticks_ms() override { return time_ * 1000 + slept_ms_ + waited_ms_; }
   void bell() override { ++bells_; }
   bool has_mouse() override { return mouse_; }
   int best_graphics_mode() override { return graphics_mode_; }
@@ -64,7 +73,7 @@ class HeadlessFrontend : public PcFrontend {
 
  private:
   struct Event {
-    enum Kind { KEY, EXT, MOVE, CLICK, BREAK, SHUTDOWN, CALL } kind;
+    enum Kind { KEY, EXT, MOVE, CLICK, BREAK, SHUTDOWN, CALL, IDLE } kind;
     int a = 0, b = 0;
     std::function<void()> call{};
   };
@@ -74,6 +83,7 @@ class HeadlessFrontend : public PcFrontend {
   int graphics_mode_;
   int64_t time_ = 0;
   int64_t slept_ms_ = 0;
+  int64_t waited_ms_ = 0;
   int bells_ = 0;
   int frames_ = 0;
   uint64_t shown_generation_ = ~0ull;
