@@ -49,8 +49,12 @@ static void BM_OuttextxyFont(benchmark::State& state) {
   start_graphics();
   settextstyle(int(state.range(0)), HORIZ_DIR, int(state.range(1)));
   settextjustify(CENTER_TEXT, TOP_TEXT);
+  // Two rows in turn, so that every call rasterises the string (the same
+  // string in the same place again reuses its pixels).
+  int row = 0;
   for (auto _ : state) {
-    outtextxy(320, 100, "Chart of Little Rock Predictions { 1994 }");
+    outtextxy(320, 100 + row, "Chart of Little Rock Predictions { 1994 }");
+    row ^= 1;
     benchmark::DoNotOptimize(pc_framebuffer().generation);
   }
   closegraph();

@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     }
     pc_attach(nullptr);
   } catch (const std::exception& e) {
+    // The terminal is back by now (and the profile written, when the error
+    // came from the running program): say what went wrong.
+    std::fputs(console.c_str(), stdout);
     std::fflush(stdout);
     std::fprintf(stderr, "lunafin: %s\n", e.what());
     return 1;

@@ -7,12 +7,7 @@
 #include "astro/sun.h"
 #include "astro/time_base.h"
 
-EventTable event_table{};
-float illumination[4]{};
-float nearness[4]{};
-
 namespace {
-constexpr int PREDICTION_YEAR = 1994;  // the fixed year of every prediction
 
 // A search that found no event, or ended because the body never rises or
 // never sets there, gives 0.0 for the rise and 24.0 for the set; the rise and
@@ -36,18 +31,25 @@ float illumination_percent(double d) {
   return float(moon_elongation(lambda, moon.latitude, sun.longitude) / ASTRO_PI * 100);
 }
 
-void compute_event_table(int32_t start, const EventTableInput& input) {
-  EventSearch& s = event_search;
+int64_t event_window_start(const EventTableInput& input) {
+  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY +
+         16 * 3600;
+}
+
+EventTable compute_event_table(const EventTableInput& input) {
+  EventTable table{};
+  EventSearch s{};
+  s.progress = input.progress;
   s.zone = double(input.time_zone);
   s.latitude = ddmm_to_degrees(input.latitude) * ASTRO_PI / 180;
   s.longitude = -ddmm_to_degrees(input.longitude) * ASTRO_PI / 180;
-  s.day = day_number_from_date(input.month + 1, input.day, PREDICTION_YEAR) - 0.4;
+  s.day = day_number_from_date(input.month + 1, input.day, input.year) - 0.4;
 
-  int32_t t = start;
-  LocalClock clock = local_clock(t);
+  int64_t t = event_window_start(input);
+  LocalClock clock = local_clock(t, input.clock);
   bool applied = false, restored = false;
   for (int i = 0; i < 4; ++i) {
-    illumination[i] = illumination_percent(s.day);
+    table.illumination[i] = illumination_percent(s.day);
     if (clock.daylight && !applied && !restored) {
       s.zone -= 1;
       applied = true;
@@ -56,19 +58,20 @@ void compute_event_table(int32_t start, const EventTableInput& input) {
       s.zone += 1;
       restored = true;
     }
-    EventRow& row = event_table[i];
+    EventRow& row = table.rows[i];
 
     s.body = SUN;
-    find_rise_set();
+    find_rise_set(s);
     take_times(s, row.sunrise, row.sunset);
 
     s.body = MOON;
-    find_rise_set();
-    nearness[i] = float((s.last_parallax - 0.0156) / 0.0023);
+    find_rise_set(s);
+    table.nearness[i] = float((s.last_parallax - 0.0156) / 0.0023);
     take_times(s, row.moonrise, row.moonset);
 
-    t += 86400;
-    clock = local_clock(t);
+    t += SECONDS_PER_DAY;
+    clock = local_clock(t, input.clock);
     s.day += 1.0;
   }
+  return table;
 }

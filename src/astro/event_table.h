@@ -3,6 +3,12 @@
 // illumination and nearness per day.
 #pragma once
 
+#include <cstdint>
+
+#include "astro/calendar.h"
+#include "astro/rise_set.h"
+#include "astro/time_base.h"
+
 struct EventRow {
   double sunrise;   // local clock hours after local midnight
   double sunset;
@@ -10,31 +16,34 @@ struct EventRow {
   double moonset;   // 24.0 when the moon does not set that day
 };
 
-using EventTable = EventRow[4];
+struct EventTable {
+  EventRow rows[4];
+  float illumination[4];  // percent of 180 degrees of elongation: 0 new, 100 full
+  float nearness[4];      // (parallax - 0.0156) / 0.0023: larger is nearer
+};
 
-extern EventTable event_table;
-extern float illumination[4];  // percent of 180 degrees of elongation: 0 new, 100 full
-extern float nearness[4];      // (parallax - 0.0156) / 0.0023: larger is nearer
-
-#include <cstdint>
-
-// What the event table needs of the current place and date; the chart copies
-// it from the program's state.
+// The place and date of an event table.
 struct EventTableInput {
   int16_t month;      // 0 = January
   int16_t day;        // 1-31
   int16_t latitude;   // DDMM, north
   int16_t longitude;  // DDMM, west
   int16_t time_zone;  // whole hours west of Greenwich
+  int year = DEFAULT_PREDICTION_YEAR;
+  // The local-clock setting: its zone places the window, its daylight rule
+  // decides which rows are on daylight time.
+  ClockZone clock{};
+  ProgressHook progress{};  // called twice per search pass
 };
 
-// Fills event_table, illumination and nearness for the day before the
-// selected date of the prediction year and the three days from it. start is
-// 16:00 local standard time of the day before the selected date, in seconds
-// since 1970-01-01 00:00 UT, built with local_clock_zone_seconds(); the
-// local clock's daylight flag for it and each following day decides whether
-// the row's times are on daylight time.
-void compute_event_table(int32_t start, const EventTableInput& input);
+// 16:00 local standard time of the day before the input's date, in seconds
+// since 1970: the instant the table's first day and the chart's window start.
+int64_t event_window_start(const EventTableInput& input);
+
+// The table for the day before the input's date and the three days from it.
+// The local clock's daylight flag at the window start and at each following
+// day decides whether the row's times are on daylight time.
+EventTable compute_event_table(const EventTableInput& input);
 
 // The moon's elongation from the sun at day number d as a percentage of 180
 // degrees.

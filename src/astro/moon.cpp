@@ -6,6 +6,7 @@
 
 #include "astro/sun.h"
 #include "astro/time_base.h"
+#include "astro/turn.h"
 
 namespace {
 
@@ -74,16 +75,45 @@ static_assert(std::size(LONGITUDE_TERMS) == 50);
 static_assert(std::size(LATITUDE_TERMS) == 45);
 static_assert(std::size(PARALLAX_TERMS) == 30);
 
+// cos and sin of k x for k from -4 to 4, from one cos and sin of x by angle
+// addition.
+struct Multiples {
+  Turn k[9];
+  explicit Multiples(double x) {
+    k[4] = {1, 0};
+    k[5] = turn(x);
+    for (int i = 6; i < 9; ++i) k[i] = k[i - 1] * k[5];
+    for (int i = 1; i <= 4; ++i) k[4 - i] = conj(k[4 + i]);
+  }
+  const Turn& operator[](int i) const { return k[i + 4]; }
+};
+
 struct Arguments {
-  double d, m, mp, f;  // radians
+  Multiples d, m, mp, f;
   double e_factor[3];  // 1, E, E^2
 };
 
-template <std::size_t N, typename Fn>
-double series(const Term (&terms)[N], const Arguments& a, Fn fn) {
+// cos and sin of d D + m M + mp M' + f F. A zero multiple is the turn
+// (1, 0), which a product leaves exactly as it is: it is skipped.
+Turn term_angle(const Term& t, const Arguments& a) {
+  Turn r = a.d[t.d];
+  if (t.m) r = r * a.m[t.m];
+  if (t.mp) r = r * a.mp[t.mp];
+  if (t.f) r = r * a.f[t.f];
+  return r;
+}
+
+template <std::size_t N>
+double sine_series(const Term (&terms)[N], const Arguments& a) {
   double sum = 0;
-  for (const Term& t : terms)
-    sum += t.coefficient * fn(t.d * a.d + t.m * a.m + t.mp * a.mp + t.f * a.f) * a.e_factor[t.e];
+  for (const Term& t : terms) sum += t.coefficient * term_angle(t, a).s * a.e_factor[t.e];
+  return sum;
+}
+
+template <std::size_t N>
+double cosine_series(const Term (&terms)[N], const Arguments& a) {
+  double sum = 0;
+  for (const Term& t : terms) sum += t.coefficient * term_angle(t, a).c * a.e_factor[t.e];
   return sum;
 }
 
@@ -112,16 +142,13 @@ MoonPosition moon_position(double day) {
   d += 0.002011 * sa + sb + 0.001964 * sn;
 
   double e = 1 - (0.002495 + 0.00000752 * t) * t;
-  Arguments a{d * RAD, m * RAD, mp * RAD, f * RAD, {1, e, e * e}};
+  const Arguments a{Multiples(d * RAD), Multiples(m * RAD), Multiples(mp * RAD), Multiples(f * RAD), {1, e, e * e}};
   double nr = n * RAD;
 
-  auto sine = [](double x) { return std::sin(x); };
-  auto cosine = [](double x) { return std::cos(x); };
   MoonPosition r;
-  r.longitude = lp * RAD + series(LONGITUDE_TERMS, a, sine) * RAD;
+  r.longitude = lp * RAD + sine_series(LONGITUDE_TERMS, a) * RAD;
   reduce_to_range(r.longitude, ASTRO_TWO_PI);
-  r.latitude = series(LATITUDE_TERMS, a, sine) * RAD *
-               (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
-  r.parallax = (PARALLAX_CONSTANT + series(PARALLAX_TERMS, a, cosine)) * RAD;
+  r.latitude = sine_series(LATITUDE_TERMS, a) * RAD * (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
+  r.parallax = (PARALLAX_CONSTANT + cosine_series(PARALLAX_TERMS, a)) * RAD;
   return r;
 }

@@ -26,7 +26,18 @@ enum SearchFlags : int16_t {
   NEVER_SETS = 0x100,  // also the degenerate geometry
 };
 
-// The search's one working record; it persists between calls.
+// Called twice per search pass (the chart blinks its "Working" indicator);
+// does nothing without a function.
+struct ProgressHook {
+  void (*fn)(void* context) = nullptr;
+  void* context = nullptr;
+  void operator()() const {
+    if (fn) fn(context);
+  }
+};
+
+// The search's working record; the caller owns it and it persists between
+// the searches of one event table.
 struct EventSearch {
   double day;        // day number naming the day to search
   double latitude;   // radians, north positive
@@ -42,9 +53,10 @@ struct EventSearch {
   double rise;       // local clock hours of the last found events
   double set;
   float last_parallax;  // the moon's horizontal parallax at its last evaluation
+  double sin_latitude;  // of latitude, set by find_rise_set
+  double cos_latitude;
+  ProgressHook progress;
 };
-
-extern EventSearch event_search;
 
 struct RiseSetTimes {
   double lst_rise;  // [0, 24), set only when status is RISE_SET_OK
@@ -54,19 +66,16 @@ struct RiseSetTimes {
 // Sidereal times of rising and setting for right ascension alpha,
 // declination delta, latitude phi and horizon displacement h (radians).
 RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h);
+// The same with the sine and cosine of the latitude.
+RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, double cos_phi, double h);
 
-// Sets lst_rise, lst_set and status of event_search for its body at instant t.
-void locate_body(double t);
+// Sets lst_rise, lst_set and status of the search for its body at instant t.
+void locate_body(EventSearch& s, double t);
 
 enum class RiseSetEvent { RISE, SET };
 // Moves the estimate of one event from noon (sidereal time s0, instant t0)
 // until it settles; sets offset and pass.
-void refine_event(RiseSetEvent which, double s0, double t0);
+void refine_event(EventSearch& s, RiseSetEvent which, double s0, double t0);
 
-// Searches the day of event_search; sets flags, rise and set.
-void find_rise_set();
-
-// Progress hook, called twice per search pass. Does nothing until a hook is
-// installed; nullptr removes it.
-void set_toggle_working_hook(void (*hook)());
-void toggle_working();
+// Searches the day of the search record; sets flags, rise and set.
+void find_rise_set(EventSearch& s);

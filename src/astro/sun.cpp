@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "astro/time_base.h"
+#include "astro/turn.h"
 
 namespace {
 constexpr double RAD = ASTRO_PI / 180;
@@ -47,10 +48,6 @@ SunPosition sun_position(double d) {
 }
 
 Nutation nutation(double d) {
-  static bool cached = false;
-  static double cached_d = 0;
-  static Nutation cached_n{};
-  if (cached && d == cached_d) return cached_n;
   double t = d / 36525;
   double t2 = t * t;
   double l1 = (279.697 + 0.000303 * t2 + frac360(100.0021358 * t)) * RAD;
@@ -60,58 +57,52 @@ Nutation nutation(double d) {
   double m1 = (358.476 - 0.00015 * t2 + frac360(99.99736056 * t)) * RAD;
   double m2 = (296.105 + 0.009192 * t2 + frac360(1325.552359 * t)) * RAD;
   double n1 = (259.183 + 0.002078 * t2 - frac360(5.372616667 * t)) * RAD;
-  double n2 = 2 * n1;
-  double dpsi = (-17.2327 - 0.01737 * t) * std::sin(n1);
-  dpsi += (-1.2729 - 0.00013 * t) * std::sin(l2);
-  dpsi += 0.2088 * std::sin(n2);
-  dpsi += -0.2037 * std::sin(d2);
-  dpsi += (0.1261 - 0.00031 * t) * std::sin(m1);
-  dpsi += 0.0675 * std::sin(m2);
-  dpsi += -(0.0497 - 0.00012 * t) * std::sin(l2 + m1);
-  dpsi += -0.0342 * std::sin(d2 - n1);
-  dpsi += -0.0261 * std::sin(d2 + m2);
-  dpsi += 0.0214 * std::sin(l2 - m1);
-  dpsi += -0.0149 * std::sin(l2 - d2 + m2);
-  dpsi += 0.0124 * std::sin(l2 - n1);
-  dpsi += 0.0114 * std::sin(d2 - m2);
-  double deps = (9.21 + 0.00091 * t) * std::cos(n1);
-  deps += (0.5522 - 0.00029 * t) * std::cos(l2);
-  deps += -0.0904 * std::cos(n2);
-  deps += 0.0884 * std::cos(d2);
-  deps += 0.0216 * std::cos(l2 + m1);
-  deps += 0.0183 * std::cos(d2 - n1);
-  deps += 0.0113 * std::cos(d2 + m2);
-  deps += -0.0093 * std::cos(l2 - m1);
-  deps += -0.0066 * std::cos(l2 - n1);
-  cached_n = {deps / 3600 * RAD, dpsi / 3600 * RAD};
-  cached_d = d;
-  cached = true;
-  return cached_n;
+  // cos and sin of each argument once; the sums of arguments by angle
+  // addition.
+  const Turn n = turn(n1), l = turn(l2), dd = turn(d2), ma = turn(m1), mb = turn(m2);
+  const Turn n_2 = n * n, l_ma = l * ma, dd_n = dd * conj(n), dd_mb = dd * mb, l_ma_ = l * conj(ma),
+             l_dd_mb = l * conj(dd) * mb, l_n = l * conj(n), dd_mb_ = dd * conj(mb);
+  double dpsi = (-17.2327 - 0.01737 * t) * n.s;
+  dpsi += (-1.2729 - 0.00013 * t) * l.s;
+  dpsi += 0.2088 * n_2.s;
+  dpsi += -0.2037 * dd.s;
+  dpsi += (0.1261 - 0.00031 * t) * ma.s;
+  dpsi += 0.0675 * mb.s;
+  dpsi += -(0.0497 - 0.00012 * t) * l_ma.s;
+  dpsi += -0.0342 * dd_n.s;
+  dpsi += -0.0261 * dd_mb.s;
+  dpsi += 0.0214 * l_ma_.s;
+  dpsi += -0.0149 * l_dd_mb.s;
+  dpsi += 0.0124 * l_n.s;
+  dpsi += 0.0114 * dd_mb_.s;
+  double deps = (9.21 + 0.00091 * t) * n.c;
+  deps += (0.5522 - 0.00029 * t) * l.c;
+  deps += -0.0904 * n_2.c;
+  deps += 0.0884 * dd.c;
+  deps += 0.0216 * l_ma.c;
+  deps += 0.0183 * dd_n.c;
+  deps += 0.0113 * dd_mb.c;
+  deps += -0.0093 * l_ma_.c;
+  deps += -0.0066 * l_n.c;
+  return {deps / 3600 * RAD, dpsi / 3600 * RAD};
 }
 
 double mean_obliquity(double d) {
-  static bool cached = false;
-  static double cached_d = 0;
-  static double cached_eps = 0;
-  if (cached && d == cached_d) return cached_eps;
   double t = d / 36525;
-  cached_eps = (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600) * RAD;
-  cached_d = d;
-  cached = true;
-  return cached_eps;
+  return (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600) * RAD;
+}
+
+Obliquity true_obliquity(double d, const Nutation& n) {
+  const double eps = mean_obliquity(d) + n.obliquity;
+  return {std::sin(eps), std::cos(eps)};
 }
 
 Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
-  static bool cached = false;
-  static double cached_d = 0;
-  static double sin_eps = 0, cos_eps = 0;
-  if (!cached || d != cached_d) {
-    double eps = mean_obliquity(d) + nutation(d).obliquity;
-    sin_eps = std::sin(eps);
-    cos_eps = std::cos(eps);
-    cached_d = d;
-    cached = true;
-  }
+  return ecliptic_to_equatorial(true_obliquity(d, nutation(d)), beta, lambda);
+}
+
+Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, double lambda) {
+  const double sin_eps = obliquity.sine, cos_eps = obliquity.cosine;
   double sb = std::sin(beta);
   double cb = std::cos(beta);
   if (std::fabs(cb) < 1e-20) cb = 1e-20;

@@ -23,15 +23,23 @@ struct Nutation {
   double obliquity;  // nutation in obliquity
   double longitude;  // nutation in longitude
 };
-// Remembers the last result with its argument.
 Nutation nutation(double d);
 
-// Mean obliquity of the ecliptic; remembers the last result with its argument.
+// Mean obliquity of the ecliptic.
 double mean_obliquity(double d);
+
+// Sine and cosine of the true obliquity (mean obliquity plus the nutation in
+// obliquity) at one instant.
+struct Obliquity {
+  double sine;
+  double cosine;
+};
+Obliquity true_obliquity(double d, const Nutation& n);
 
 struct Equatorial {
   double right_ascension;  // [0, 2pi)
   double declination;
 };
-// Remembers the sine and cosine of the true obliquity for the last instant.
+Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double latitude, double longitude);
+// The same with the true obliquity of instant d.
 Equatorial ecliptic_to_equatorial(double d, double latitude, double longitude);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "astro/calendar.h"
+
 double day_number_from_date(int month, double day, int year) {
   int yp = year < 0 ? year + 1 : year;
   int mp = month;
@@ -58,19 +60,12 @@ double day_start(double d) { return std::floor(d - 0.5) + 0.5; }
 double hours_into_day(double d) { return (d - day_start(d)) * 24; }
 
 double sidereal_at_0h(double d0) {
-  static bool cached = false;
-  static double cached_d0 = 0;
-  static double cached_t0 = 0;
-  if (cached && d0 == cached_d0) return cached_t0;
   int y = date_from_day_number(d0).year;
   double j = day_number_from_date(1, 0.0, y);
   double t = j / 36525;
   double r = 6.6460656 + (0.051262 + 0.00002581 * t) * t;
   double b = (24 - r) - 2400 * (t - (y - 1900) / 100.0);
-  cached_t0 = 0.0657098 * (d0 - j) - b;
-  cached_d0 = d0;
-  cached = true;
-  return cached_t0;
+  return 0.0657098 * (d0 - j) - b;
 }
 
 double greenwich_sidereal(double d0, double u) {
@@ -90,18 +85,8 @@ double ddmm_to_degrees(int16_t v) {
   return d + (v / 100.0 - d) / 0.6;
 }
 
-namespace {
-
-struct ClockSetting {
-  int32_t zone_seconds;  // west of Greenwich
-  bool daylight;
-};
-
-// "TZ" as three letters, a signed whole number of hours west (at most two
-// digits) and optionally three more letters; anything else is EST5EDT.
-ClockSetting clock_setting() {
-  const ClockSetting fallback{5 * 3600, true};
-  const char* tz = std::getenv("TZ");
+ClockZone parse_clock_zone(const char* tz) {
+  const ClockZone fallback{};
   if (!tz) return fallback;
   auto alpha3 = [](const char* p) {
     return std::isalpha((unsigned char)p[0]) && std::isalpha((unsigned char)p[1]) &&
@@ -121,83 +106,61 @@ ClockSetting clock_setting() {
     ++digits;
   }
   if (digits == 0 || digits > 2) return fallback;
-  ClockSetting s{sign * hours * 3600, false};
-  if (*p == '\0') return s;
+  ClockZone z{sign * hours * 3600, false};
+  if (*p == '\0') return z;
   if (!alpha3(p) || p[3] != '\0') return fallback;
-  s.daylight = true;
-  return s;
+  z.daylight = true;
+  return z;
 }
 
-// Days from 1970-01-01 to a proleptic Gregorian date (month 1-12).
-int64_t days_from_civil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t yoe = y - era * 400;
-  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+ClockZone clock_zone_from_environment() { return parse_clock_zone(std::getenv("TZ")); }
 
-int weekday_of(int64_t days) { return int(((days % 7) + 7 + 4) % 7); }  // 1970-01-01 was a Thursday
+namespace {
 
 // Daylight time runs from 2:00 standard time on the first Sunday of April to
 // 2:00 standard time on the last Sunday of October.
 bool in_daylight_time(int year, int yday, int hour) {
-  int64_t jan1 = days_from_civil(year, 1, 1);
-  int64_t apr7 = days_from_civil(year, 4, 7);
-  int64_t oct31 = days_from_civil(year, 10, 31);
-  int start = int(apr7 - weekday_of(apr7) - jan1);
-  int end = int(oct31 - weekday_of(oct31) - jan1);
-  bool after_start = yday > start || (yday == start && hour >= 2);
-  bool before_end = yday < end || (yday == end && hour < 2);
+  const int64_t jan1 = days_since_1970(0, 1, year);
+  const int64_t apr7 = days_since_1970(3, 7, year);
+  const int64_t oct31 = days_since_1970(9, 31, year);
+  const int start = int(apr7 - weekday_of_day(apr7) - jan1);
+  const int end = int(oct31 - weekday_of_day(oct31) - jan1);
+  const bool after_start = yday > start || (yday == start && hour >= 2);
+  const bool before_end = yday < end || (yday == end && hour < 2);
   return after_start && before_end;
 }
 
 LocalClock break_down(int64_t t) {
-  int64_t days = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
-  int64_t secs = t - days * 86400;
-  // Civil date from days since 1970-01-01.
-  int64_t z = days + 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  int mday = int(doy - (153 * mp + 2) / 5 + 1);
-  int month = int(mp < 10 ? mp + 3 : mp - 9);
-  int64_t year = yoe + era * 400 + (month <= 2);
+  const int64_t days = t >= 0 ? t / SECONDS_PER_DAY : -((-t + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
+  const int64_t secs = t - days * SECONDS_PER_DAY;
+  const CivilDate date = civil_from_days(days);
   LocalClock c{};
-  c.year = int(year);
-  c.month = month - 1;
-  c.mday = mday;
-  c.yday = int(days - days_from_civil(year, 1, 1));
+  c.year = int(date.year);
+  c.month = date.month;
+  c.mday = date.day;
+  c.yday = int(days - days_since_1970(0, 1, c.year));
   c.hour = int(secs / 3600);
   c.minute = int(secs / 60 % 60);
   c.second = int(secs % 60);
-  c.weekday = weekday_of(days);
+  c.weekday = weekday_of_day(days);
   c.daylight = false;
   return c;
 }
 
 }  // namespace
 
-LocalClock local_clock(int32_t t) {
-  ClockSetting s = clock_setting();
-  int64_t standard = int64_t(t) - s.zone_seconds;
+LocalClock local_clock(int64_t t, const ClockZone& zone) {
+  const int64_t standard = t - zone.zone_seconds;
   LocalClock c = break_down(standard);
-  if (s.daylight && in_daylight_time(c.year, c.yday, c.hour)) {
+  if (zone.daylight && in_daylight_time(c.year, c.yday, c.hour)) {
     c = break_down(standard + 3600);
     c.daylight = true;
   }
   return c;
 }
 
-int32_t local_clock_zone_seconds() { return clock_setting().zone_seconds; }
-
-bool local_clock_has_daylight() { return clock_setting().daylight; }
-
-const char* format_clock_time(double hours) {
-  static char text[16];
+ClockText format_clock_time(double hours) {
+  ClockText text{};
   // Out-of-range values cannot occur for clock hours; clamp so the integer
   // conversion stays defined.
   if (!(hours > -1e9 && hours < 1e9)) hours = 0;
@@ -208,6 +171,6 @@ const char* format_clock_time(double hours) {
     if (h == 24) h = 0;
     m = 0;
   }
-  std::snprintf(text, sizeof text, "%2d:%02d", int(h), int(m + 0.5));
+  std::snprintf(text.text, sizeof text.text, "%2d:%02d", int(h), int(m + 0.5));
   return text;
 }

@@ -28,8 +28,7 @@ void reduce_to_range(double& value, double period);
 double day_start(double d);
 double hours_into_day(double d);
 
-// Greenwich sidereal time in hours at a 0h UT, not reduced. Remembers the last
-// result with its argument.
+// Greenwich sidereal time in hours at a 0h UT, not reduced.
 double sidereal_at_0h(double d0);
 // Greenwich sidereal time in [0, 24) at UT hours u after the 0h UT d0.
 double greenwich_sidereal(double d0, double u);
@@ -52,17 +51,27 @@ struct LocalClock {
   bool daylight;
 };
 
-// Local clock for seconds since 1970-01-01 00:00 UT. The zone and whether
-// daylight saving applies come from "TZ" (e.g. "CST6CDT", "EST5"); without a
-// valid setting it is EST5EDT. The daylight rule is the US rule from 1987: from
-// 2:00 standard time on the first Sunday of April to 2:00 standard time on the
-// last Sunday of October.
-LocalClock local_clock(int32_t t);
-// The zone of the local-clock setting, in seconds west of Greenwich.
-int32_t local_clock_zone_seconds();
-// Whether the local-clock setting has a daylight-saving part.
-bool local_clock_has_daylight();
+// A local-clock setting: the standard zone and whether daylight saving
+// applies. The default is EST5EDT.
+struct ClockZone {
+  int32_t zone_seconds = 5 * 3600;  // west of Greenwich
+  bool daylight = true;
+};
 
-// Hours as "%2d:%02d", rounded to the minute. The text lives in one buffer
-// that every call overwrites.
-const char* format_clock_time(double hours);
+// The setting written as "TZ" is: three letters, a signed whole number of
+// hours west (at most two digits) and optionally three more letters (e.g.
+// "CST6CDT", "EST5"); nullptr or anything else is EST5EDT.
+ClockZone parse_clock_zone(const char* tz);
+// The setting of the "TZ" environment variable, read once per call.
+ClockZone clock_zone_from_environment();
+
+// Local clock for seconds since 1970-01-01 00:00 UT in a zone. The daylight
+// rule is the US rule from 1987: from 2:00 standard time on the first Sunday
+// of April to 2:00 standard time on the last Sunday of October.
+LocalClock local_clock(int64_t t, const ClockZone& zone);
+
+// Hours as "%2d:%02d", rounded to the minute.
+struct ClockText {
+  char text[16];
+};
+ClockText format_clock_time(double hours);

@@ -7,34 +7,28 @@
 #include "astro/event_table.h"
 #include "astro/rise_set.h"
 
-ActivityCurve activity_curve;
-int32_t activity_window_start = 0;
-bool activity_redraw_only = false;
-
 namespace {
 
 // Adds value to columns from..to of the curve, cut to lo..639.
-void add_bump(int from, int to, int lo, float value) {
+void add_bump(ActivityCurve& curve, int from, int to, int lo, float value) {
   from = std::max(from, lo);
   to = std::min(to, CURVE_COLUMNS - 1);
-  for (int k = from; k <= to; ++k) activity_curve[k] += value;
+  for (int k = from; k <= to; ++k) curve[k] += value;
 }
 
 // Moon bumps stay within columns 1-639, 16 columns each.
-void add_moon_bump(int centre, float value) { add_bump(centre - 8, centre + 7, 1, value); }
+void add_moon_bump(ActivityCurve& curve, int centre, float value) { add_bump(curve, centre - 8, centre + 7, 1, value); }
 // Sun bumps stay within columns 0-639, 11 columns each.
-void add_sun_bump(int centre, float value) { add_bump(centre - 5, centre + 5, 0, value); }
+void add_sun_bump(ActivityCurve& curve, int centre, float value) { add_bump(curve, centre - 5, centre + 5, 0, value); }
 
 constexpr float SUNRISE_BUMP = 5.0f;
 constexpr float SUNSET_BUMP = 2.0f;
 
 }  // namespace
 
-void clear_activity_curve() { std::fill(std::begin(activity_curve), std::end(activity_curve), 0.0f); }
-
-float day_factor(int day) {
-  double phase = 2.0 * std::fabs(illumination[day] / 100.0 - 0.5);
-  double length = event_table[day].sunset - event_table[day].sunrise;
+float day_factor(const EventTable& table, int day) {
+  double phase = 2.0 * std::fabs(table.illumination[day] / 100.0 - 0.5);
+  double length = table.rows[day].sunset - table.rows[day].sunrise;
   double season = (length - 10.0) / 2.0;
   if (season < 0) season = 0;
   return float(phase + season);
@@ -47,13 +41,15 @@ bool moon_is_up(double t, double rise, double set) {
 
 bool sun_is_up(double t, double rise, double set) { return rise <= t && t <= set; }
 
-void compute_activity_curve(SweepEvents* events) {
+ActivityCurve compute_activity_curve(const EventTable& table, const ActivityWindow& window, bool redraw_only,
+                                     SweepEvents* events) {
   SweepEvents none;
   SweepEvents& ev = events ? *events : none;
-  const bool add = !activity_redraw_only;
+  const bool add = !redraw_only;
+  ActivityCurve curve{};
 
   int day = 0;
-  float factor = day_factor(0);
+  float factor = day_factor(table, 0);
   bool moon_open = false;
   int moon_start = 0, moon_rise_day = 0;
   int previous_moonset = -1;  // none yet
@@ -62,20 +58,20 @@ void compute_activity_curve(SweepEvents* events) {
 
   ev.begin();
   for (int i = 1; i <= SWEEP_LAST_COLUMN; ++i) {
-    if (add) activity_curve[i] += factor;
+    if (add) curve[i] += factor;
 
-    const LocalClock clock = local_clock(column_instant(i));
+    const LocalClock clock = local_clock(window.column_instant(i), window.clock);
     const double t = clock.hour + clock.minute / 60.0;
     if (clock.hour == 0 && clock.minute == 0) {
       // The window holds three midnights; the guard keeps the row in range
       // whatever the clock does.
       day = std::min(day + 1, 3);
-      factor = day_factor(day);
+      factor = day_factor(table, day);
     }
     ev.column(i, clock);
     if (clock.minute == 0 && clock.hour % 2 == 0) ev.even_hour(i, clock.hour, day);
 
-    const EventRow& row = event_table[day];
+    const EventRow& row = table.rows[day];
     const bool moon_up = i != SWEEP_LAST_COLUMN && moon_is_up(t, row.moonrise, row.moonset);
     if (moon_up) {
       ev.moon_up(i);
@@ -86,13 +82,13 @@ void compute_activity_curve(SweepEvents* events) {
       }
     } else if (moon_open) {
       if (add) {
-        const float nr = nearness[moon_rise_day];
-        const float nc = nearness[day];
-        add_moon_bump(moon_start, float((nr / 2.0 + 0.25) * 6.0));
-        add_moon_bump(i, float((nc / 2.0 + 0.5) * 5.0));
-        add_moon_bump((moon_start + i) / 2, float((1.0 - nr / 2.0) * 6.0));
+        const float nr = table.nearness[moon_rise_day];
+        const float nc = table.nearness[day];
+        add_moon_bump(curve, moon_start, float((nr / 2.0 + 0.25) * 6.0));
+        add_moon_bump(curve, i, float((nc / 2.0 + 0.5) * 5.0));
+        add_moon_bump(curve, (moon_start + i) / 2, float((1.0 - nr / 2.0) * 6.0));
         if (previous_moonset >= 0)
-          add_moon_bump((moon_start + previous_moonset) / 2, float((1.0 - nr / 2.0) * 5.0));
+          add_moon_bump(curve, (moon_start + previous_moonset) / 2, float((1.0 - nr / 2.0) * 5.0));
       }
       previous_moonset = i;
       moon_open = false;
@@ -108,8 +104,8 @@ void compute_activity_curve(SweepEvents* events) {
       }
     } else if (sun_open) {
       if (add) {
-        if (sun_start > 1) add_sun_bump(sun_start, SUNRISE_BUMP);
-        add_sun_bump(i, SUNSET_BUMP);
+        if (sun_start > 1) add_sun_bump(curve, sun_start, SUNRISE_BUMP);
+        add_sun_bump(curve, i, SUNSET_BUMP);
       }
       sun_open = false;
       ev.sun_window(sun_start, i, day);
@@ -117,21 +113,24 @@ void compute_activity_curve(SweepEvents* events) {
   }
   // The sun still up at the end of the window gets its sunrise bump only,
   // also when it was already up at the first column.
-  if (sun_open && add) add_sun_bump(sun_start, SUNRISE_BUMP);
+  if (sun_open && add) add_sun_bump(curve, sun_start, SUNRISE_BUMP);
+  return curve;
 }
 
-void smooth_activity_curve(double scale) {
+ActivityCurve smooth_activity_curve(const ActivityCurve& curve, double scale, const ProgressHook& progress) {
   double in[CURVE_COLUMNS];
   double out[CURVE_COLUMNS] = {};  // entries 0, 1, 638 and 639 stay 0
-  for (int k = 0; k < CURVE_COLUMNS; ++k) in[k] = activity_curve[k] / 15.0;
+  for (int k = 0; k < CURVE_COLUMNS; ++k) in[k] = curve[k] / 15.0;
   for (int pass = 0; pass < 5; ++pass) {
-    toggle_working();
+    progress();
     for (int k = 2; k <= CURVE_COLUMNS - 3; ++k)
       out[k] = 0.1 * in[k - 2] + 0.2 * in[k - 1] + 0.4 * in[k] + 0.2 * in[k + 1] + 0.1 * in[k + 2];
     std::copy(std::begin(out), std::end(out), std::begin(in));
   }
-  for (int k = 0; k < CURVE_COLUMNS; ++k) activity_curve[k] = float(out[k] * scale);
-  toggle_working();
+  ActivityCurve smoothed;
+  for (int k = 0; k < CURVE_COLUMNS; ++k) smoothed[k] = float(out[k] * scale);
+  progress();
+  return smoothed;
 }
 
 // Slope codes: up to 128 the slope itself, above 128 the slope 128 - code.
@@ -176,8 +175,8 @@ int species_level(int species, int16_t day) {
   return level < 0 ? 0 : level;
 }
 
-int16_t species_ranking_day() {
-  return int16_t(local_clock(column_instant(SWEEP_LAST_COLUMN)).yday + 2);
+int16_t species_ranking_day(const ActivityWindow& window) {
+  return int16_t(local_clock(window.column_instant(SWEEP_LAST_COLUMN), window.clock).yday + 2);
 }
 
 void rank_species(int16_t day, int order[SPECIES_COUNT], int levels[SPECIES_COUNT]) {

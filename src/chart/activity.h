@@ -3,8 +3,11 @@
 // events, then smoothed and scaled to pixel heights; and the seasonal ranking
 // of the eight fish species.
 #pragma once
+#include <array>
 #include <cstdint>
 
+#include "astro/event_table.h"
+#include "astro/rise_set.h"
 #include "astro/time_base.h"
 
 constexpr int CURVE_COLUMNS = 640;
@@ -13,21 +16,16 @@ constexpr int SWEEP_LAST_COLUMN = 638;
 // Seconds of chart time per column.
 constexpr int32_t SECONDS_PER_COLUMN = 360;
 
-using ActivityCurve = float[CURVE_COLUMNS];
-// The scores; they survive until the next fresh computation so that a redraw
-// can draw them again.
-extern ActivityCurve activity_curve;
+using ActivityCurve = std::array<float, CURVE_COLUMNS>;
 
-// Set up by the chart before the sweep: the instant of column 1 (16:00 local
-// standard time on the day before the selected date) and whether the pass
-// only redraws (walks the columns, adds nothing).
-extern int32_t activity_window_start;
-extern bool activity_redraw_only;
-
-// The instant column i stands for.
-inline int32_t column_instant(int column) {
-  return activity_window_start + (column - 1) * SECONDS_PER_COLUMN;
-}
+// The chart's time window: column 1 stands for `start` (16:00 local standard
+// time on the day before the selected date), read on the local clock `clock`.
+struct ActivityWindow {
+  int64_t start;
+  ClockZone clock;
+  // The instant column i stands for.
+  int64_t column_instant(int column) const { return start + int64_t(column - 1) * SECONDS_PER_COLUMN; }
+};
 
 // What the chart hangs on the sweep. Every hook has an empty default, so the
 // sweep runs without drawing too.
@@ -46,20 +44,20 @@ struct SweepEvents {
   virtual void sun_window(int /*s*/, int /*e*/, int /*day*/) {}
 };
 
-// Zeroes activity_curve.
-void clear_activity_curve();
 // Baseline score of day index 0-3: moon phase term plus day length term.
-float day_factor(int day);
+float day_factor(const EventTable& table, int day);
 // Moon and sun up tests for clock t with the day's rise r and set s.
 bool moon_is_up(double t, double rise, double set);
 bool sun_is_up(double t, double rise, double set);
-// The column sweep over columns 1-638: adds every contribution into
-// activity_curve (nothing in a redraw-only pass) and reports the drawing
-// events to `events` when given.
-void compute_activity_curve(SweepEvents* events = nullptr);
-// Replaces activity_curve by its five-pass smoothed values times `scale`.
-// Calls toggle_working before each pass and once at the end.
-void smooth_activity_curve(double scale);
+// The column sweep over columns 1-638: returns the raw scores of every
+// column and reports the drawing events to `events` when given. A
+// redraw-only pass walks the same columns and events but adds nothing (the
+// curve it returns is all zero; the caller draws the one it kept).
+ActivityCurve compute_activity_curve(const EventTable& table, const ActivityWindow& window, bool redraw_only,
+                                     SweepEvents* events = nullptr);
+// The five-pass smoothed curve times `scale`. Calls progress before each pass
+// and once at the end.
+ActivityCurve smooth_activity_curve(const ActivityCurve& curve, double scale, const ProgressHook& progress = {});
 
 // Species and their seasonal levels.
 constexpr int SPECIES_COUNT = 8;
@@ -79,7 +77,7 @@ int slope_from_code(uint8_t code);
 // Level of a species on day D (0 or more, no upper limit).
 int species_level(int species, int16_t day);
 // The day the ranking is taken on: column 638's 0-based day of the year + 2.
-int16_t species_ranking_day();
+int16_t species_ranking_day(const ActivityWindow& window);
 // Species indices ordered by level, highest first; equal levels keep the
 // table order. levels receives the level of each position when given.
 void rank_species(int16_t day, int order[SPECIES_COUNT], int levels[SPECIES_COUNT] = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "chart/chart.h"
+#include "chart/layout.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"

@@ -1,9 +1,11 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "astro/calendar.h"
 #include "chart/chart.h"
 #include "cli/formats.h"
 #include "cli/options.h"
@@ -44,19 +46,13 @@ CliDate today_in(int year) {
     d.month = local.tm_mon + 1;
     d.day = local.tm_mday;
   }
-  if (d.day > cli_days_in_month(year, d.month)) d.day = cli_days_in_month(year, d.month);
+  d.day = std::min(d.day, days_in_month(d.month - 1, year));
   return d;
 }
 
-CliDate next_day(CliDate d) {
-  if (++d.day > cli_days_in_month(d.year, d.month)) {
-    d.day = 1;
-    if (++d.month > 12) {
-      d.month = 1;
-      ++d.year;
-    }
-  }
-  return d;
+CliDate next_day(const CliDate& d) {
+  const CivilDate next = civil_from_days(days_since_1970(d.month - 1, d.day, d.year) + 1);
+  return CliDate{int(next.year), next.month + 1, next.day};
 }
 
 int run_places(const Context& ctx, const CliOptions& o) {

@@ -21,7 +21,7 @@ std::string shortest(T v) {
 
 // The chart's clock text of an event-table time, without its leading blank.
 std::string clock_text(double hours) {
-  std::string t = format_clock_time(hours);
+  std::string t = format_clock_time(hours).text;
   return t[0] == ' ' ? t.substr(1) : t;
 }
 
@@ -167,9 +167,9 @@ std::string table_text(const TableReport& r) {
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Daylight time  Lit %  Nearness\n";
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.rows[i];
-    std::string rise = moon_rises(e) ? format_clock_time(e.moonrise) : "none";
-    std::string set = moon_sets(e) ? format_clock_time(e.moonset) : "none";
-    std::string sunrise = format_clock_time(e.sunrise), sunset = format_clock_time(e.sunset);
+    std::string rise = moon_rises(e) ? format_clock_time(e.moonrise).text : "none";
+    std::string set = moon_sets(e) ? format_clock_time(e.moonset).text : "none";
+    std::string sunrise = format_clock_time(e.sunrise).text, sunset = format_clock_time(e.sunset).text;
     std::snprintf(line, sizeof line, "%-10s  %7s  %6s  %8s  %7s  %-13s  %5.1f  %8.3f\n", row_date(p, i).c_str(),
                   sunrise.c_str(), sunset.c_str(), rise.c_str(), set.c_str(), p.daylight[i] ? "yes" : "no",
                   double(p.illumination[i]), double(p.nearness[i]));

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "astro/calendar.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -88,11 +90,6 @@ const char CLI_USAGE_SUMMARY[] =
     "  places [PATTERN]                               places and their coordinates\n"
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n";
 
-int cli_days_in_month(int year, int month) {
-  static const int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : DAYS[(month - 1) % 12];
-}
 
 bool cli_is_command(const std::string& word) {
   return word == "table" || word == "ics" || word == "chart" || word == "places";
@@ -144,7 +141,7 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
     reason = what + ": there is no month " + std::to_string(d.month);
     return false;
   }
-  const int days = cli_days_in_month(d.year, d.month);
+  const int days = days_in_month(d.month - 1, d.year);
   if (d.day < 1 || d.day > days) {
     reason = what + ": " + MONTH_NAMES[d.month - 1] + " " + std::to_string(d.year) + " has " +
              std::to_string(days) + " days";

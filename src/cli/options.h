@@ -63,9 +63,6 @@ constexpr int CLI_YEAR_FIRST = 1900, CLI_YEAR_LAST = 2100;
 bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
                     std::string& reason);
 
-// Days of a month (1-12) of a year, by the Gregorian leap-year rule.
-int cli_days_in_month(int year, int month);
-
 // The usage of one command, or of all of them.
 const char* cli_usage(CliCommand command);
 extern const char CLI_USAGE_SUMMARY[];

@@ -1,17 +1,17 @@
 #include "cli/prediction.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "chart/chart.h"
-#include "shell/app_state.h"
+#include "astro/calendar.h"
+#include "chart/layout.h"
 
 const char CLI_YEARS_TEXT[] = "1994";
 
-bool cli_year_supported(int year) { return year == prediction_year; }
+bool cli_year_supported(int year) { return year == DEFAULT_PREDICTION_YEAR; }
 
 namespace {
 
-constexpr int32_t SECONDS_PER_DAY = 86400;
 constexpr int VGA_CLASS = 2;
 
 // Keeps each column's clock as the sweep takes it.
@@ -43,37 +43,35 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
   p.year = year;
   p.month = month;
   p.day = day;
-  // The fresh chart's order: window start, event table, sweep, ranking,
-  // smoothing with the 640 x 480 chart's scale.
-  const int32_t midnight = chart_date_midnight(month - 1, day);
-  p.window_start = midnight - SECONDS_PER_DAY + 16 * 3600;
-  activity_window_start = p.window_start;
-  activity_redraw_only = false;
-  clear_activity_curve();
-  compute_event_table(p.window_start,
-                      EventTableInput{int16_t(month - 1), int16_t(day), place.latitude, place.longitude,
-                                      place.time_zone});
+  // A fresh chart's computation: the event table of its input, the column
+  // sweep over its window, the ranking, and the smoothing with the 640 x 480
+  // chart's scale.
+  EventTableInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone};
+  input.year = year;
+  input.clock = clock_zone_from_environment();
+  const ActivityWindow window{event_window_start(input), input.clock};
+  const EventTable table = compute_event_table(input);
   ClockRecorder recorder(p);
-  compute_activity_curve(&recorder);
-  rank_species(species_ranking_day(), p.species_order, p.species_levels);
-  smooth_activity_curve(1.5 * CHART_LAYOUTS[VGA_CLASS].smoothing_height);
+  const ActivityCurve raw = compute_activity_curve(table, window, false, &recorder);
+  rank_species(species_ranking_day(window), p.species_order, p.species_levels);
+  const ActivityCurve curve = smooth_activity_curve(raw, 1.5 * CHART_LAYOUTS[VGA_CLASS].smoothing_height);
 
-  for (int i = 0; i < 4; ++i) {
-    p.rows[i] = event_table[i];
-    p.illumination[i] = illumination[i];
-    p.nearness[i] = nearness[i];
-  }
+  p.clock = input.clock;
+  p.window_start = window.start;
+  std::copy(std::begin(table.rows), std::end(table.rows), p.rows);
+  std::copy(std::begin(table.illumination), std::end(table.illumination), p.illumination);
+  std::copy(std::begin(table.nearness), std::end(table.nearness), p.nearness);
+  std::copy(curve.begin(), curve.end(), p.curve);
   for (int k = 0; k < CURVE_COLUMNS; ++k) {
-    p.curve[k] = activity_curve[k];
-    p.instants[k] = column_instant(k);
-    if (k == 0 || k > SWEEP_LAST_COLUMN) p.clocks[k] = local_clock(p.instants[k]);
+    p.instants[k] = window.column_instant(k);
+    if (k == 0 || k > SWEEP_LAST_COLUMN) p.clocks[k] = local_clock(p.instants[k], p.clock);
   }
   // Each row's date and whether its times are on daylight saving time: the
   // event table switches at most once on and once off, by the local clock's
   // flag at 16:00 standard time of the row's date.
   bool applied = false, restored = false;
   for (int i = 0; i < 4; ++i) {
-    const LocalClock c = local_clock(p.window_start + i * SECONDS_PER_DAY);
+    const LocalClock c = local_clock(window.start + int64_t(i) * SECONDS_PER_DAY, p.clock);
     if (c.daylight && !applied && !restored) applied = true;
     if (applied && !c.daylight && !restored) restored = true;
     p.daylight[i] = applied && !restored;
@@ -82,8 +80,8 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
   return p;
 }
 
-int32_t column_utc(const DayPrediction& p, const CliPlace& place, int column) {
-  return p.instants[column] - local_clock_zone_seconds() + int32_t(place.time_zone) * 3600;
+int64_t column_utc(const DayPrediction& p, const CliPlace& place, int column) {
+  return p.instants[column] - p.clock.zone_seconds + int64_t(place.time_zone) * 3600;
 }
 
 std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& place, double min_level) {

@@ -26,8 +26,9 @@ struct DayPrediction {
   int species_levels[SPECIES_COUNT]{};  // their levels, in that order
   float curve[CURVE_COLUMNS]{};      // smoothed heights in pixels, as the 640 x 480 chart draws them
   LocalClock clocks[CURVE_COLUMNS]{};  // each column's local clock
-  int32_t instants[CURVE_COLUMNS]{};   // each column's instant on the chart's clock
-  int32_t window_start = 0;            // column 1's instant
+  int64_t instants[CURVE_COLUMNS]{};   // each column's instant on the chart's clock
+  ClockZone clock{};                   // the local-clock setting the chart runs on
+  int64_t window_start = 0;            // column 1's instant
 };
 
 // The chart of the place for the date (month 1-12) of a supported year.
@@ -45,14 +46,14 @@ struct BestPeriod {
   bool cut_at_start = false;  // the run goes on before the date's 00:00
   bool cut_at_end = false;    // the run goes on after the date's 24:00
   std::string start, peak, end;  // clock texts "%d:%02d"; end "24:00" at midnight
-  int32_t start_utc = 0, end_utc = 0;  // seconds since 1970-01-01 00:00 UTC
+  int64_t start_utc = 0, end_utc = 0;  // seconds since 1970-01-01 00:00 UTC
 };
 std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& place, double min_level);
 
 // The instant of a column of the chart as UTC seconds at the place: the
 // chart's clock runs on the zone of the local-clock setting, the place on
 // its own zone with the same daylight saving.
-int32_t column_utc(const DayPrediction& p, const CliPlace& place, int column);
+int64_t column_utc(const DayPrediction& p, const CliPlace& place, int column);
 
 // "%d:%02d" of a column's clock.
 std::string column_clock_text(const LocalClock& c);

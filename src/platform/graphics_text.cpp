@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -90,13 +91,57 @@ int text_length(const char* text, const Scale& s, int* units = nullptr) {
   return int(std::lround(u * s.sx));
 }
 
-// Collected pixels of one string, so that each is drawn once (strokes meet
-// at their ends, and XOR_PUT must not invert a pixel twice).
-std::vector<int64_t> points;
+// The pixels of the last string drawn, with everything they depend on: the
+// chart blinks the same string in the same place many times in a row. In
+// XOR_PUT each pixel must be drawn once (strokes meet at their ends), so the
+// list is sorted and de-duplicated before an XOR_PUT; plotting a pixel twice
+// in COPY_PUT leaves it as plotting it once, so COPY_PUT skips that.
+struct TextRaster {
+  bool valid = false;
+  std::string text;
+  int x, y, font, direction, char_size, mult_x, div_x, mult_y, div_y, horiz, vert, width, height;
+  bool unique = false;
+  std::vector<int64_t> points;
+
+  bool same(const GraphState& g, int at_x, int at_y, const char* s, const PcFramebuffer& fb) const {
+    return valid && x == at_x && y == at_y && font == g.font && direction == g.direction &&
+           char_size == g.char_size && mult_x == g.mult_x && div_x == g.div_x && mult_y == g.mult_y &&
+           div_y == g.div_y && horiz == g.horiz && vert == g.vert && width == fb.width && height == fb.height &&
+           text == s;
+  }
+  void keep(const GraphState& g, int at_x, int at_y, const char* s, const PcFramebuffer& fb) {
+    valid = true;
+    text = s;
+    x = at_x, y = at_y, font = g.font, direction = g.direction, char_size = g.char_size;
+    mult_x = g.mult_x, div_x = g.div_x, mult_y = g.mult_y, div_y = g.div_y;
+    horiz = g.horiz, vert = g.vert, width = fb.width, height = fb.height;
+    unique = false;
+  }
+};
+TextRaster last_text;
+
+void plot_raster(GraphState& g, TextRaster& r) {
+  if (g.write_mode == XOR_PUT && !r.unique) {
+    std::sort(r.points.begin(), r.points.end());
+    r.points.erase(std::unique(r.points.begin(), r.points.end()), r.points.end());
+    r.unique = true;
+  }
+  int c = graph_device_colour(g, g.colour);
+  bool changed = false;
+  const PcFramebuffer& fb = pc_framebuffer();
+  for (int64_t p : r.points) changed |= graph_plot(g, int(p % fb.width), int(p / fb.width), c);
+  if (changed) ++pc_framebuffer().generation;
+}
 
 void draw_text(int x, int y, const char* text) {
   GraphState& g = graph_state();
   if (!g.initialised || !text || !*text) return;
+  if (last_text.same(g, x, y, text, pc_framebuffer())) {
+    plot_raster(g, last_text);
+    return;
+  }
+  last_text.valid = false;
+  std::vector<int64_t>& points = last_text.points;
   Scale s = current_scale();
   int units = 0;
   int length = text_length(text, s, &units);
@@ -167,13 +212,8 @@ void draw_text(int x, int y, const char* text) {
     }
   }
 
-  std::sort(points.begin(), points.end());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  int c = graph_device_colour(g, g.colour);
-  bool changed = false;
-  const PcFramebuffer& fb = pc_framebuffer();
-  for (int64_t p : points) changed |= graph_plot(g, int(p % fb.width), int(p / fb.width), c);
-  if (changed) ++pc_framebuffer().generation;
+  last_text.keep(g, x, y, text, pc_framebuffer());
+  plot_raster(g, last_text);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // speaker, sleeps, clock and break key, all handed to one front end.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <deque>
 
@@ -245,6 +246,14 @@ void pc_attach(PcFrontend* fe) {
 }
 
 PcFrontend* pc_frontend() { return frontend; }
+
+namespace {
+volatile sig_atomic_t shutdown_requested = 0;
+}
+
+void pc_shutdown_request() { shutdown_requested = 1; }
+bool pc_shutdown_requested() { return shutdown_requested != 0; }
+void pc_shutdown_reset() { shutdown_requested = 0; }
 
 void pc_speaker_beep() {
   if (frontend) frontend->bell();

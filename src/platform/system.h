@@ -35,3 +35,11 @@ void pc_break_check();   // the program side: call the handler if a break is pen
 // closed or the process told to terminate). Thrown from the console services
 // and caught by the program's entry, which then shuts down in order.
 struct PcShutdownRequest {};
+
+// The run was asked to end as Quit does (SIGTERM, SIGHUP, SIGINT, or the
+// terminal went away). pc_shutdown_request() only sets a flag, so a signal
+// handler may call it. The flag stays set for the rest of the run: a wait
+// that may never end (an output that takes nothing) polls it and gives up.
+void pc_shutdown_request();
+bool pc_shutdown_requested();
+void pc_shutdown_reset();  // a new run starts: no request

@@ -13,12 +13,9 @@ const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April"
 AppState app;
 int run_state = RUN_RUNNING;
 
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 void app_state_reset() {
-  static const int16_t DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   app = AppState{};
-  std::memcpy(app.days_in_month, DAYS, sizeof DAYS);
+  for (int m = 0; m < 12; ++m) app.days_in_month[m] = int16_t(days_in_month(m, prediction_year));
   app.month_names = MONTH_NAMES;
   app.printer_model = 46;
   std::strcpy(app.printer_port, "LPT1");
@@ -28,14 +25,8 @@ void app_state_reset() {
 }
 
 void compute_first_weekday() {
-  static const int16_t DAYS_BEFORE[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  // Days from 1 January 1990, a Monday, to the 1st of the month.
-  int days = 0;
-  for (int year = 1990; year < prediction_year; ++year) days += is_leap_year(year) ? 366 : 365;
-  int month = app.month >= 0 && app.month < 12 ? app.month : 0;
-  days += DAYS_BEFORE[month];
-  if (month > 1 && is_leap_year(prediction_year)) ++days;
-  app.first_weekday = int16_t((1 + days) % 7);
+  const int month = app.month >= 0 && app.month < 12 ? app.month : 0;
+  app.first_weekday = int16_t(first_weekday(month, prediction_year));
 }
 
 void set_default_date() {

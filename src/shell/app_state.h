@@ -4,8 +4,10 @@
 
 #include "textui/mouse_event.h"
 
-constexpr int prediction_year = 1994;
-bool is_leap_year(int year);
+#include "astro/calendar.h"
+
+// The year of every prediction the program makes.
+constexpr int prediction_year = DEFAULT_PREDICTION_YEAR;
 
 struct AppState {
   int16_t region;
@@ -25,8 +27,9 @@ struct AppState {
   char printer_port[10];   // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
-  // The chart's break returns to the menu's abort point: while it is armed
-  // (nonzero) the break handler unwinds to it.
+  // Nonzero while the main menu shows the chart. Nothing reads it: the
+  // chart's break handler throws ChartBreak, which the menu's chart entry
+  // catches.
   int16_t chart_abort_point;
 };
 

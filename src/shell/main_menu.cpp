@@ -40,20 +40,21 @@ int last_result = MENU_START_RESULT;
 
 void menu_colors() { pick_colors(MENU_ITEM_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR); }
 
-void disarm_abort_point() {
+void leave_chart_entry() {
   app.chart_abort_point = 0;
   pc_break_set_handler(nullptr);  // outside the chart the break key is an ordinary key
 }
 
-// Puts the text screen back and disarms the abort point however the chart
-// ends: a normal return, its break, or the program being told to end.
+// Marks the chart entry as active (chart_abort_point), then puts the text
+// screen back and clears the mark however the chart ends: a normal return,
+// its break, or the program being told to end.
 struct ChartScreenGuard {
   ChartScreenGuard() {
     save_screen();
     app.chart_abort_point = 1;
   }
   ~ChartScreenGuard() {
-    disarm_abort_point();
+    leave_chart_entry();
     restore_screen();
   }
   ChartScreenGuard(const ChartScreenGuard&) = delete;
@@ -65,9 +66,10 @@ void show_chart() {
   try {
     run_chart();
   } catch (const ChartBreak&) {
-    // The chart's break handler has closed graphics; the chart is simply over.
+    // The chart's break handler has closed graphics and thrown out of the
+    // chart to here; the chart is simply over.
   }
-  disarm_abort_point();
+  leave_chart_entry();
   pc_sleep_ms(500);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -71,7 +72,6 @@ int program_main(std::string* console_out) {
   set_text_attr(MAIN_ATTR);
   clear_screen(MAIN_ATTR);
   draw_box(0, 0, 24, 79, 3);
-  if (is_leap_year(prediction_year)) app.days_in_month[1] = 29;
   ProfileSession profile;  // reads it, and holds it until the end
   show_printer_line();
   main_menu_create();
@@ -82,6 +82,7 @@ int program_main(std::string* console_out) {
   bool fatal = false;
   std::string fatal_message;
   int fatal_status = 1;
+  std::exception_ptr unexpected;
   if (run_state == RUN_RUNNING) {
     try {
       if (profile.hold() != PROFILE_HELD)
@@ -95,6 +96,10 @@ int program_main(std::string* console_out) {
       fatal = true;
       fatal_message = chart_fatal.message;
       fatal_status = chart_fatal.status;
+    } catch (const std::exception&) {
+      // Anything else (memory ran out): the run still ends in order and the
+      // profile is written; the caller reports the error.
+      unexpected = std::current_exception();
     }
   }
 
@@ -121,19 +126,23 @@ int program_main(std::string* console_out) {
     console_message(console_out, PROFILE_ERROR_MESSAGE);
     return 1;
   }
+  int status = 1;
   switch (profile.save()) {
     case PROFILE_SAVED:
-      return 0;
+      status = 0;
+      break;
     case PROFILE_NOT_HELD:
       console_message(console_out,
                       profile.hold() == PROFILE_UNREADABLE ? PROFILE_UNREADABLE_MESSAGE : PROFILE_IN_USE_MESSAGE);
-      return 1;
+      break;
     case PROFILE_CHANGED:
       console_message(console_out, PROFILE_CHANGED_MESSAGE);
-      return 1;
+      break;
     case PROFILE_SAVE_FAILED:
+      console_message(console_out, PROFILE_ERROR_MESSAGE);
       break;
   }
-  console_message(console_out, PROFILE_ERROR_MESSAGE);
-  return 1;
+  // An unexpected error goes on to the caller once the profile is written.
+  if (unexpected) std::rethrow_exception(unexpected);
+  return status;
 }

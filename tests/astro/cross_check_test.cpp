@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "astro/rise_set.h"
@@ -154,14 +155,16 @@ std::vector<Case> cases() {
   return v;
 }
 
-void search_day(const Case& c, Body body) {
-  event_search.latitude = ddmm_to_degrees(int16_t(c.lat_ddmm)) * ASTRO_PI / 180;
-  event_search.longitude = -ddmm_to_degrees(int16_t(c.lon_ddmm)) * ASTRO_PI / 180;
-  event_search.zone = 6;
+EventSearch search_day(const Case& c, Body body) {
+  EventSearch s{};
+  s.latitude = ddmm_to_degrees(int16_t(c.lat_ddmm)) * ASTRO_PI / 180;
+  s.longitude = -ddmm_to_degrees(int16_t(c.lon_ddmm)) * ASTRO_PI / 180;
+  s.zone = 6;
   // 14:24 UT of the day before names the calendar date (see the event table).
-  event_search.day = day_number_from_date(c.month, c.day + 1, 1994) - 0.4;
-  event_search.body = body;
-  find_rise_set();
+  s.day = day_number_from_date(c.month, c.day + 1, 1994) - 0.4;
+  s.body = body;
+  find_rise_set(s);
+  return s;
 }
 
 }  // namespace
@@ -171,7 +174,7 @@ TEST(CrossCheck, SunriseAndSunsetAgreeWithNoaaWithinTwoMinutes) {
   for (const Case& c : cases()) {
     double lat = ddmm_to_degrees(int16_t(c.lat_ddmm)), lon = -ddmm_to_degrees(int16_t(c.lon_ddmm));
     double jd0 = JD_1994_JAN_1 + DAYS_BEFORE[c.month - 1] + c.day - 1;
-    search_day(c, SUN);
+    const EventSearch event_search = search_day(c, SUN);
     ASSERT_EQ(event_search.flags, 0);
     double rise = noaa_sun_event(jd0, lat, lon, true) / 60 - 6;
     double set = noaa_sun_event(jd0, lat, lon, false) / 60 - 6;
@@ -179,7 +182,8 @@ TEST(CrossCheck, SunriseAndSunsetAgreeWithNoaaWithinTwoMinutes) {
     EXPECT_NEAR(event_search.set, set, 2.0 / 60) << c.lat_ddmm << " " << c.lon_ddmm << " " << c.month << "/" << c.day;
     worst = std::max({worst, std::fabs(event_search.rise - rise), std::fabs(event_search.set - set)});
   }
-  std::printf("sun: %zu days, largest difference %.2f minutes\n", cases().size(), worst * 60);
+  // The figure goes to the test report (--gtest_output), not to stdout.
+  RecordProperty("sun_largest_difference_minutes", std::to_string(worst * 60));
 }
 
 TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
@@ -189,7 +193,7 @@ TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
     double lat = ddmm_to_degrees(int16_t(c.lat_ddmm)), lon = -ddmm_to_degrees(int16_t(c.lon_ddmm));
     double jd0 = JD_1994_JAN_1 + DAYS_BEFORE[c.month - 1] + c.day - 1 + 6.0 / 24;
     RefEvents ref = meeus_moon_events(jd0, lat, lon);
-    search_day(c, MOON);
+    const EventSearch event_search = search_day(c, MOON);
     ASSERT_EQ(event_search.flags & (NEVER_RISES | NEVER_SETS), 0);
     struct { bool missing; double got, want; } events[2] = {
         {(event_search.flags & NO_RISE) != 0, event_search.rise, ref.rise},
@@ -211,6 +215,7 @@ TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
     }
   }
   EXPECT_GT(compared, 400);
-  std::printf("moon: %d events compared, largest difference %.2f minutes; %d missing on both sides\n", compared,
-              worst * 60, missing_agree);
+  RecordProperty("moon_events_compared", compared);
+  RecordProperty("moon_largest_difference_minutes", std::to_string(worst * 60));
+  RecordProperty("moon_missing_on_both_sides", missing_agree);
 }

@@ -14,25 +14,27 @@ namespace {
 
 const EventTableInput LITTLE_ROCK{3, 3, 3430, 9133, 6};  // month and day replaced per case
 
-// Runs the table for a selected 1994 date as the chart does: the start is
-// 16:00 local standard time on the day before, with the local-clock zone.
-void run_table(int month, int day, EventTableInput in = LITTLE_ROCK) {
+const ClockZone EST5EDT{};
+
+// The table for a selected 1994 date (month 1-12) on a local clock.
+EventTable run_table(int month, int day, const ClockZone& clock = EST5EDT, EventTableInput in = LITTLE_ROCK) {
   in.month = int16_t(month - 1);
   in.day = int16_t(day);
-  compute_event_table(standard_time_1994(month, day - 1, 16, local_clock_zone_seconds()), in);
+  in.clock = clock;
+  return compute_event_table(in);
 }
 
 // Sun and moon times of one date searched directly in a given zone.
 EventRow searched(int month, int day, double zone, int16_t lat = 3430, int16_t lon = 9133) {
   EventRow r{};
-  set_search_day(month, day, SUN, zone, lat, lon);
-  find_rise_set();
-  r.sunrise = (event_search.flags & NO_RISE) ? 0.0 : event_search.rise;
-  r.sunset = (event_search.flags & NO_SET) ? 24.0 : event_search.set;
-  set_search_day(month, day, MOON, zone, lat, lon);
-  find_rise_set();
-  r.moonrise = (event_search.flags & NO_RISE) ? 0.0 : event_search.rise;
-  r.moonset = (event_search.flags & NO_SET) ? 24.0 : event_search.set;
+  EventSearch sun = search_record(month, day, SUN, zone, lat, lon);
+  find_rise_set(sun);
+  r.sunrise = (sun.flags & NO_RISE) ? 0.0 : sun.rise;
+  r.sunset = (sun.flags & NO_SET) ? 24.0 : sun.set;
+  EventSearch moon = search_record(month, day, MOON, zone, lat, lon);
+  find_rise_set(moon);
+  r.moonrise = (moon.flags & NO_RISE) ? 0.0 : moon.rise;
+  r.moonset = (moon.flags & NO_SET) ? 24.0 : moon.set;
   return r;
 }
 
@@ -43,14 +45,13 @@ void expect_row(const EventRow& got, const EventRow& want, const std::string& wh
   EXPECT_DOUBLE_EQ(got.moonset, want.moonset) << what;
 }
 
-std::string text(double hours) { return format_clock_time(hours); }
+std::string text(double hours) { return format_clock_time(hours).text; }
 
 }  // namespace
 
 // Rows on daylight time are searched in a zone one hour less: their clock
 // times are those of the standard zone plus one hour.
 TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
-  TzGuard tz(nullptr);  // EST5EDT
   struct { int month, day; bool daylight[4]; } cases[] = {
       {4, 3, {false, true, true, true}},
       {10, 30, {true, false, false, false}},
@@ -58,9 +59,8 @@ TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
       {1, 15, {false, false, false, false}},
   };
   for (auto& c : cases) {
-    run_table(c.month, c.day);
-    EventRow table[4];
-    for (int i = 0; i < 4; ++i) table[i] = event_table[i];
+    const EventTable t = run_table(c.month, c.day);
+    const EventRow* table = t.rows;
     for (int i = 0; i < 4; ++i) {
       // Row i is the date i - 1 days from the selected one.
       CalendarDate date = date_from_day_number(day_number_from_date(c.month, c.day - 1 + i, 1994));
@@ -70,53 +70,70 @@ TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
   }
 }
 
-TEST(EventTable, StatedTimesAndIllumination) {
-  TzGuard tz(nullptr);
-  run_table(4, 3);
-  EXPECT_EQ(text(event_table[0].sunrise), " 5:52");
-  EXPECT_EQ(text(event_table[0].sunset), "18:28");
-  EXPECT_EQ(text(event_table[1].sunrise), " 6:51");
-  EXPECT_NEAR(illumination[0], 53.6, 0.05);
-  double fall = (illumination[0] - illumination[3]) / 3;
+// Sunrise 5:52 and sunset 18:28 at 3430 9133 on April 2, the first day of
+// the April 3 table, 6:51 the next morning on daylight time.
+TEST(EventTable, TimesAndIlluminationAt3430N9133W) {
+  const EventTable april = run_table(4, 3);
+  EXPECT_EQ(text(april.rows[0].sunrise), " 5:52");
+  EXPECT_EQ(text(april.rows[0].sunset), "18:28");
+  EXPECT_EQ(text(april.rows[1].sunrise), " 6:51");
+  EXPECT_NEAR(april.illumination[0], 53.6, 0.05);
+  double fall = (april.illumination[0] - april.illumination[3]) / 3;
   EXPECT_NEAR(fall, 6.6, 0.1);
-  for (int i = 1; i < 4; ++i) EXPECT_LT(illumination[i], illumination[i - 1]);
+  for (int i = 1; i < 4; ++i) EXPECT_LT(april.illumination[i], april.illumination[i - 1]);
 
-  run_table(6, 21);
-  EXPECT_EQ(text(event_table[0].sunrise), " 5:54");
-  EXPECT_EQ(text(event_table[0].sunset), "20:22");
+  const EventTable june = run_table(6, 21);
+  EXPECT_EQ(text(june.rows[0].sunrise), " 5:54");
+  EXPECT_EQ(text(june.rows[0].sunset), "20:22");
+}
+
+// The year is part of the input: the same date in another year gives another
+// table, and the default year is 1994.
+TEST(EventTable, YearIsPartOfTheInput) {
+  EventTableInput in = LITTLE_ROCK;
+  EXPECT_EQ(in.year, 1994);
+  in.year = 1995;
+  const EventTable later = run_table(4, 3, EST5EDT, in);
+  const EventTable now = run_table(4, 3);
+  EXPECT_NE(later.illumination[0], now.illumination[0]);
+  EXPECT_NE(later.rows[1].moonrise, now.rows[1].moonrise);
+  // The sun repeats within minutes a year later, but April 2 1995 is the
+  // first Sunday of April: that row is on daylight time already.
+  EXPECT_NEAR(later.rows[0].sunrise - 1.0, now.rows[0].sunrise, 3.0 / 60);
+  EXPECT_EQ(event_window_start(in) - event_window_start(LITTLE_ROCK), int64_t(365) * 86400);
 }
 
 TEST(EventTable, NoDaylightWithoutADaylightZone) {
   for (const char* setting : {"CST6", "EST5"}) {
-    TzGuard tz(setting);
     for (int month : {4, 6, 10}) {
-      run_table(month, 3);
+      const EventTable t = run_table(month, 3, parse_clock_zone(setting));
       for (int i = 0; i < 4; ++i)
-        expect_row(event_table[i], searched(month, 2 + i, 6), std::string(setting) + " " + std::to_string(month) + " row " + std::to_string(i));
+        expect_row(t.rows[i], searched(month, 2 + i, 6), std::string(setting) + " " + std::to_string(month) + " row " + std::to_string(i));
     }
   }
 }
 
 TEST(EventTable, DaysWithoutAMoonriseOrAMoonset) {
-  TzGuard tz("CST6");
+  const ClockZone cst = parse_clock_zone("CST6");
   // January 4 has no moonrise, January 18 no moonset (row 1 of each table).
-  run_table(1, 4);
-  EXPECT_EQ(event_table[1].moonrise, 0.0);
-  EXPECT_NEAR(event_table[1].moonset, 11.345, 0.01);
-  EXPECT_GT(event_table[0].moonrise, 0.0);  // the neighbouring days have both
-  EXPECT_GT(event_table[2].moonrise, 0.0);
-  run_table(1, 18);
-  EXPECT_EQ(event_table[1].moonset, 24.0);
-  EXPECT_NEAR(event_table[1].moonrise, 10.666, 0.01);
-  EXPECT_LT(event_table[0].moonset, 24.0);
+  const EventTable jan4 = run_table(1, 4, cst);
+  EXPECT_EQ(jan4.rows[1].moonrise, 0.0);
+  EXPECT_NEAR(jan4.rows[1].moonset, 11.345, 0.01);
+  EXPECT_GT(jan4.rows[0].moonrise, 0.0);  // the neighbouring days have both
+  EXPECT_GT(jan4.rows[2].moonrise, 0.0);
+  const EventTable jan18 = run_table(1, 18, cst);
+  EXPECT_EQ(jan18.rows[1].moonset, 24.0);
+  EXPECT_NEAR(jan18.rows[1].moonrise, 10.666, 0.01);
+  EXPECT_LT(jan18.rows[0].moonset, 24.0);
 }
 
 TEST(EventTable, IlluminationAndNearnessRanges) {
-  TzGuard tz(nullptr);
   float ill_min = 100, ill_max = 0, near_min = 10, near_max = -10;
   for (int month = 1; month <= 12; ++month) {
     for (int day = 1; day <= 28; day += 3) {
-      run_table(month, day);
+      const EventTable t = run_table(month, day);
+      const float* illumination = t.illumination;
+      const float* nearness = t.nearness;
       for (int i = 0; i < 4; ++i) {
         ASSERT_GE(illumination[i], 0.0f);
         ASSERT_LE(illumination[i], 100.0f);
@@ -127,7 +144,6 @@ TEST(EventTable, IlluminationAndNearnessRanges) {
       }
     }
   }
-  std::printf("illumination %.2f to %.2f, nearness %.3f to %.3f\n", ill_min, ill_max, near_min, near_max);
   EXPECT_LT(ill_min, 5);
   EXPECT_GT(ill_max, 95);
   EXPECT_GE(near_min, 0.03f);
@@ -152,20 +168,18 @@ TEST(EventTable, IlluminationFromElongation) {
 // At a latitude where the sun never sets, the row holds 0.0 and 24.0 rather
 // than whatever an earlier search left in the record.
 TEST(EventTable, CircumpolarSunGivesWholeDay) {
-  TzGuard tz("CST6");
-  run_table(6, 21, EventTableInput{0, 0, 7000, 9133, 6});
+  const EventTable t = run_table(6, 21, parse_clock_zone("CST6"), EventTableInput{0, 0, 7000, 9133, 6});
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(event_table[i].sunrise, 0.0) << i;
-    EXPECT_EQ(event_table[i].sunset, 24.0) << i;
+    EXPECT_EQ(t.rows[i].sunrise, 0.0) << i;
+    EXPECT_EQ(t.rows[i].sunset, 24.0) << i;
   }
 }
 
 TEST(EventTable, ProgressHookTogglesInPairs) {
-  static int toggles;
-  toggles = 0;
-  set_toggle_working_hook([] { ++toggles; });
-  run_table(4, 3);
-  set_toggle_working_hook(nullptr);
+  int toggles = 0;
+  EventTableInput in = LITTLE_ROCK;
+  in.progress = {[](void* n) { ++*static_cast<int*>(n); }, &toggles};
+  run_table(4, 3, EST5EDT, in);
   EXPECT_EQ(toggles % 2, 0);
   EXPECT_GE(toggles, 4 * 2 * 8);  // eight searches, at least two passes per event
 }

@@ -9,32 +9,28 @@
 #include "search_fixture.h"
 
 namespace {
-int toggles = 0;
-void count_toggle() { ++toggles; }
-
+// Counts the progress calls of the searches it is given to.
 struct HookGuard {
-  HookGuard() {
-    toggles = 0;
-    set_toggle_working_hook(count_toggle);
-  }
-  ~HookGuard() { set_toggle_working_hook(nullptr); }
+  int toggles = 0;
+  ProgressHook hook() { return {[](void* c) { ++static_cast<HookGuard*>(c)->toggles; }, this}; }
 };
 }  // namespace
 
-TEST(SunRiseSet, StatedTimesAtLittleRock) {
+TEST(SunRiseSet, SunriseAndSunsetAt3430N9133W) {
   struct { int month, day; const char* rise; const char* set; } cases[] = {
       {4, 2, " 5:52", "18:28"}, {6, 20, " 4:54", "19:22"}, {12, 20, " 7:09", "16:59"},
   };
   for (auto& c : cases) {
     HookGuard hook;
-    set_search_day(c.month, c.day, SUN);
-    find_rise_set();
-    EXPECT_EQ(event_search.flags, 0);
-    EXPECT_STREQ(format_clock_time(event_search.rise), c.rise) << c.month << "/" << c.day;
-    EXPECT_STREQ(format_clock_time(event_search.set), c.set) << c.month << "/" << c.day;
+    EventSearch s = search_record(c.month, c.day, SUN);
+    s.progress = hook.hook();
+    find_rise_set(s);
+    EXPECT_EQ(s.flags, 0);
+    EXPECT_STREQ(format_clock_time(s.rise).text, c.rise) << c.month << "/" << c.day;
+    EXPECT_STREQ(format_clock_time(s.set).text, c.set) << c.month << "/" << c.day;
     // Three passes for each event, two toggles per pass: the indicator ends
     // as it began.
-    EXPECT_EQ(toggles, 12) << c.month << "/" << c.day;
+    EXPECT_EQ(hook.toggles, 12) << c.month << "/" << c.day;
   }
 }
 
@@ -42,39 +38,41 @@ TEST(MoonRiseSet, DaysWithoutARiseOrASet) {
   HookGuard hook;
   // 1994 January 4: the moon rises after the following midnight. rise keeps
   // its earlier value; the set search still runs and finds the set.
-  set_search_day(1, 4, MOON);
-  event_search.rise = -7.0;
-  find_rise_set();
-  EXPECT_EQ(event_search.flags, NO_RISE);
-  EXPECT_LT(event_search.pass, 6);  // the set search settled
-  EXPECT_EQ(event_search.rise, -7.0);
-  EXPECT_NEAR(event_search.set, 11.345, 0.01);
-  EXPECT_EQ(toggles % 2, 0);
+  EventSearch s = search_record(1, 4, MOON);
+  s.progress = hook.hook();
+  s.rise = -7.0;
+  find_rise_set(s);
+  EXPECT_EQ(s.flags, NO_RISE);
+  EXPECT_LT(s.pass, 6);  // the set search settled
+  EXPECT_EQ(s.rise, -7.0);
+  EXPECT_NEAR(s.set, 11.345, 0.01);
+  EXPECT_EQ(hook.toggles % 2, 0);
 
   // 1994 January 18: it sets after the following midnight.
-  set_search_day(1, 18, MOON);
-  event_search.set = -9.0;
-  find_rise_set();
-  EXPECT_EQ(event_search.flags, NO_SET);
-  EXPECT_EQ(event_search.pass, 6);
-  EXPECT_EQ(event_search.set, -9.0);
-  EXPECT_NEAR(event_search.rise, 10.666, 0.01);
-  EXPECT_EQ(toggles % 2, 0);
+  s = search_record(1, 18, MOON);
+  s.progress = hook.hook();
+  s.set = -9.0;
+  find_rise_set(s);
+  EXPECT_EQ(s.flags, NO_SET);
+  EXPECT_EQ(s.pass, 6);
+  EXPECT_EQ(s.set, -9.0);
+  EXPECT_NEAR(s.rise, 10.666, 0.01);
+  EXPECT_EQ(hook.toggles % 2, 0);
 }
 
 TEST(MoonRiseSet, ParallaxOfTheLastEvaluation) {
-  set_search_day(4, 3, MOON);
-  find_rise_set();
-  ASSERT_EQ(event_search.flags, 0);
+  EventSearch s = search_record(4, 3, MOON);
+  find_rise_set(s);
+  ASSERT_EQ(s.flags, 0);
   // The parallax lies in the moon's range and is kept in single precision.
-  EXPECT_GT(event_search.last_parallax, 0.01568f);
-  EXPECT_LT(event_search.last_parallax, 0.01790f);
-  double t = day_start(event_search.day - event_search.zone / 24) + (12 + event_search.zone) / 24 +
-             event_search.offset / 24;
-  locate_body(t);
-  float p = event_search.last_parallax;
-  locate_body(t + 0.5);
-  EXPECT_NE(event_search.last_parallax, p);
+  EXPECT_GT(s.last_parallax, 0.01568f);
+  EXPECT_LT(s.last_parallax, 0.01790f);
+  double t = day_start(s.day - s.zone / 24) + (12 + s.zone) / 24 +
+             s.offset / 24;
+  locate_body(s, t);
+  float p = s.last_parallax;
+  locate_body(s, t + 0.5);
+  EXPECT_NE(s.last_parallax, p);
 }
 
 TEST(RiseSetSidereal, Status) {
@@ -122,20 +120,20 @@ TEST(RiseSetSearch, NeverRisesNeverSets) {
   };
   for (auto& c : cases) {
     HookGuard hook;
-    set_search_day(c.month, c.day, SUN, 6, c.lat);
-    event_search.rise = -1;
-    event_search.set = -2;
-    find_rise_set();
-    EXPECT_EQ(event_search.flags, c.flags) << c.month << "/" << c.day << " " << c.lat;
-    EXPECT_EQ(event_search.rise, -1);
-    EXPECT_EQ(event_search.set, -2);
-    EXPECT_EQ(toggles, 0);  // ended at the noon position, before any pass
+    EventSearch s = search_record(c.month, c.day, SUN, 6, c.lat);
+    s.progress = hook.hook();
+    s.rise = -1;
+    s.set = -2;
+    find_rise_set(s);
+    EXPECT_EQ(s.flags, c.flags) << c.month << "/" << c.day << " " << c.lat;
+    EXPECT_EQ(s.rise, -1);
+    EXPECT_EQ(s.set, -2);
+    EXPECT_EQ(hook.toggles, 0);  // ended at the noon position, before any pass
   }
 }
 
 TEST(RiseSetSearch, WithoutAHookNothingHappens) {
-  set_toggle_working_hook(nullptr);
-  set_search_day(4, 2, SUN);
-  find_rise_set();
-  EXPECT_EQ(event_search.flags, 0);
+  EventSearch s = search_record(4, 2, SUN);
+  find_rise_set(s);
+  EXPECT_EQ(s.flags, 0);
 }

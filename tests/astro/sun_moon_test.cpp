@@ -12,7 +12,7 @@ constexpr double DEG = ASTRO_PI / 180;
 constexpr double ARCSEC = DEG / 3600;
 }  // namespace
 
-TEST(Kepler, StatedCases) {
+TEST(Kepler, TrueAndEccentricAnomalies) {
   struct { double m, e, nu, ecc; } cases[] = {
       {0.0, 0.016751, 0.0, 0.0},
       {7.0, 0.016751, 0.7392, 0.7280},
@@ -29,7 +29,7 @@ TEST(Kepler, StatedCases) {
   EXPECT_EQ(solve_kepler(0.0, 0.5).true_anomaly, 0.0);
 }
 
-TEST(Sun, StatedPositions) {
+TEST(Sun, LongitudeAndDistanceOn1994April3And1992October13) {
   struct { double d, longitude_deg, longitude_tol, distance, distance_tol; } cases[] = {
       {34425.5, 13.009, 0.0005, 0.99978, 0.000005},       // 1994 April 3
       {33888.5, 199.90601, 0.000005, 0.99760, 0.000005},  // 1992 October 13
@@ -46,13 +46,10 @@ TEST(Sun, StatedPositions) {
   }
 }
 
-TEST(Nutation, StatedValuesAndIndependentSeries) {
+TEST(Nutation, On1994April3AndAgainstAnIndependentSeries) {
   Nutation n = nutation(34425.5);
   EXPECT_NEAR(n.longitude / ARCSEC, 14.3, 0.05);
   EXPECT_NEAR(n.obliquity / ARCSEC, -4.7, 0.05);
-  Nutation again = nutation(34425.5);
-  EXPECT_EQ(again.longitude, n.longitude);
-  EXPECT_EQ(again.obliquity, n.obliquity);
   // The four-term series of the node and the mean longitudes (J2000 epoch)
   // agrees to within half an arc-second.
   for (double d = 32873.5; d < 36525.5; d += 97.3) {
@@ -72,7 +69,6 @@ TEST(Obliquity, MeanObliquity) {
   EXPECT_NEAR(mean_obliquity(0) / DEG, 23.45229444, 1e-12);
   // The IAU value at J2000 is 23 26' 21.448".
   EXPECT_NEAR(mean_obliquity(36525) / DEG, 23 + 26 / 60.0 + 21.448 / 3600, 0.1 / 3600);
-  EXPECT_EQ(mean_obliquity(34425.5), mean_obliquity(34425.5));
 }
 
 TEST(EclipticToEquatorial, AgreesWithTheDirectFormulas) {
@@ -100,7 +96,7 @@ TEST(EclipticToEquatorial, AgreesWithTheDirectFormulas) {
   EXPECT_NEAR(equinox.declination, 0, 1e-12);
 }
 
-TEST(Moon, StatedPositions) {
+TEST(Moon, PositionsOn1992April12And1994April3) {
   struct { double d, longitude, latitude, parallax; } cases[] = {
       {33704.5, 133.161589, -3.229316, 0.991970},  // 1992 April 12
       {34425.5, 281.490616, 3.781979, 0.961369},   // 1994 April 3
@@ -123,11 +119,10 @@ TEST(Moon, RangesThroughTheNineties) {
     min_p = std::min(min_p, m.parallax / DEG);
     max_p = std::max(max_p, m.parallax / DEG);
   }
-  std::printf("1990-1999: latitude %.5f to %.5f, parallax %.5f to %.5f degrees\n", min_beta, max_beta, min_p, max_p);
   EXPECT_GE(min_beta, -5.31);
   EXPECT_LE(max_beta, 5.31);
   EXPECT_GT(max_beta, 5.2);  // the series does reach the inclination
-  // The stated bounds are rounded to three places.
+  // The parallax stays within 0.8985 and 1.0255 degrees.
   EXPECT_GE(min_p, 0.8985);
   EXPECT_LE(max_p, 1.0255);
   for (double d : {-40000.3, -1.0, 0.0, 1e5 + 0.7}) {

@@ -5,14 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "astro/calendar.h"
 #include "tz_guard.h"
 
-int32_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds) {
+int64_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds) {
   static const int DAYS_BEFORE[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   return 757382400 + zone_seconds + (DAYS_BEFORE[month - 1] + day - 1) * 86400 + hour * 3600;
 }
 
-TEST(DayNumber, StatedValues) {
+TEST(DayNumber, KnownJulianDays) {
   struct { int month; double day; int year; double expected; } cases[] = {
       {1, 0.5, 1900, 0.0},        {1, 1.5, 2000, 36525.0}, {10, 15.0, 1582, -115859.5},
       {1, 1.0, 1994, 34333.5},    {4, 3.0, 1994, 34425.5},
@@ -61,8 +62,6 @@ TEST(TimeBase, RangeAndDayStart) {
 
 TEST(TimeBase, SiderealTime) {
   EXPECT_NEAR(greenwich_sidereal(34425.5, 0), 12.7396, 0.00005);
-  // A second call for the same 0h comes from the cache and is identical.
-  EXPECT_EQ(sidereal_at_0h(34425.5), sidereal_at_0h(34425.5));
   // The sidereal day is 1.002737908 of a clock day.
   EXPECT_NEAR(greenwich_sidereal(34425.5, 6), 12.7396 + 6 * 1.002737908, 0.00005);
   // Local sidereal time: east longitude in hours added, reduced to [0, 24).
@@ -89,22 +88,17 @@ TEST(TimeBase, FormatClockTime) {
       {23.995, " 0:00"}, {24.0, "24:00"}, {5.86923, " 5:52"}, {18.46555, "18:28"},
       {9.9917, "10:00"}, {9.99, " 9:59"},   {10.0 + 29.4 / 60, "10:29"}, {10.0 + 29.6 / 60, "10:30"},
   };
-  for (auto& c : cases) EXPECT_STREQ(format_clock_time(c.hours), c.text) << c.hours;
-  // One buffer, overwritten by every call.
-  const char* first = format_clock_time(1.0);
-  const char* second = format_clock_time(2.0);
-  EXPECT_EQ(first, second);
-  EXPECT_STREQ(first, " 2:00");
+  for (auto& c : cases) EXPECT_STREQ(format_clock_time(c.hours).text, c.text) << c.hours;
 }
 
 TEST(LocalClock, DaylightFlagAt1600StandardTime) {
-  TzGuard tz(nullptr);  // default EST5EDT
-  ASSERT_EQ(local_clock_zone_seconds(), 5 * 3600);
+  const ClockZone est{};  // EST5EDT
+  ASSERT_EQ(est.zone_seconds, 5 * 3600);
   struct { int month, day; bool daylight; } cases[] = {
       {1, 15, false}, {4, 2, false}, {4, 3, true}, {6, 21, true}, {10, 29, true}, {10, 30, false}, {12, 20, false},
   };
   for (auto& c : cases) {
-    LocalClock lc = local_clock(standard_time_1994(c.month, c.day, 16, 5 * 3600));
+    LocalClock lc = local_clock(standard_time_1994(c.month, c.day, 16, 5 * 3600), est);
     EXPECT_EQ(lc.daylight, c.daylight) << c.month << "/" << c.day;
     EXPECT_EQ(lc.hour, c.daylight ? 17 : 16) << c.month << "/" << c.day;
     EXPECT_EQ(lc.month, c.month - 1);
@@ -113,17 +107,17 @@ TEST(LocalClock, DaylightFlagAt1600StandardTime) {
 }
 
 TEST(LocalClock, SwitchesAtTwoStandardTime) {
-  TzGuard tz("CST6CDT");
+  const ClockZone cst = parse_clock_zone("CST6CDT");
   const int32_t zone = 6 * 3600;
-  ASSERT_EQ(local_clock_zone_seconds(), zone);
-  EXPECT_FALSE(local_clock(standard_time_1994(4, 3, 2, zone) - 1).daylight);
-  LocalClock on = local_clock(standard_time_1994(4, 3, 2, zone));
+  ASSERT_EQ(cst.zone_seconds, zone);
+  EXPECT_FALSE(local_clock(standard_time_1994(4, 3, 2, zone) - 1, cst).daylight);
+  LocalClock on = local_clock(standard_time_1994(4, 3, 2, zone), cst);
   EXPECT_TRUE(on.daylight);
   EXPECT_EQ(on.hour, 3);
-  EXPECT_TRUE(local_clock(standard_time_1994(10, 30, 2, zone) - 1).daylight);
-  EXPECT_FALSE(local_clock(standard_time_1994(10, 30, 2, zone)).daylight);
+  EXPECT_TRUE(local_clock(standard_time_1994(10, 30, 2, zone) - 1, cst).daylight);
+  EXPECT_FALSE(local_clock(standard_time_1994(10, 30, 2, zone), cst).daylight);
   // 23:30 standard time on daylight time is 00:30 of the next day.
-  LocalClock late = local_clock(standard_time_1994(6, 30, 23, zone) + 1800);
+  LocalClock late = local_clock(standard_time_1994(6, 30, 23, zone) + 1800, cst);
   EXPECT_EQ(late.month, 6);
   EXPECT_EQ(late.mday, 1);
   EXPECT_EQ(late.hour, 0);
@@ -131,8 +125,8 @@ TEST(LocalClock, SwitchesAtTwoStandardTime) {
 }
 
 TEST(LocalClock, BrokenDownRecord) {
-  TzGuard tz("EST5");
-  LocalClock c = local_clock(standard_time_1994(4, 3, 16, 5 * 3600) + 7 * 60 + 9);
+  const ClockZone est = parse_clock_zone("EST5");
+  LocalClock c = local_clock(standard_time_1994(4, 3, 16, 5 * 3600) + 7 * 60 + 9, est);
   EXPECT_EQ(c.year, 1994);
   EXPECT_EQ(c.yday, 92);
   EXPECT_EQ(c.month, 3);
@@ -142,7 +136,7 @@ TEST(LocalClock, BrokenDownRecord) {
   EXPECT_EQ(c.second, 9);
   EXPECT_EQ(c.weekday, 0);  // a Sunday
   EXPECT_FALSE(c.daylight);
-  LocalClock epoch = local_clock(0);  // 1969-12-31 19:00 EST, a Wednesday
+  LocalClock epoch = local_clock(0, est);  // 1969-12-31 19:00 EST, a Wednesday
   EXPECT_EQ(epoch.year, 1969);
   EXPECT_EQ(epoch.yday, 364);
   EXPECT_EQ(epoch.hour, 19);
@@ -159,11 +153,69 @@ TEST(LocalClock, TzForms) {
       {"America/Chicago", 5 * 3600, true}, {"CST6 ", 5 * 3600, true},
   };
   for (auto& c : cases) {
-    TzGuard tz(c.tz);
-    EXPECT_EQ(local_clock_zone_seconds(), c.zone) << c.tz;
-    EXPECT_EQ(local_clock_has_daylight(), c.daylight) << c.tz;
-    LocalClock summer = local_clock(standard_time_1994(7, 1, 16, c.zone));
+    const ClockZone zone = parse_clock_zone(c.tz);
+    EXPECT_EQ(zone.zone_seconds, c.zone) << c.tz;
+    EXPECT_EQ(zone.daylight, c.daylight) << c.tz;
+    LocalClock summer = local_clock(standard_time_1994(7, 1, 16, c.zone), zone);
     EXPECT_EQ(summer.daylight, c.daylight) << c.tz;
     EXPECT_EQ(summer.hour, c.daylight ? 17 : 16) << c.tz;
   }
+  // The environment's setting, and EST5EDT without one.
+  {
+    TzGuard tz("MST7");
+    EXPECT_EQ(clock_zone_from_environment().zone_seconds, 7 * 3600);
+    EXPECT_FALSE(clock_zone_from_environment().daylight);
+  }
+  TzGuard tz(nullptr);
+  EXPECT_EQ(clock_zone_from_environment().zone_seconds, 5 * 3600);
+  EXPECT_TRUE(clock_zone_from_environment().daylight);
+}
+
+// Instants past 2038 need 64 bits: 2040-07-01 16:00 CST is on daylight time.
+TEST(LocalClock, InstantsBeyond32Bits) {
+  const ClockZone cst = parse_clock_zone("CST6CDT");
+  const int64_t t = date_midnight(6, 1, 2040, 6 * 3600) + 16 * 3600;
+  ASSERT_GT(t, int64_t(INT32_MAX));
+  LocalClock c = local_clock(t, cst);
+  EXPECT_EQ(c.year, 2040);
+  EXPECT_EQ(c.month, 6);
+  EXPECT_EQ(c.mday, 1);
+  EXPECT_EQ(c.hour, 17);
+  EXPECT_TRUE(c.daylight);
+  EXPECT_EQ(c.weekday, 0);  // a Sunday
+}
+
+TEST(Calendar, MonthsWeekdaysAndMidnights) {
+  struct {
+    int year;
+    bool leap;
+    int february;
+    int first_weekday_january, first_weekday_march;
+    int64_t january_1;  // 00:00 UT, seconds since 1970
+  } cases[] = {
+      {1994, false, 28, 6, 2, 757382400},  {1990, false, 28, 1, 4, 631152000},
+      {1996, true, 29, 1, 5, 820454400},   {1900, false, 28, 1, 4, -2208988800},
+      {2000, true, 29, 6, 3, 946684800},   {1969, false, 28, 3, 6, -31536000},
+      {2100, false, 28, 5, 1, 4102444800},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(is_leap_year(c.year), c.leap) << c.year;
+    EXPECT_EQ(days_in_month(1, c.year), c.february) << c.year;
+    EXPECT_EQ(first_weekday(0, c.year), c.first_weekday_january) << c.year;
+    EXPECT_EQ(first_weekday(2, c.year), c.first_weekday_march) << c.year;
+    EXPECT_EQ(seconds_since_1970(0, 1, c.year), c.january_1) << c.year;
+    EXPECT_EQ(date_midnight(0, 1, c.year, 6 * 3600), c.january_1 + 6 * 3600) << c.year;
+    EXPECT_EQ(day_of_year(2, 1, c.year), c.leap ? 60 : 59) << c.year;
+    int days = 0;
+    for (int m = 0; m < 12; ++m) days += days_in_month(m, c.year);
+    EXPECT_EQ(days, c.leap ? 366 : 365) << c.year;
+    EXPECT_EQ(seconds_since_1970(0, 1, c.year + 1) - c.january_1, int64_t(days) * 86400) << c.year;
+  }
+  // A day past the month's end runs on into the next month, as the chart's
+  // window start relies on for the day after the 31st.
+  EXPECT_EQ(seconds_since_1970(3, 31, 1994), seconds_since_1970(4, 1, 1994));
+  const CivilDate d = civil_from_days(days_since_1970(1, 29, 1996));
+  EXPECT_EQ(d.year, 1996);
+  EXPECT_EQ(d.month, 1);
+  EXPECT_EQ(d.day, 29);
 }

@@ -1,6 +1,7 @@
 // Sets "TZ" for the life of a test and restores the earlier value.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -30,4 +31,4 @@ class TzGuard {
 // Seconds since 1970 of a 1994 date at a standard-time hour, built as the
 // chart builds its start instant: 1994-01-01 00:00 UT plus the local-clock
 // zone plus the days and hours.
-int32_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds);
+int64_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds);

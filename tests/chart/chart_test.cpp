@@ -17,6 +17,7 @@
 #include "astro/event_table.h"
 #include "chart/activity.h"
 #include "chart/chart.h"
+#include "chart/session.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
@@ -24,6 +25,7 @@
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "textui/mouse.h"
+#include "../astro/tz_guard.h"
 
 namespace {
 
@@ -85,8 +87,8 @@ int clock_box_pixels() { return lit_pixels(639 - 66, 18, 639 - 2, 25); }
 
 class ChartTest : public ::testing::Test {
  protected:
+  TzGuard tz_{"CST6CDT"};
   void SetUp() override {
-    setenv("TZ", "CST6CDT", 1);
     app_state_reset();
     app.place_name = "Little Rock";
     app.latitude = 3445;
@@ -148,36 +150,37 @@ TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
   Picture first;
   std::vector<float> kept;
   fe.then([&] {
-      EXPECT_EQ(chart.passes, 1);
+      EXPECT_EQ(running_chart()->state.passes, 1);
       first = screen();
-      kept.assign(std::begin(activity_curve), std::end(activity_curve));
+      kept.assign(running_chart()->curve.begin(), running_chart()->curve.end());
       EXPECT_GT(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);
       EXPECT_GT(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);
       // A recomputation would overwrite this; day 0's sun is up at the first
       // column either way, so the picture does not change.
-      event_table[0].sunrise = 1.0;
+      running_chart()->table.rows[0].sunrise = 1.0;
     })
       .key('T')
       .then([&] {
-        EXPECT_EQ(chart.passes, 2);
-        EXPECT_EQ(chart.species_toggle, 1);
-        EXPECT_EQ(chart.cursor_column, 638);
-        EXPECT_EQ(event_table[0].sunrise, 1.0);
-        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), std::begin(activity_curve)));
+        EXPECT_EQ(running_chart()->state.passes, 2);
+        EXPECT_EQ(running_chart()->state.species_toggle, 1);
+        EXPECT_EQ(running_chart()->state.cursor_column, 638);
+        EXPECT_EQ(running_chart()->table.rows[0].sunrise, 1.0);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), running_chart()->curve.begin()));
         EXPECT_EQ(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);     // no leaders
         EXPECT_EQ(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);  // no names
         EXPECT_GT(count_colour(WHITE, 1, 100, 637, 445), 0);        // the curve is there
       })
       .key('t')
       .then([&] {
-        EXPECT_EQ(chart.passes, 3);
-        EXPECT_EQ(chart.species_toggle, 0);
+        EXPECT_EQ(running_chart()->state.passes, 3);
+        EXPECT_EQ(running_chart()->state.species_toggle, 0);
         EXPECT_TRUE(screen() == first);
       })
       .key(27);
-  run_chart();
+  const ChartState end = run_chart();
   EXPECT_FALSE(pc_framebuffer().active);
-  EXPECT_FALSE(chart.redraw_only);
+  EXPECT_EQ(end.passes, 3);
+  EXPECT_EQ(running_chart(), nullptr);
 }
 
 // The moon notes line of a redraw, drawn from kept figures set beforehand,
@@ -205,8 +208,8 @@ TEST_F(ChartTest, MoonNotesNameStrictExtremesOnly) {
   for (const Case& c : cases) {
     fe.then([&c] {
         for (int d = 0; d < 4; ++d) {
-          illumination[d] = c.illum[d];
-          nearness[d] = c.near[d];
+          running_chart()->table.illumination[d] = c.illum[d];
+          running_chart()->table.nearness[d] = c.near[d];
         }
       })
         .key('T')
@@ -230,8 +233,8 @@ TEST_F(ChartTest, CursorStaysWithinThePlotForKeysButNotForTheMouse) {
   start_mouse();
   auto at = [&](int column, bool clock_shown) {
     fe.then([&, column, clock_shown] {
-      EXPECT_EQ(chart.cursor_column, column);
-      EXPECT_EQ(chart.cursor_slot, column - 1);
+      EXPECT_EQ(running_chart()->state.cursor_column, column);
+      EXPECT_EQ(running_chart()->state.cursor_slot, column - 1);
       if (clock_shown)
         EXPECT_GT(clock_box_pixels(), 0) << "column " << column;
       else
@@ -260,6 +263,15 @@ TEST_F(ChartTest, CursorStaysWithinThePlotForKeysButNotForTheMouse) {
   at(7, true);
   repeat(SCAN_LEFT, 6);
   at(1, true);
+  fe.ext(SCAN_LEFT);
+  at(1, true);
+  // Ctrl+Left moves ten columns only from column 12 on.
+  repeat(SCAN_RIGHT, 10);
+  at(11, true);
+  fe.ext(SCAN_CTRL_LEFT);
+  at(11, true);
+  fe.ext(SCAN_RIGHT).ext(SCAN_CTRL_LEFT);
+  at(2, true);
   fe.ext(SCAN_LEFT);
   at(1, true);
   fe.mouse_move(-20, 0);
@@ -297,8 +309,7 @@ TEST_F(ChartTest, BreakKeyClosesGraphicsAndUnwinds) {
     fe.keys(before).ctrl_break();
     EXPECT_THROW(run_chart(), ChartBreak);
     EXPECT_FALSE(pc_framebuffer().active);
-    EXPECT_FALSE(chart.working_showing);
-    EXPECT_FALSE(chart.redraw_only);
+    EXPECT_EQ(running_chart(), nullptr);
     // The handler is gone again: a break now is noticed by nobody.
     pc_break_raise();
     EXPECT_NO_THROW(pc_break_check());
@@ -321,13 +332,16 @@ TEST_F(ChartTest, TextStyleErrorClosesGraphicsWithTheMessage) {
   EXPECT_FALSE(pc_framebuffer().active);
 }
 
-TEST(ChartDates, MidnightAndDisplayClass) {
-  setenv("TZ", "CST6CDT", 1);
-  EXPECT_EQ(chart_date_midnight(0, 1), 757382400 + 6 * 3600);
-  EXPECT_EQ(chart_date_midnight(3, 3), 757382400 + 6 * 3600 + 92 * 86400);
-  EXPECT_EQ(chart_date_midnight(11, 31), 757382400 + 6 * 3600 + 364 * 86400);
-  setenv("TZ", "EST5", 1);
-  EXPECT_EQ(chart_date_midnight(0, 1), 757382400 + 5 * 3600);
+TEST(ChartDates, WindowStartAndDisplayClass) {
+  // 16:00 local standard time of the day before the date.
+  EventTableInput in{0, 1, 3445, 9217, 6};
+  in.clock = parse_clock_zone("CST6CDT");
+  EXPECT_EQ(event_window_start(in), 757382400 + 6 * 3600 - 8 * 3600);
+  in.month = 3;
+  in.day = 3;
+  EXPECT_EQ(event_window_start(in), 757382400 + 6 * 3600 + 91 * 86400 + 16 * 3600);
+  in.clock = parse_clock_zone("EST5");
+  EXPECT_EQ(event_window_start(in), 757382400 + 5 * 3600 + 91 * 86400 + 16 * 3600);
   EXPECT_EQ(chart_display_class(199), 0);
   EXPECT_EQ(chart_display_class(200), 0);
   EXPECT_EQ(chart_display_class(349), 1);

@@ -34,22 +34,22 @@ struct Recorder : SweepEvents {
 class CurveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "CST6", 1);  // no daylight: column 1 reads 16:00, midnights at 81, 321, 561
-    // January 10, 1994 at 00:00 CST, less a day, plus 16 hours.
-    activity_window_start = 757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600;
-    activity_redraw_only = false;
     for (int d = 0; d < 4; ++d) {
-      event_table[d] = NEVER_UP;
-      illumination[d] = 50.0f;
-      nearness[d] = 0.0f;
+      table.rows[d] = NEVER_UP;
+      table.illumination[d] = 50.0f;
+      table.nearness[d] = 0.0f;
     }
-    clear_activity_curve();
   }
-  void TearDown() override { activity_redraw_only = false; }
+  void sweep(SweepEvents* events = nullptr) { curve = compute_activity_curve(table, window, false, events); }
+  EventTable table{};
+  // CST6 has no daylight: column 1 reads 16:00, midnights at 81, 321, 561.
+  // January 10, 1994 at 00:00 CST, less a day, plus 16 hours.
+  const ActivityWindow window{757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600, parse_clock_zone("CST6")};
+  ActivityCurve curve{};
   // Expects curve values over inclusive column ranges.
-  static void expect_ranges(std::initializer_list<std::tuple<int, int, float>> ranges) {
+  void expect_ranges(std::initializer_list<std::tuple<int, int, float>> ranges) {
     for (auto [from, to, v] : ranges)
-      for (int k = from; k <= to; ++k) EXPECT_FLOAT_EQ(activity_curve[k], v) << "column " << k;
+      for (int k = from; k <= to; ++k) EXPECT_FLOAT_EQ(curve[k], v) << "column " << k;
   }
 };
 
@@ -62,10 +62,11 @@ TEST(DayFactor, PhaseAndSeasonTerms) {
       {50, 10, 0.0f},  {50, 8, 0.0f},  {0, 10, 1.0f},   {100, 10, 1.0f},
       {100, 14, 3.0f}, {75, 12, 1.5f}, {25, 9.5, 0.5f}, {50, 11, 0.5f},
   };
+  EventTable table{};
   for (const Case& c : cases) {
-    illumination[2] = c.illum;
-    event_table[2] = {6.0, 6.0 + c.length, 0, 0};
-    EXPECT_FLOAT_EQ(day_factor(2), c.expected) << c.illum << "% " << c.length << " h";
+    table.illumination[2] = c.illum;
+    table.rows[2] = {6.0, 6.0 + c.length, 0, 0};
+    EXPECT_FLOAT_EQ(day_factor(table, 2), c.expected) << c.illum << "% " << c.length << " h";
   }
 }
 
@@ -86,25 +87,25 @@ TEST(UpTests, MoonWrapsSunDoesNot) {
 TEST_F(CurveTest, BaselineChangesAfterEachMidnightColumn) {
   const float want[4] = {0.0f, 1.0f, 2.0f, 3.0f};
   for (int d = 0; d < 4; ++d) {
-    illumination[d] = 50.0f;
-    event_table[d].sunset = event_table[d].sunrise + 10.0 + 2.0 * want[d];
+    table.illumination[d] = 50.0f;
+    table.rows[d].sunset = table.rows[d].sunrise + 10.0 + 2.0 * want[d];
   }
   Recorder rec;
-  compute_activity_curve(&rec);
+  sweep(&rec);
   EXPECT_EQ(rec.midnights, (std::vector<int>{81, 321, 561}));
   EXPECT_EQ(rec.columns, 638);
   expect_ranges({{0, 81, 0.0f}, {82, 321, 1.0f}, {322, 561, 2.0f}, {562, 638, 3.0f}, {639, 639, 0.0f}});
 }
 
 TEST_F(CurveTest, MoonWindowAcrossMidnight) {
-  event_table[0].moonrise = 20.0;  // rises at column 41, does not set on day 0
-  event_table[0].moonset = 24.0;
-  event_table[1].moonrise = 0.0;  // no rise on day 1, sets at 3:00 (column 111)
-  event_table[1].moonset = 3.0;
-  nearness[0] = 0.5f;
-  nearness[1] = 0.6f;
+  table.rows[0].moonrise = 20.0;  // rises at column 41, does not set on day 0
+  table.rows[0].moonset = 24.0;
+  table.rows[1].moonrise = 0.0;  // no rise on day 1, sets at 3:00 (column 111)
+  table.rows[1].moonset = 3.0;
+  table.nearness[0] = 0.5f;
+  table.nearness[1] = 0.6f;
   Recorder rec;
-  compute_activity_curve(&rec);
+  sweep(&rec);
   ASSERT_EQ(rec.moon.size(), 1u);
   EXPECT_EQ(rec.moon[0], (Recorder::Window{41, 112, 0, 1}));
   EXPECT_EQ(rec.moon_columns.front(), 41);
@@ -118,14 +119,14 @@ TEST_F(CurveTest, MoonWindowAcrossMidnight) {
 }
 
 TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
-  event_table[0].moonrise = 10.0;  // already up at 16:00, sets 18:00: window 1-22
-  event_table[0].moonset = 18.0;
-  event_table[2].moonrise = 20.0;  // rises at column 521 ...
-  event_table[2].moonset = 24.0;
-  event_table[3].moonrise = 0.0;  // ... and is up through the end
-  event_table[3].moonset = 24.0;
+  table.rows[0].moonrise = 10.0;  // already up at 16:00, sets 18:00: window 1-22
+  table.rows[0].moonset = 18.0;
+  table.rows[2].moonrise = 20.0;  // rises at column 521 ...
+  table.rows[2].moonset = 24.0;
+  table.rows[3].moonrise = 0.0;  // ... and is up through the end
+  table.rows[3].moonset = 24.0;
   Recorder rec;
-  compute_activity_curve(&rec);
+  sweep(&rec);
   ASSERT_EQ(rec.moon.size(), 2u);
   EXPECT_EQ(rec.moon[0], (Recorder::Window{1, 22, 0, 0}));
   EXPECT_EQ(rec.moon[1], (Recorder::Window{521, 638, 2, 3}));
@@ -143,11 +144,11 @@ TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
 
 TEST_F(CurveTest, SunBumpsAndEdges) {
   // Ten-hour days keep the baseline at 0.
-  event_table[0] = {6.15, 16.15, 30.0, 31.0};  // up at 16:00 and 16:06, down at column 3
-  event_table[1] = {8.0, 18.0, 30.0, 31.0};    // 161 to 261, closed at 262
-  event_table[3] = {7.0, 17.0, 30.0, 31.0};    // rises at 631, still up after 638
+  table.rows[0] = {6.15, 16.15, 30.0, 31.0};  // up at 16:00 and 16:06, down at column 3
+  table.rows[1] = {8.0, 18.0, 30.0, 31.0};    // 161 to 261, closed at 262
+  table.rows[3] = {7.0, 17.0, 30.0, 31.0};    // rises at 631, still up after 638
   Recorder rec;
-  compute_activity_curve(&rec);
+  sweep(&rec);
   ASSERT_EQ(rec.sun.size(), 2u);
   EXPECT_EQ(rec.sun[0], (Recorder::Window{1, 3, 0, 0}));
   EXPECT_EQ(rec.sun[1], (Recorder::Window{161, 262, 1, 0}));
@@ -158,66 +159,61 @@ TEST_F(CurveTest, SunBumpsAndEdges) {
 }
 
 TEST_F(CurveTest, SunUpAtBothEndsGetsOnlyItsSunriseBump) {
-  for (int d = 0; d < 4; ++d) event_table[d] = {0.0, 24.0, 30.0, 31.0};
-  compute_activity_curve();
+  for (int d = 0; d < 4; ++d) table.rows[d] = {0.0, 24.0, 30.0, 31.0};
+  sweep();
   // day length 24: season term 7 on every day.
   expect_ranges({{0, 0, 5.0f}, {1, 6, 12.0f}, {7, 638, 7.0f}, {639, 639, 0.0f}});
 }
 
 TEST_F(CurveTest, RedrawOnlyWalksTheSameEventsAndAddsNothing) {
-  event_table[0].moonrise = 10.0;
-  event_table[0].moonset = 18.0;
-  event_table[1] = {6.0, 18.0, 2.0, 9.0};
-  illumination[1] = 0.0f;
+  table.rows[0].moonrise = 10.0;
+  table.rows[0].moonset = 18.0;
+  table.rows[1] = {6.0, 18.0, 2.0, 9.0};
+  table.illumination[1] = 0.0f;
   Recorder fresh;
-  compute_activity_curve(&fresh);
-  float kept[CURVE_COLUMNS];
-  std::copy(std::begin(activity_curve), std::end(activity_curve), kept);
-  ASSERT_GT(kept[200], 0.0f);
+  sweep(&fresh);
+  ASSERT_GT(curve[200], 0.0f);
 
-  activity_redraw_only = true;
   Recorder redraw;
-  compute_activity_curve(&redraw);
+  const ActivityCurve added = compute_activity_curve(table, window, true, &redraw);
   EXPECT_EQ(redraw.moon, fresh.moon);
   EXPECT_EQ(redraw.sun, fresh.sun);
   EXPECT_EQ(redraw.moon_columns, fresh.moon_columns);
-  for (int k = 0; k < CURVE_COLUMNS; ++k) EXPECT_EQ(activity_curve[k], kept[k]) << k;
+  for (int k = 0; k < CURVE_COLUMNS; ++k) EXPECT_EQ(added[k], 0.0f) << k;
 }
 
 int toggles = 0;
-void count_toggle() { ++toggles; }
+const ProgressHook COUNT_TOGGLES{[](void*) { ++toggles; }, nullptr};
 
 TEST_F(CurveTest, SmoothingKeepsLevelsZeroesEndsAndTogglesSixTimes) {
-  for (float& v : activity_curve) v = 15.0f;
+  for (float& v : curve) v = 15.0f;
   toggles = 0;
-  set_toggle_working_hook(count_toggle);
-  smooth_activity_curve(2.5);
-  set_toggle_working_hook(nullptr);
+  curve = smooth_activity_curve(curve, 2.5, COUNT_TOGGLES);
   EXPECT_EQ(toggles, 6);
-  for (int k : {0, 1, 638, 639}) EXPECT_EQ(activity_curve[k], 0.0f) << k;
+  for (int k : {0, 1, 638, 639}) EXPECT_EQ(curve[k], 0.0f) << k;
   for (int k : {2, 3, 636, 637}) {
-    EXPECT_GT(activity_curve[k], 0.0f) << k;
-    EXPECT_LT(activity_curve[k], 2.5f) << k;
+    EXPECT_GT(curve[k], 0.0f) << k;
+    EXPECT_LT(curve[k], 2.5f) << k;
   }
   // The zeros at the ends reach two columns further in per pass.
-  EXPECT_LT(activity_curve[9], 2.5f);
-  EXPECT_LT(activity_curve[630], 2.5f);
-  for (int k = 10; k <= 629; ++k) EXPECT_FLOAT_EQ(activity_curve[k], 2.5f) << k;
+  EXPECT_LT(curve[9], 2.5f);
+  EXPECT_LT(curve[630], 2.5f);
+  for (int k = 10; k <= 629; ++k) EXPECT_FLOAT_EQ(curve[k], 2.5f) << k;
 }
 
 TEST_F(CurveTest, SmoothingSpreadsAnImpulseSymmetricallyAndKeepsItsMass) {
-  activity_curve[320] = 15.0f;
-  smooth_activity_curve(1.0);
+  curve[320] = 15.0f;
+  curve = smooth_activity_curve(curve, 1.0);
   double sum = 0;
-  for (float v : activity_curve) sum += v;
+  for (float v : curve) sum += v;
   EXPECT_NEAR(sum, 1.0, 1e-6);
-  EXPECT_EQ(activity_curve[309], 0.0f);
-  EXPECT_EQ(activity_curve[331], 0.0f);
-  EXPECT_GT(activity_curve[310], 0.0f);
-  EXPECT_GT(activity_curve[330], 0.0f);
+  EXPECT_EQ(curve[309], 0.0f);
+  EXPECT_EQ(curve[331], 0.0f);
+  EXPECT_GT(curve[310], 0.0f);
+  EXPECT_GT(curve[330], 0.0f);
   for (int d = 1; d <= 10; ++d) {
-    EXPECT_FLOAT_EQ(activity_curve[320 - d], activity_curve[320 + d]);
-    EXPECT_LT(activity_curve[320 + d], activity_curve[320 + d - 1]);
+    EXPECT_FLOAT_EQ(curve[320 - d], curve[320 + d]);
+    EXPECT_LT(curve[320 + d], curve[320 + d - 1]);
   }
 }
 
@@ -264,13 +260,11 @@ TEST(Species, RankingKeepsTableOrderOnTies) {
 }
 
 TEST(Species, RankingDayOfTheLastColumn) {
-  setenv("TZ", "CST6", 1);
+  const ClockZone cst = parse_clock_zone("CST6");
   // Window for December 29: ends December 31 at 07:42, day 364 + 2.
-  activity_window_start = 757382400 + 6 * 3600 + (334 + 29 - 1) * 86400 - 86400 + 16 * 3600;
-  EXPECT_EQ(species_ranking_day(), 366);
+  EXPECT_EQ(species_ranking_day({757382400 + 6 * 3600 + (334 + 29 - 1) * 86400 - 86400 + 16 * 3600, cst}), 366);
   // January 10: ends January 12, day 11 + 2.
-  activity_window_start = 757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600;
-  EXPECT_EQ(species_ranking_day(), 13);
+  EXPECT_EQ(species_ranking_day({757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600, cst}), 13);
 }
 
 }  // namespace

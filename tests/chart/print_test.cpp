@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "chart/chart.h"
+#include "chart/session.h"
+#include "../astro/tz_guard.h"
 #include "chart/print_flow.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
@@ -37,8 +39,8 @@ size_t nonzero(const std::vector<unsigned char>& bytes) {
 
 class ChartPrint : public ::testing::Test {
  protected:
+  TzGuard tz_{"CST6CDT"};
   void SetUp() override {
-    setenv("TZ", "CST6CDT", 1);
     app_state_reset();
     app.place_name = "Little Rock";
     app.latitude = 3445;
@@ -98,7 +100,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           first = read_file("F0403.DAT");
           EXPECT_EQ(first.size(), blank.size());
           EXPECT_GT(nonzero(first), nonzero(blank) + 500) << "the chart prints as ink, mode " << mode;
-          EXPECT_EQ(chart.cursor_column, 637);
+          EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key('P')
         .then([&] {
@@ -106,7 +108,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           EXPECT_TRUE(second == first) << "a complete second job of the unchanged chart, mode " << mode;
         })
         .ext(SCAN_LEFT)
-        .then([&] { EXPECT_EQ(chart.cursor_column, 636); })
+        .then([&] { EXPECT_EQ(running_chart()->state.cursor_column, 636); })
         .key(27);
     run_chart();
     EXPECT_EQ(fe.pending(), 0u);
@@ -138,7 +140,7 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
 
 // The chart's status line as its framebuffer rows.
 std::vector<uint8_t> status_line() {
-  const ChartLayout& l = CHART_LAYOUTS[chart.display_class];
+  const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
   const PcFramebuffer& fb = pc_framebuffer();
   return std::vector<uint8_t>(fb.pixels + l.status_top * fb.width, fb.pixels + (l.status_bottom + 1) * fb.width);
 }
@@ -148,7 +150,7 @@ std::vector<uint8_t> status_line_with(const char* text) {
   chart_status(text);
   std::vector<uint8_t> with = status_line();
   PcFramebuffer& fb = pc_framebuffer();
-  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[chart.display_class].status_top * fb.width);
+  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
   return with;
 }
 
@@ -211,7 +213,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
         .ext(SCAN_LEFT)  // the outcome stays until a key, which the chart then takes
         .then([&] {
           EXPECT_TRUE(status_line() == ready);
-          EXPECT_EQ(chart.cursor_column, 637);
+          EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key(27);
     run_chart();

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "astro/event_table.h"
 #include "chart/activity.h"
 #include "chart/chart.h"
+#include "chart/session.h"
 #include "cli/cli.h"
 #include "cli/formats.h"
 #include "cli/prediction.h"
@@ -56,11 +58,12 @@ ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, in
       run.width = fb.width;
       run.height = fb.height;
       run.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
-      std::copy(std::begin(activity_curve), std::end(activity_curve), run.curve);
-      std::copy(std::begin(event_table), std::end(event_table), run.rows);
-      std::copy(std::begin(illumination), std::end(illumination), run.illumination);
-      std::copy(std::begin(nearness), std::end(nearness), run.nearness);
-      rank_species(species_ranking_day(), run.order);
+      const ChartSession& session = *running_chart();
+      std::copy(session.curve.begin(), session.curve.end(), run.curve);
+      std::copy(std::begin(session.table.rows), std::end(session.table.rows), run.rows);
+      std::copy(std::begin(session.table.illumination), std::end(session.table.illumination), run.illumination);
+      std::copy(std::begin(session.table.nearness), std::end(session.table.nearness), run.nearness);
+      rank_species(species_ranking_day(session.window), run.order);
     }).key(27);
   pc_attach(&fe);
   run_chart();
@@ -284,7 +287,7 @@ TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
   for (const double lat : {CLI_LATITUDE_LIMIT, -CLI_LATITUDE_LIMIT}) {
     const CliPlace place{CliPlace::COORDINATES, "", "", "", int16_t(lat * 100), -1000, -1, 0, 0, 0};
     for (int month = 1; month <= 12; ++month)
-      for (int day = 1; day <= cli_days_in_month(1994, month); ++day) {
+      for (int day = 1; day <= days_in_month(month - 1, 1994); ++day) {
         const EventRow r = predict_day(place, 1994, month, day).rows[1];
         ASSERT_TRUE(r.sunrise != 0.0 && r.sunset != 24.0) << lat << " " << month << "-" << day;
         ASSERT_FALSE(r.moonrise == 0.0 && r.moonset == 24.0) << lat << " " << month << "-" << day;

@@ -31,11 +31,14 @@ TEST_F(GarbageInput, MenuScreenUnchangedAndQuitStillWorks) {
       "\xff\xfe\xc3\x28\xe2\x82\xf8\x88\x80\x80\x80",  // invalid UTF-8
       "\x1b[I\x1b[O\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16q",  // focus and unknown finals
       "\x1b[\x01\x1b[12\x7f",                         // sequences cut by a stray byte
+      "\x1b]0;title\x07\x1b]11;?\x1b\\",                // OSC strings, BEL and ST
+      "\x1bP1$r0m\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\",     // DCS, PM, SOS
+      "\x1b[6;100000;100000t\x1b[6;1000;1000t",        // cell sizes nobody asked for
   };
   // After each piece the menu must still be the one reading keys: 'g' opens
   // the information window, a blank closes it, and the screen is as before.
   auto menu_answers = [&](const std::string& what) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the escape timeout
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the escape timeout
     send_bytes("g");
     EXPECT_TRUE(wait_for("Strike a key", 3000)) << what << "\n" << screen();
     send_bytes(" ");
@@ -50,6 +53,20 @@ TEST_F(GarbageInput, MenuScreenUnchangedAndQuitStillWorks) {
   menu_answers("a runaway parameter string");
   send_bytes("\x1b_" + std::string(5000, 'z'));
   menu_answers("a runaway terminal answer");
+  // Overlong ones that do end: dropped whole, their tails typed nowhere.
+  send_bytes("\x1b[" + std::string(5000, '1') + "c");
+  menu_answers("an overlong control sequence");
+  send_bytes("\x1b]0;" + std::string(5000, 'c') + "\x07");
+  menu_answers("an overlong OSC string");
+  // The chart after a huge cell-size report opens and comes back at once.
+  send_bytes("\x1b[6;100000;100000t");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  send_bytes("c");
+  for (int t = 0; t < 5000 && screen().find("Quit") != std::string::npos; t += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(screen().find("Quit"), std::string::npos) << screen();
+  send_bytes(" ");
+  EXPECT_TRUE(wait_screen(menu, 5000)) << screen();
 
   e2e::run(tmux + "send-keys h");
   EXPECT_EQ(status(), 0) << screen();

@@ -1,4 +1,6 @@
 // The real program in a real terminal: tmux at 80 x 25.
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "tmux_session.h"
@@ -114,14 +116,53 @@ TEST_F(Tmux, TerminationInADialogWritesTheProfileAndRestoresTheTerminal) {
   EXPECT_EQ(flags(), "0 1 0\n");
 }
 
-TEST_F(Tmux, CrashSignalRestoresTheTerminal) {
-  start();
+TEST_F(Tmux, TerminationWhileAPrinterTakesNothingEndsAsQuitDoes) {
+  // A FIFO held open but never read: the fourth chart print fills it and the
+  // printer stalls. SIGTERM still ends the run in order, profile written.
+  ASSERT_EQ(mkfifo((dir / "lp.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()), 0);
+  start("LUNAFIN_LPT1=lp.fifo");
   ASSERT_TRUE(wait_for("Quit")) << screen();
-  signal("SEGV");
-  EXPECT_NE(status(), 0);
+  run(tmux + "send-keys c");
+  for (int t = 0; t < 10000 && screen().find("Quit") != std::string::npos; t += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 4; ++i) {
+    run(tmux + "send-keys p");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  }
+  signal("TERM");
+  EXPECT_EQ(status(), 0) << screen();
+  EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
   EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
   EXPECT_EQ(flags(), "0 1 0\n");
-  EXPECT_FALSE(fs::exists(dir / "userpro.fil"));  // a crash writes nothing
+}
+
+TEST_F(Tmux, SignalsThatEndTheProcessRestoreTheTerminalAndLeaveTheProfile) {
+  // A crash, and the signals whose default ends the process: the terminal
+  // comes back and the profile is left as it was (here: none).
+  for (const char* sig : {"SEGV", "QUIT", "USR1", "ALRM"}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir / "status");
+    run(tmux + "kill-server 2>/dev/null");
+    start();
+    ASSERT_TRUE(wait_for("Quit")) << screen();
+    signal(sig);
+    EXPECT_NE(status(), 0);
+    EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+    EXPECT_EQ(flags(), "0 1 0\n");
+    EXPECT_FALSE(fs::exists(dir / "userpro.fil"));
+  }
+}
+
+TEST_F(Tmux, NoQueryBecomesThePaneTitle) {
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  std::string title = run(tmux + "display -p '#{pane_title}'");
+  EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
+  run(tmux + "send-keys h");
+  EXPECT_EQ(status(), 0);
+  title = run(tmux + "display -p '#{pane_title}'");
+  EXPECT_EQ(title.find("Gi="), std::string::npos) << title;
 }
 
 TEST_F(Tmux, NoColorGivesTheMonochromeScreen) {

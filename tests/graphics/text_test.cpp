@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frontend/headless/headless.h"
 #include "platform/framebuffer.h"
@@ -313,3 +314,47 @@ TEST(TextStyle, FontsMustBeRegisteredAndErrorsLeaveTheStyle) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<uint8_t> screen_pixels() {
+  const PcFramebuffer& fb = pc_framebuffer();
+  return std::vector<uint8_t>(fb.pixels, fb.pixels + fb.width * fb.height);
+}
+}  // namespace
+
+// The same string at the same point again reuses its pixels; any change of
+// style in between must draw it anew, exactly as a first drawing would.
+TEST_F(Text, RepeatedStringFollowsEveryStyleChange) {
+  struct Change {
+    const char* what;
+    void (*apply)();
+  } changes[] = {
+      {"size", [] { settextstyle(SMALL_FONT, HORIZ_DIR, 5); }},
+      {"font", [] { settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4); }},
+      {"direction", [] { settextstyle(SMALL_FONT, VERT_DIR, 4); }},
+      {"justification", [] { settextjustify(LEFT_TEXT, TOP_TEXT); }},
+      {"user size", [] {
+         settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+         setusercharsize(3, 1, 3, 4);
+       }},
+  };
+  auto base = [] {
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+  };
+  for (const Change& c : changes) {
+    base();
+    cleardevice();
+    outtextxy(320, 240, "Working");
+    const std::vector<uint8_t> before = screen_pixels();
+    cleardevice();
+    c.apply();
+    outtextxy(320, 240, "Working");
+    const std::vector<uint8_t> after_change = screen_pixels();
+    outtextxy(10, 10, "other");  // a first drawing of the changed style
+    cleardevice();
+    outtextxy(320, 240, "Working");
+    EXPECT_TRUE(after_change == screen_pixels()) << c.what;
+    EXPECT_FALSE(after_change == before) << c.what;
+  }
+}

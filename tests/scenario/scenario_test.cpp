@@ -10,16 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "chart/session.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
@@ -306,12 +310,15 @@ TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
   fe_.then([&] { std::memcpy(menu_screen, pc_text_page().cells, PC_PAGE_BYTES); });
   fe_.keys("c").then([&] {
     in_chart = pc_framebuffer().active;
+    // The menu marks its chart entry while the chart runs.
     EXPECT_NE(app.chart_abort_point, 0);
+    EXPECT_NE(running_chart(), nullptr);
     slept_in_chart = fe_.slept_ms();
   });
   fe_.key(27).then([&] {
     EXPECT_FALSE(pc_framebuffer().active);
     EXPECT_EQ(app.chart_abort_point, 0);
+    EXPECT_EQ(running_chart(), nullptr);
     EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
     // The text screen as it was, but for the highlight, which moved to entry 0.
     const uint8_t* now = pc_text_page().cells;
@@ -333,7 +340,10 @@ TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
 TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
   int64_t slept_in_chart = 0;
   fe_.keys("c").then([&] { slept_in_chart = fe_.slept_ms(); }).ctrl_break().then([&] {
+    // The break handler threw out of the chart: its session is gone, the
+    // menu's chart entry has caught the break and cleared its mark.
     EXPECT_FALSE(pc_framebuffer().active);
+    EXPECT_EQ(running_chart(), nullptr);
     EXPECT_EQ(app.chart_abort_point, 0);
     EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
     EXPECT_EQ(fe_.char_at(7, 18), 0xC9);
@@ -444,6 +454,16 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
   }
   unsetenv("LUNAFIN_LPT1");
   close(reader);
+}
+
+TEST_F(Scenario, AnUnexpectedErrorStillWritesTheProfileAndRestoresTheScreen) {
+  // Choices made, then the run fails (memory ran out): the screen comes back,
+  // the choices are saved, and the error goes on to the caller to report.
+  fe_.keys("ac").keys("fae").then([] { throw std::bad_alloc(); });
+  EXPECT_THROW(program_main(&console_), std::bad_alloc);
+  expect_user_screen_restored();
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"),
+            std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 }
 
 // The profile cannot be written: the menu is drawn but not run, the user's

@@ -34,8 +34,8 @@ TEST(Calendar, FirstWeekdayOf1994MatchesTheCivilCalendar) {
     gmtime_r(&t, &check);
     EXPECT_EQ(app.first_weekday, check.tm_wday) << "month " << month;
   }
-  const int stated[][2] = {{0, 6}, {3, 5}, {11, 4}};  // January Saturday, April Friday, December Thursday
-  for (const auto& s : stated) {
+  const int first_weekdays[][2] = {{0, 6}, {3, 5}, {11, 4}};  // 1994: January Saturday, April Friday, December Thursday
+  for (const auto& s : first_weekdays) {
     app.month = int16_t(s[0]);
     compute_first_weekday();
     EXPECT_EQ(app.first_weekday, s[1]) << "month " << s[0];

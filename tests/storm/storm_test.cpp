@@ -446,10 +446,14 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   } catch (const HeadlessScriptEnd&) {
     ADD_FAILURE() << "the program waited for input with nothing left to give\n" << fe.screen_text();
   }
-  std::printf("[ storm    ] seed %u: %d events, %d main menu checks, %d charts, %d print keys and %d breaks in the "
-              "chart, %d special places at the end\n",
-              seed, driver.events, driver.menu_checks, driver.charts, driver.chart_prints, driver.chart_breaks,
-              int(special_count));
+  // The seed's figures go to the test report (--gtest_output), not stdout.
+  ::testing::Test::RecordProperty("seed", int(seed));
+  ::testing::Test::RecordProperty("events", driver.events);
+  ::testing::Test::RecordProperty("menu_checks", driver.menu_checks);
+  ::testing::Test::RecordProperty("charts", driver.charts);
+  ::testing::Test::RecordProperty("chart_prints", driver.chart_prints);
+  ::testing::Test::RecordProperty("chart_breaks", driver.chart_breaks);
+  ::testing::Test::RecordProperty("special_places_at_the_end", int(special_count));
   ASSERT_FALSE(driver.failed);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(console, "");

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "frontend/terminal/terminal.h"
 #include "platform/console.h"
@@ -24,6 +25,8 @@ class Pty : public testing::Test {
  protected:
   void SetUp() override {
     setenv("TERM", "xterm-256color", 1);
+    unsetenv("TMUX");
+    unsetenv("STY");
     unsetenv("COLORTERM");
     unsetenv("NO_COLOR");
     open_pty(80, 25);
@@ -51,6 +54,17 @@ class Pty : public testing::Test {
       s.append(buf, size_t(n));
     }
     return s;
+  }
+  // A VGA picture in the framebuffer, every pixel `colour`.
+  PcFramebuffer& vga_picture(uint8_t colour) {
+    PcFramebuffer& fb = pc_framebuffer();
+    fb.active = true;
+    fb.width = 640;
+    fb.height = 480;
+    fb.colours = 16;
+    std::memset(fb.pixels, colour, sizeof fb.pixels);
+    ++fb.generation;
+    return fb;
   }
   void type(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
   std::vector<int> queued() {
@@ -155,6 +169,49 @@ TEST_F(Pty, TerminationSignalsEndTheProgramAsQuitDoes) {
   }
 }
 
+TEST_F(Pty, TerminationEndsTheRunWhileTheTerminalTakesNothing) {
+  // Nobody reads the terminal, so output stops; SIGTERM comes while the
+  // program is writing. The output is given up, the run ends as Quit does
+  // and the terminal's modes come back. In a child, so a hang shows as one.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int code = 1;
+    {
+      TerminalFrontend fe(slave, slave);
+      pc_attach(&fe);
+      std::thread term([] {
+        usleep(300000);
+        kill(getpid(), SIGTERM);
+      });
+      try {
+        for (int i = 0;; ++i) {
+          for (int row = 0; row < PC_ROWS; ++row) {
+            pc_video_set_cursor(row, 0);
+            pc_video_write_char_attr(uint8_t('A' + i % 26), uint8_t(0x10 + i % 7), PC_COLS);
+          }
+          fe.present(true);
+          fe.poll_input();
+        }
+      } catch (const PcShutdownRequest&) {
+        code = 0;
+      }
+      term.join();
+      pc_attach(nullptr);
+    }
+    _exit(code);
+  }
+  int status = -1;
+  for (int t = 0; t < 100 && waitpid(pid, &status, WNOHANG) == 0; ++t) usleep(100000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "still writing 10 s after SIGTERM";
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Pty, HangupEndsTheProgram) {
   TerminalFrontend fe(slave, slave);
   pc_attach(&fe);
@@ -212,14 +269,8 @@ TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
     TerminalFrontend fe(slave, slave);
     pc_attach(&fe);
     type(c.answer);
-    PcFramebuffer& fb = pc_framebuffer();
-    fb.active = true;
-    fb.width = 640;
-    fb.height = 480;
-    fb.colours = 16;
-    std::memset(fb.pixels, 0, sizeof fb.pixels);
+    PcFramebuffer& fb = vga_picture(0);
     for (int x = 0; x < 640; ++x) fb.pixels[240 * 640 + x] = 14;
-    ++fb.generation;
     fe.graphics_changed(true);
     EXPECT_EQ(fe.graphics_protocol(), c.protocol);
     output();
@@ -246,31 +297,129 @@ TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
   }
 }
 
-TEST_F(Pty, CrashRestoresTheTerminalAndStillDies) {
-  termios before{};
-  tcgetattr(slave, &before);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    TerminalFrontend fe(slave, slave);
-    ssize_t n = write(slave, "RUNNING", 7);
-    (void)n;
-    abort();
+TEST_F(Pty, EverySignalThatEndsTheProcessRestoresTheTerminalFirst) {
+  // Crashes and the signals whose default ends the process: the terminal is
+  // put back, then the signal ends the process as it would have.
+  for (int sig : {SIGABRT, SIGSEGV, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPROF, SIGRTMIN + 2}) {
+    termios before{};
+    tcgetattr(slave, &before);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TerminalFrontend fe(slave, slave);
+      ssize_t n = write(slave, "RUNNING", 7);
+      (void)n;
+      raise(sig);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);  // re-raised, not swallowed
+    std::string out = output();
+    size_t running = out.find("RUNNING");
+    ASSERT_NE(running, std::string::npos) << sig;
+    std::string after = out.substr(running + 7);
+    EXPECT_NE(after.find("\x1b[?1049l"), std::string::npos) << sig;  // off the alternate screen
+    EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << sig;    // cursor back
+    EXPECT_NE(after.find("\x1b[?1003l"), std::string::npos) << sig;  // mouse off
+    termios now{};
+    tcgetattr(slave, &now);
+    EXPECT_EQ(now.c_lflag, before.c_lflag) << sig;
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGABRT);  // re-raised, not swallowed
-  std::string out = output();
-  size_t running = out.find("RUNNING");
-  ASSERT_NE(running, std::string::npos);
-  std::string after = out.substr(running + 7);
-  EXPECT_NE(after.find("\x1b[?1049l"), std::string::npos);  // off the alternate screen
-  EXPECT_NE(after.find("\x1b[?25h"), std::string::npos);    // cursor back
-  EXPECT_NE(after.find("\x1b[?1003l"), std::string::npos);  // mouse off
-  termios now{};
-  tcgetattr(slave, &now);
-  EXPECT_EQ(now.c_lflag, before.c_lflag);
+}
+
+TEST_F(Pty, AnswersCountOnlyWhileTheyAreAwaited) {
+  // After the device attributes answered, a kitty or sixel answer, or a
+  // window or cell size, is no answer to us: nothing changes.
+  for (const char* late : {"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c", "\x1b[4;340;1200t"}) {
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    type("\x1b[?1;2c");
+    fe.wait_input(50);
+    type(late);
+    fe.wait_input(50);
+    EXPECT_EQ(fe.best_graphics_mode(), 2) << late;  // the window's pixels are still unknown
+    fe.graphics_changed(true);
+    EXPECT_EQ(fe.graphics_protocol(), GraphicsProtocol::SYMBOLS) << late;
+    fe.graphics_changed(false);
+    pc_attach(nullptr);
+  }
+  // Sizes beyond any real terminal's count for nothing even when awaited: the
+  // chart's frame stays small and is drawn at once.
+  TerminalFrontend fe(slave, slave);
+  pc_attach(&fe);
+  type("\x1b[6;100000;100000t\x1b[4;99999;99999t\x1b[?62;4c");
+  PcFramebuffer& fb = vga_picture(1);
+  fe.graphics_changed(true);
+  EXPECT_EQ(fe.graphics_protocol(), GraphicsProtocol::SIXEL);
+  EXPECT_EQ(fe.best_graphics_mode(), 2);
+  output();
+  fe.present(true);
+  std::string frame = output();
+  EXPECT_GT(frame.size(), 100u);
+  EXPECT_LT(frame.size(), 4u << 20);
+  fe.graphics_changed(false);
+  fb.active = false;
+  pc_attach(nullptr);
+}
+
+TEST_F(Pty, EscapeWaitsForTheRestOfASplitSequence) {
+  // An arrow split by 60 ms (a slow link) is still the arrow; ESCDELAY sets
+  // the wait as it does for ncurses programs.
+  struct Case {
+    const char* escdelay;
+    int gap_ms;
+    std::vector<int> keys;
+  } cases[] = {
+      {nullptr, 60, {0, 80}},    // Down
+      {"300", 200, {0, 80}},
+      {"20", 60, {27, '[', 'B'}},  // the user asked for a short wait
+  };
+  for (const Case& c : cases) {
+    if (c.escdelay)
+      setenv("ESCDELAY", c.escdelay, 1);
+    else
+      unsetenv("ESCDELAY");
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    // The rest comes while the program waits for a key.
+    type("\x1b");
+    std::thread rest([&] {
+      usleep(useconds_t(c.gap_ms) * 1000);
+      type("[B");
+    });
+    fe.wait_input(1000);
+    rest.join();
+    fe.wait_input(500);
+    fe.poll_input();
+    EXPECT_EQ(queued(), c.keys) << (c.escdelay ? c.escdelay : "default") << " " << c.gap_ms;
+    pc_attach(nullptr);
+  }
+  unsetenv("ESCDELAY");
+  EXPECT_EQ(escape_delay_ms(nullptr), 150);
+  EXPECT_EQ(escape_delay_ms("25"), 25);
+  EXPECT_EQ(escape_delay_ms("x"), 150);
+  EXPECT_EQ(escape_delay_ms("99999999999"), 10000);
+}
+
+TEST_F(Pty, NoImageQueryInsideAMultiplexer) {
+  // tmux and screen take an APC string as the pane's title.
+  for (const char* var : {"TMUX", "STY"}) {
+    setenv(var, "/tmp/tmux-1000/default,1,0", 1);
+    {
+      TerminalFrontend fe(slave, slave);
+      std::string init = output();
+      EXPECT_EQ(init.find("\x1b_G"), std::string::npos) << var;
+      EXPECT_NE(init.find("\x1b[c"), std::string::npos) << var;
+      type("\x1b_Gi=31;OK\x1b\\\x1b[?1;2c");
+      fe.graphics_changed(true);
+      EXPECT_EQ(fe.graphics_protocol(), GraphicsProtocol::SYMBOLS) << var;
+    }
+    unsetenv(var);
+  }
+  TerminalFrontend fe(slave, slave);
+  EXPECT_NE(output().find("\x1b_Gi=31,s=1,v=1,a=q"), std::string::npos);  // outside one it is asked
 }
 
 TEST_F(Pty, GraphicsModeFollowsThePixelsTheWindowHas) {

@@ -58,6 +58,38 @@ TEST(FrameBox, FillsTheTerminalAtFourToThree) {
   EXPECT_EQ(b.col, 0);
 }
 
+TEST(FrameBox, PicturesDrawnHereAreCappedWhateverTheWindowSays) {
+  struct Case {
+    int rows, cols, cell_w, cell_h;
+  } cases[] = {
+      {25, 80, 64, 128},      // the largest cells a terminal may report
+      {1000, 1000, 64, 128},  // and a window of a million of them
+      {65535, 65535, 8, 16},  // the largest size the kernel can carry
+      {25, 80, 8, 16},        // an ordinary terminal stays as it was
+  };
+  for (const Case& c : cases) {
+    for (GraphicsProtocol p : {GraphicsProtocol::SIXEL, GraphicsProtocol::SYMBOLS}) {
+      FrameBox b = frame_box(c.rows, c.cols, c.cell_w, c.cell_h, p);
+      EXPECT_LE(long(b.cols) * b.cell_w, MAX_PICTURE_W) << c.rows << "x" << c.cols;
+      EXPECT_LE(long(b.rows) * b.cell_h, MAX_PICTURE_H) << c.rows << "x" << c.cols;
+      EXPECT_GE(b.cols, 1);
+      EXPECT_LE(b.col + b.cols, c.cols);
+      EXPECT_LE(b.row + b.rows, c.rows);
+    }
+  }
+  FrameBox ordinary = frame_box(25, 80, 8, 16, GraphicsProtocol::SIXEL);
+  EXPECT_EQ(ordinary.cols, 64);  // 24 rows of 16 pixels: 512 x 384
+  EXPECT_EQ(ordinary.cell_w, 8);
+  // A huge window still gives a sixel frame of bounded size, quickly.
+  PcFramebuffer& fb = pc_framebuffer();
+  fill(fb, 480, 16);
+  FrameEncoder enc(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
+  std::string out;
+  enc.encode(fb, frame_box(1000, 1000, 64, 128, GraphicsProtocol::SIXEL), out);
+  EXPECT_GT(out.size(), 100u);
+  EXPECT_LT(out.size(), 64u << 20);
+}
+
 TEST(FrameEncoder, KittyFrameIsThePictureAsPng) {
   for (int height : {480, 200}) {
     PcFramebuffer& fb = pc_framebuffer();

@@ -132,6 +132,70 @@ TEST(TermDecoder, TerminalAnswers) {
   EXPECT_EQ(decode("q\x1b[?1;2c\r"), (std::vector<TermEvent>{K('q'), {TermEvent::DEVICE_ATTRS, 0}, K(13)}));
 }
 
+TEST(TermDecoder, StringsAreDroppedToTheirTerminator) {
+  // OSC, DCS, APC, PM and SOS, ended by BEL or ST, or cancelled: none of their
+  // bytes is a key, least of all the ESC of the ST (Escape quits the menu).
+  struct Case {
+    const char* bytes;
+    std::vector<TermEvent> events;
+  } cases[] = {
+      {"a\x1b]0;title\x07" "b", {K('a'), K('b')}},
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\q", {K('q')}},
+      {"\x1bP1$r0m\x1b\\\x1b[A", {X(72)}},  // DCS answer, then Up
+      {"\x1b_Gi=1;OK\x07", {{TermEvent::KITTY_GRAPHICS, 1}}},
+      {"\x1b_other\x1b\\", {}},  // an APC that is no graphics answer
+      {"\x1b^private\x1b\\x", {K('x')}},
+      {"\x1bXstart of string\x1b\\y", {K('y')}},
+      {"\x1b]0;cancelled\x18z", {K('z')}},       // CAN ends it
+      {"\x1b_Gi=1;OK\x1a", {}},                   // SUB: a cancelled answer counts for nothing
+      {"\x1b]0;cut\x1b[B", {X(80)}},              // a new sequence cuts it; that one counts
+      {"\x1b]0;never ended", {}},                 // the timeout drops it
+      {"\x1bOx", {}},                             // keypad keys of SS3: ignored
+      {"\x1bO\r", {X(24), K(13)}},                // Alt+O, then Enter typed at once
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+TEST(TermDecoder, OverlongSequencesAreDroppedWhole) {
+  const size_t over = TermDecoder::MAX_SEQUENCE + 10;
+  const std::string longest_taken = "\x1b[" + std::string(TermDecoder::MAX_SEQUENCE - 3, '1') + "B";
+  struct Case {
+    std::string bytes;
+    std::vector<TermEvent> events;
+  } cases[] = {
+      {longest_taken + "a", {X(80), K('a')}},  // just within the bound: still Down
+      {"\x1b[" + std::string(over, '1') + "Bg", {K('g')}},
+      {"\x1b[" + std::string(over, ';') + "\x01", {K(1)}},  // a stray byte ends it and is decoded
+      {"\x1bO" + std::string(over, '5') + "Ag", {K('g')}},
+      {"\x1b]0;" + std::string(over, 'p') + "\x07" "g", {K('g')}},
+      {"\x1bP" + std::string(over, 'c') + "\x1b\\g", {K('g')}},
+      {"\x1b_G" + std::string(over, 'c') + ";OK\x1b\\g", {K('g')}},  // no answer either
+      {"\x1b_" + std::string(over, 'z') + "\x1b[Ag", {X(72), K('g')}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << c.bytes.substr(0, 8);
+    // The same bytes a few at a time: the same events.
+    TermDecoder d;
+    std::vector<TermEvent> out;
+    for (size_t i = 0; i < c.bytes.size(); i += 7) {
+      d.feed(c.bytes.substr(i, 7), out);
+    }
+    d.flush(out);
+    EXPECT_EQ(out, c.events) << "in pieces: " << c.bytes.substr(0, 8);
+  }
+  // A string that never ends is dropped as it comes, not held, up to the
+  // timeout; the keys after it count.
+  TermDecoder d;
+  std::vector<TermEvent> out;
+  d.feed("\x1b]0;", out);
+  for (int i = 0; i < 1000; ++i) d.feed(std::string(1000, 'x'), out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(d.pending());
+  d.flush(out);
+  d.feed("g", out);
+  EXPECT_EQ(out, std::vector<TermEvent>{K('g')});
+}
+
 TEST(TermDecoder, TerminfoSequencesComeFirst) {
   TermDecoder d;
   d.add_key("\x1b[11^", X(59));  // a terminal that names F1 oddly

@@ -69,13 +69,28 @@ FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, Graphic
   int avail = std::max(1, term_rows - (protocol == GraphicsProtocol::SYMBOLS ? 0 : 1));
   term_cols = std::max(1, term_cols);
   long w = long(term_cols) * b.cell_w, h = long(avail) * b.cell_h;
+  // Sixel and symbol pictures are drawn here pixel by pixel: however large the
+  // window, at most MAX_PICTURE_W x MAX_PICTURE_H pixels (a sixel picture
+  // then covers fewer cells; a symbol picture, of at most one cell per
+  // framebuffer pixel, samples fewer pixels a cell).
+  int fit_cols = term_cols, fit_rows = avail;
+  if (protocol == GraphicsProtocol::SIXEL) {
+    w = std::min(w, long(MAX_PICTURE_W));
+    h = std::min(h, long(MAX_PICTURE_H));
+  } else if (protocol == GraphicsProtocol::SYMBOLS) {
+    fit_cols = std::min(term_cols, PC_FB_MAX_W);
+    fit_rows = std::min(avail, PC_FB_MAX_H);
+    b.cell_w = std::clamp(MAX_PICTURE_W / fit_cols, 1, b.cell_w);
+    b.cell_h = std::clamp(MAX_PICTURE_H / fit_rows, 1, b.cell_h);
+    w = long(fit_cols) * b.cell_w, h = long(fit_rows) * b.cell_h;
+  }
   long box_w = w, box_h = h;
   if (w * 3 > h * 4)
     box_w = h * 4 / 3;
   else
     box_h = w * 3 / 4;
-  b.cols = std::clamp(int(box_w / b.cell_w), 1, term_cols);
-  b.rows = std::clamp(int(box_h / b.cell_h), 1, avail);
+  b.cols = std::clamp(int(box_w / b.cell_w), 1, fit_cols);
+  b.rows = std::clamp(int(box_h / b.cell_h), 1, fit_rows);
   b.row = (avail - b.rows) / 2;
   b.col = (term_cols - b.cols) / 2;
   return b;

@@ -18,6 +18,9 @@ struct FrameBox {
   int rows, cols;  // size in cells
   int cell_w, cell_h;
 };
+// The largest picture drawn pixel by pixel (sixel, symbols): four times the
+// VGA screen each way.
+constexpr int MAX_PICTURE_W = 2560, MAX_PICTURE_H = 1920;
 FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, GraphicsProtocol protocol);
 
 class FrameEncoder {

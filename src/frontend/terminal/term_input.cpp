@@ -1,11 +1,20 @@
 #include "frontend/terminal/term_input.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "platform/cp437.h"
 
 namespace {
 constexpr char ESC = 0x1B;
-constexpr size_t MAX_HELD = 4096;  // longest answer we wait for before giving it up
+constexpr char BEL = 0x07;
+constexpr char CAN = 0x18;
+constexpr char SUB = 0x1A;
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) begin a string.
+bool starts_string(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+// The final byte of a control sequence.
+bool is_final(char c) { return uint8_t(c) >= 0x40 && uint8_t(c) <= 0x7E; }
 
 // Navigation keys: scan codes plain, with Ctrl, with Alt (Shift gives plain).
 enum Nav { NAV_UP, NAV_DOWN, NAV_LEFT, NAV_RIGHT, NAV_HOME, NAV_END, NAV_PGUP, NAV_PGDN, NAV_INS, NAV_DEL };
@@ -29,6 +38,20 @@ TermEvent ext(int scan) { return {TermEvent::EXT, scan}; }
 TermEvent key(int code) { return {TermEvent::KEY, code}; }
 
 TermEvent nav(Nav n, int m) { return ext(NAV_SCAN[n][modifier_column(m)]); }
+
+// The final letters of the cursor keys, Home and End, alike in CSI and SS3.
+bool nav_final(char f, int m, std::vector<TermEvent>& out) {
+  static const struct {
+    char f;
+    Nav n;
+  } FINALS[] = {{'A', NAV_UP}, {'B', NAV_DOWN}, {'C', NAV_RIGHT}, {'D', NAV_LEFT}, {'H', NAV_HOME}, {'F', NAV_END}};
+  for (const auto& t : FINALS)
+    if (t.f == f) {
+      out.push_back(nav(t.n, m));
+      return true;
+    }
+  return false;
+}
 
 // F1..F12 with the DOS scan codes of their Shift, Ctrl and Alt forms.
 TermEvent fkey(int n, int m) {
@@ -96,6 +119,17 @@ int alt_scan_code(int ch) {
   return 0;
 }
 
+int escape_delay_ms(const char* escdelay) {
+  constexpr int DEFAULT_MS = 150;
+  if (!escdelay || !*escdelay) return DEFAULT_MS;
+  int ms = 0;
+  for (const char* p = escdelay; *p; ++p) {
+    if (*p < '0' || *p > '9') return DEFAULT_MS;
+    ms = std::min(10000, ms * 10 + (*p - '0'));
+  }
+  return ms;
+}
+
 int cp437_from_unicode(char32_t cp) {
   if (cp < 0x80) return cp >= 0x20 && cp < 0x7F ? int(cp) : -1;
   for (int b = 1; b < 256; ++b)
@@ -112,20 +146,31 @@ void TermDecoder::feed(const char* data, size_t n, std::vector<TermEvent>& out) 
   buf_.append(data, n);
   size_t i = 0;
   while (i < buf_.size()) {
+    if (skip_ != Skip::NONE) {
+      size_t used = skip_rest(i);
+      i += used;
+      if (skip_ != Skip::NONE && used == 0) break;
+      continue;
+    }
     size_t used = decode_one(i, out);
     if (used == 0) break;
     i += used;
   }
   buf_.erase(0, i);
-  if (buf_.size() > MAX_HELD) buf_.clear();  // an answer that never ends
 }
 
 void TermDecoder::flush(std::vector<TermEvent>& out) {
+  if (skip_ != Skip::NONE) {  // the end of an overlong sequence never came
+    skip_ = Skip::NONE;
+    buf_.clear();
+    return;
+  }
   while (!buf_.empty()) {
     if (buf_[0] == ESC) {
-      // An unfinished terminal answer or report (APC, or CSI with parameters
-      // already begun) is dropped: nobody types Alt+[ and digits that fast.
-      if (buf_.size() > 1 && (buf_[1] == '_' || (buf_[1] == '[' && buf_.size() > 2))) {
+      // An unfinished terminal answer, report or string (CSI with parameters
+      // already begun, OSC, DCS, APC, PM, SOS) is dropped: nobody types Alt+[
+      // and digits that fast.
+      if (buf_.size() > 1 && (buf_[1] == '_' || (buf_.size() > 2 && (buf_[1] == '[' || starts_string(buf_[1]))))) {
         buf_.clear();
         return;
       }
@@ -148,63 +193,48 @@ void TermDecoder::flush(std::vector<TermEvent>& out) {
   }
 }
 
+size_t TermDecoder::overlong(Skip kind, size_t scanned) {
+  skip_ = kind;
+  return scanned;
+}
+
+size_t TermDecoder::skip_rest(size_t i) {
+  size_t j = i;
+  const size_t end = buf_.size();
+  switch (skip_) {
+    case Skip::CSI:
+      while (j < end && uint8_t(buf_[j]) >= 0x20 && uint8_t(buf_[j]) <= 0x3F) ++j;
+      if (j >= end) return j - i;
+      if (is_final(buf_[j])) ++j;  // a stray byte instead ends it and is decoded
+      break;
+    case Skip::SS3:
+      while (j < end && buf_[j] >= '0' && buf_[j] <= '9') ++j;
+      if (j >= end) return j - i;
+      if (is_final(buf_[j])) ++j;
+      break;
+    case Skip::STRING:
+      for (; j < end; ++j) {
+        char c = buf_[j];
+        if (c == BEL || c == CAN || c == SUB) {
+          skip_ = Skip::NONE;
+          return j + 1 - i;
+        }
+        if (c == ESC) {
+          if (j + 1 >= end) return j - i;  // ST or a new sequence: wait for the next byte
+          skip_ = Skip::NONE;
+          return buf_[j + 1] == '\\' ? j + 2 - i : j - i;
+        }
+      }
+      return j - i;
+    case Skip::NONE: return 0;
+  }
+  skip_ = Skip::NONE;
+  return j - i;
+}
+
 size_t TermDecoder::decode_one(size_t i, std::vector<TermEvent>& out) {
   unsigned char b = uint8_t(buf_[i]);
-  size_t left = buf_.size() - i;
-  if (b == uint8_t(ESC)) {
-    // Sequences of the terminal description first.
-    const Extra* best = nullptr;
-    bool partial = false;
-    for (const Extra& e : extra_) {
-      if (left >= e.seq.size()) {
-        if (buf_.compare(i, e.seq.size(), e.seq) == 0 && (!best || e.seq.size() > best->seq.size())) best = &e;
-      } else if (e.seq.compare(0, left, buf_, i, left) == 0) {
-        partial = true;
-      }
-    }
-    if (best) {
-      out.push_back(best->ev);
-      return best->seq.size();
-    }
-    if (left < 2) return 0;
-    char n = buf_[i + 1];
-    if (n == '[') return decode_csi(i, out);
-    if (n == '_') return decode_string(i, out);
-    if (n == 'O') {
-      // SS3: application cursor keys and F1-F4, optionally with a modifier digit.
-      size_t j = i + 2;
-      int m = 0;
-      while (j < buf_.size() && buf_[j] >= '0' && buf_[j] <= '9') {
-        if (m < 100000) m = m * 10 + (buf_[j] - '0');  // a runaway number stays in range
-        ++j;
-      }
-      if (j >= buf_.size()) return 0;
-      switch (buf_[j]) {
-        case 'A': out.push_back(nav(NAV_UP, m)); break;
-        case 'B': out.push_back(nav(NAV_DOWN, m)); break;
-        case 'C': out.push_back(nav(NAV_RIGHT, m)); break;
-        case 'D': out.push_back(nav(NAV_LEFT, m)); break;
-        case 'H': out.push_back(nav(NAV_HOME, m)); break;
-        case 'F': out.push_back(nav(NAV_END, m)); break;
-        case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(buf_[j] - 'P' + 1, m)); break;
-        case 'M': out.push_back(key(13)); break;  // keypad Enter
-        default: break;                          // other keypad keys: ignored
-      }
-      return j - i + 1;
-    }
-    if (partial) return 0;
-    if (n == ESC) {  // Escape typed twice, or Alt with a sequence: the first is a key
-      out.push_back(key(27));
-      return 1;
-    }
-    int scan = alt_scan_code(uint8_t(n));
-    if (scan) {
-      out.push_back(ext(scan));
-      return 2;
-    }
-    out.push_back(key(27));
-    return 1;
-  }
+  if (b == uint8_t(ESC)) return decode_escape(i, out);
   if (b == 3) {
     out.push_back({TermEvent::BREAK});
     return 1;
@@ -224,12 +254,73 @@ size_t TermDecoder::decode_one(size_t i, std::vector<TermEvent>& out) {
   return decode_utf8(i, out);
 }
 
+size_t TermDecoder::decode_escape(size_t i, std::vector<TermEvent>& out) {
+  size_t left = buf_.size() - i;
+  // Sequences of the terminal description first.
+  const Extra* best = nullptr;
+  bool partial = false;
+  for (const Extra& e : extra_) {
+    if (left >= e.seq.size()) {
+      if (buf_.compare(i, e.seq.size(), e.seq) == 0 && (!best || e.seq.size() > best->seq.size())) best = &e;
+    } else if (e.seq.compare(0, left, buf_, i, left) == 0) {
+      partial = true;
+    }
+  }
+  if (best) {
+    out.push_back(best->ev);
+    return best->seq.size();
+  }
+  if (left < 2) return 0;
+  char n = buf_[i + 1];
+  if (n == '[') return decode_csi(i, out);
+  if (n == 'O') return decode_ss3(i, out);
+  if (starts_string(n)) return decode_string(i, out);
+  if (partial) return 0;
+  if (n == ESC) {  // Escape typed twice, or Alt with a sequence: the first is a key
+    out.push_back(key(27));
+    return 1;
+  }
+  int scan = alt_scan_code(uint8_t(n));
+  if (scan) {
+    out.push_back(ext(scan));
+    return 2;
+  }
+  out.push_back(key(27));
+  return 1;
+}
+
+size_t TermDecoder::decode_ss3(size_t i, std::vector<TermEvent>& out) {
+  // SS3: application cursor keys and F1-F4, optionally with a modifier digit.
+  const size_t end = std::min(buf_.size(), i + MAX_SEQUENCE + 1);
+  size_t j = i + 2;
+  int m = 0;
+  while (j < end && buf_[j] >= '0' && buf_[j] <= '9') {
+    if (m < 100000) m = m * 10 + (buf_[j] - '0');  // a runaway number stays in range
+    ++j;
+  }
+  if (j >= end) return j - i > MAX_SEQUENCE ? overlong(Skip::SS3, j - i) : 0;
+  if (!is_final(buf_[j])) {
+    if (j > i + 2) return j - i;  // cut by a stray byte: dropped
+    out.push_back(ext(alt_scan_code('o')));  // Alt+O, then another key
+    return 2;
+  }
+  size_t used = j + 1 - i;
+  if (used > MAX_SEQUENCE) return used;
+  if (nav_final(buf_[j], m, out)) return used;
+  switch (buf_[j]) {
+    case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(buf_[j] - 'P' + 1, m)); break;
+    case 'M': out.push_back(key(13)); break;  // keypad Enter
+    default: break;                          // other keypad keys: ignored
+  }
+  return used;
+}
+
 size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
   size_t j = i + 2;
-  size_t end = buf_.size();
-  if (j >= end) return 0;
+  const size_t end = std::min(buf_.size(), i + MAX_SEQUENCE + 1);
+  if (j >= buf_.size()) return 0;
   if (buf_[j] == '[') {  // Linux console F1-F5: ESC [ [ A..E
-    if (j + 1 >= end) return 0;
+    if (j + 1 >= buf_.size()) return 0;
     char f = buf_[j + 1];
     if (f >= 'A' && f <= 'E') out.push_back(fkey(f - 'A' + 1, 0));
     return j + 2 - i;
@@ -238,17 +329,18 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
   while (j < end && uint8_t(buf_[j]) >= 0x30 && uint8_t(buf_[j]) <= 0x3F) ++j;
   size_t p1 = j;
   while (j < end && uint8_t(buf_[j]) >= 0x20 && uint8_t(buf_[j]) <= 0x2F) ++j;
-  if (j >= end) return 0;
+  if (j >= end) return j - i > MAX_SEQUENCE ? overlong(Skip::CSI, j - i) : 0;
+  if (!is_final(buf_[j])) return j - i;  // malformed: drop what came before the stray byte
   unsigned char fin = uint8_t(buf_[j]);
-  if (fin < 0x40 || fin > 0x7E) return j - i;  // malformed: drop what came before the stray byte
   size_t used = j + 1 - i;
+  if (used > MAX_SEQUENCE) return used;
   std::string raw = buf_.substr(p0, p1 - p0);
   bool has_intermediate = p1 != j;
   char prefix = !raw.empty() && (raw[0] == '<' || raw[0] == '?' || raw[0] == '>' || raw[0] == '=') ? raw[0] : 0;
   std::vector<int> v = parse_params(prefix ? raw.substr(1) : raw);
 
   if (fin == 'M' && raw.empty() && !has_intermediate) {  // X10 mouse: three more bytes
-    if (j + 3 >= end) return 0;
+    if (j + 3 >= buf_.size()) return 0;
     legacy_mouse(uint8_t(buf_[j + 1]) - 32, uint8_t(buf_[j + 2]) - 32, uint8_t(buf_[j + 3]) - 32, out);
     return used + 3;
   }
@@ -279,13 +371,8 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
     return used;
   }
   int m = param(v, 1, 0);
+  if (nav_final(char(fin), m, out)) return used;
   switch (fin) {
-    case 'A': out.push_back(nav(NAV_UP, m)); break;
-    case 'B': out.push_back(nav(NAV_DOWN, m)); break;
-    case 'C': out.push_back(nav(NAV_RIGHT, m)); break;
-    case 'D': out.push_back(nav(NAV_LEFT, m)); break;
-    case 'H': out.push_back(nav(NAV_HOME, m)); break;
-    case 'F': out.push_back(nav(NAV_END, m)); break;
     case 'P': case 'Q': case 'S': out.push_back(fkey(fin - 'P' + 1, m)); break;
     case 'R':  // F3 with a modifier; a bare CSI r;c R is a cursor report we never ask for
       if (v.size() == 2 && param(v, 0, 0) == 1) out.push_back(fkey(3, m));
@@ -312,24 +399,29 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
 }
 
 size_t TermDecoder::decode_string(size_t i, std::vector<TermEvent>& out) {
-  // APC ... ST (ESC \) or BEL. The kitty graphics answer is "G<keys>;OK" or an error.
+  // OSC, DCS, APC, PM and SOS: a string up to BEL or ST (ESC \), or cancelled
+  // by CAN or SUB. All are dropped except the kitty graphics answer, an APC
+  // "G<keys>;OK" or "G<keys>;<error>".
+  const size_t end = std::min(buf_.size(), i + MAX_SEQUENCE + 1);
   size_t j = i + 2;
-  while (j < buf_.size()) {
-    if (buf_[j] == 7) break;
-    if (buf_[j] == ESC) {
+  size_t used = 0;
+  for (; j < end && !used; ++j) {
+    char c = buf_[j];
+    if (c == BEL || c == CAN || c == SUB) {
+      used = j + 1 - i;
+    } else if (c == ESC) {
       if (j + 1 >= buf_.size()) return 0;
-      if (buf_[j + 1] == '\\') break;
-      // Not a string terminator: the answer was cut off; drop it and go on.
-      return j - i;
+      if (buf_[j + 1] != '\\') return j - i;  // cut off by a new sequence: dropped, the new one decoded
+      used = j + 2 - i;
     }
-    ++j;
   }
-  if (j >= buf_.size()) return 0;
-  std::string body = buf_.substr(i + 2, j - i - 2);
-  size_t used = j - i + (buf_[j] == 7 ? 1 : 2);
-  if (!body.empty() && body[0] == 'G') {
-    size_t semi = body.find(';');
-    bool ok = semi != std::string::npos && body.compare(semi + 1, 2, "OK") == 0;
+  if (!used) return j - i > MAX_SEQUENCE ? overlong(Skip::STRING, j - i) : 0;
+  if (used > MAX_SEQUENCE) return used;
+  char last = buf_[i + used - 1];
+  if (buf_[i + 1] == '_' && buf_[i + 2] == 'G' && last != CAN && last != SUB) {
+    size_t body = i + 2, body_len = used - 2 - (last == BEL ? 1 : 2);
+    size_t semi = buf_.find(';', body);
+    bool ok = semi < body + body_len && body + body_len - semi - 1 >= 2 && buf_.compare(semi + 1, 2, "OK") == 0;
     out.push_back({TermEvent::KITTY_GRAPHICS, ok ? 1 : 0});
   }
   return used;

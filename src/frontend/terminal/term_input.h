@@ -34,25 +34,47 @@ class TermDecoder {
   // Decodes what it can; an incomplete sequence at the end is kept.
   void feed(const char* data, size_t n, std::vector<TermEvent>& out);
   void feed(const std::string& s, std::vector<TermEvent>& out) { feed(s.data(), s.size(), out); }
-  // An incomplete sequence is held (a lone Escape, or the start of one).
-  bool pending() const { return !buf_.empty(); }
-  // The escape timeout passed: what is held is taken as typed keys.
+  // An incomplete sequence is held (a lone Escape, or the start of one), or
+  // the rest of an overlong one is still being dropped.
+  bool pending() const { return !buf_.empty() || skip_ != Skip::NONE; }
+  // The escape timeout passed: what is held is taken as typed keys, and an
+  // unfinished answer or string is dropped.
   void flush(std::vector<TermEvent>& out);
 
+  // The longest sequence taken (a control sequence, a string with its
+  // terminator); a longer one is dropped whole, up to its end.
+  static constexpr size_t MAX_SEQUENCE = 4096;
+
  private:
-  // Decodes one item at buf_[i]; returns the bytes consumed, or 0 when the
-  // item is incomplete.
+  // The sequence kinds by their introducer.
+  enum class Skip { NONE, CSI, SS3, STRING };
+  // Each decoder looks at the item at buf_[i] and either takes it whole,
+  // returning the bytes it used (events appended), or gives it back with 0
+  // (nothing appended) while it is incomplete.
   size_t decode_one(size_t i, std::vector<TermEvent>& out);
+  size_t decode_escape(size_t i, std::vector<TermEvent>& out);
   size_t decode_csi(size_t i, std::vector<TermEvent>& out);
+  size_t decode_ss3(size_t i, std::vector<TermEvent>& out);
   size_t decode_string(size_t i, std::vector<TermEvent>& out);
   size_t decode_utf8(size_t i, std::vector<TermEvent>& out);
+  // Drops the rest of an overlong sequence; returns the bytes dropped, 0 when
+  // more are needed to see its end.
+  size_t skip_rest(size_t i);
+  // An item with no end within MAX_SEQUENCE bytes: dropped from here on.
+  size_t overlong(Skip kind, size_t scanned);
   std::string buf_;
+  Skip skip_ = Skip::NONE;
   struct Extra {
     std::string seq;
     TermEvent ev;
   };
   std::vector<Extra> extra_;
 };
+
+// Milliseconds a lone Escape waits for the rest of a sequence: ESCDELAY as
+// ncurses reads it (a number of milliseconds, at most 10000), else 150 ms,
+// which holds a sequence that a slow link splits and still feels immediate.
+int escape_delay_ms(const char* escdelay);
 
 // The code page 437 byte of a Unicode character typed at the keyboard, or -1.
 int cp437_from_unicode(char32_t cp);

@@ -1,8 +1,6 @@
 #include "frontend/terminal/terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,62 +18,15 @@
 #include "platform/video.h"
 
 namespace {
-constexpr int ESC_TIMEOUT_MS = 40;      // a lone Escape is one not followed within this
-constexpr int ANSWER_TIMEOUT_MS = 300;  // how long to wait for answers to our queries
+constexpr int ANSWER_TIMEOUT_MS = 300;  // how long the chart waits for answers to our queries
+constexpr int QUERY_WINDOW_MS = 5000;   // answers later than this after start-up count for nothing
 constexpr int FRAME_INTERVAL_MS = 50;   // at most one picture per interval while polling
+// What a real terminal reports: a character cell of at most 64 x 128 pixels,
+// a text area of at most 16384 pixels each way. Anything beyond is ignored.
+constexpr int MAX_CELL_W = 64, MAX_CELL_H = 128;
+constexpr int MAX_WINDOW_PX = 16384;
 
-// State the signal handlers reach: only flags, a wake-up pipe and a reset
-// sequence prepared in advance for a crash.
-volatile sig_atomic_t g_shutdown = 0;
-volatile sig_atomic_t g_resized = 0;
-int g_wake[2] = {-1, -1};
-int g_out_fd = -1;
-int g_in_fd = -1;
-char g_reset[512];
-size_t g_reset_len = 0;
-termios g_saved;
-volatile sig_atomic_t g_active = 0;
-TerminalFrontend* g_instance = nullptr;
-
-const int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-const int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
-
-void wake() {
-  if (g_wake[1] >= 0) {
-    char b = 1;
-    ssize_t r = write(g_wake[1], &b, 1);
-    (void)r;
-  }
-}
-
-void on_quit(int) {
-  int e = errno;
-  g_shutdown = 1;
-  wake();
-  errno = e;
-}
-
-void on_resize(int) {
-  int e = errno;
-  g_resized = 1;
-  wake();
-  errno = e;
-}
-
-void on_crash(int sig) {
-  if (g_active) {
-    g_active = 0;
-    ssize_t r = write(g_out_fd, g_reset, g_reset_len);
-    (void)r;
-    tcsetattr(g_in_fd, TCSANOW, &g_saved);
-  }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void restore_at_exit() {
-  if (g_instance) g_instance->restore();
-}
+bool plausible_cell(int w, int h) { return w >= 1 && h >= 1 && w <= MAX_CELL_W && h <= MAX_CELL_H; }
 
 int64_t monotonic_ms() {
   timespec ts;
@@ -83,11 +34,32 @@ int64_t monotonic_ms() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+bool env_is(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, value) == 0;
+}
+
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// A terminal multiplexer (tmux, GNU screen) takes an APC string as the
+// window's title, so the kitty graphics query would show there; it cannot
+// place kitty pictures either.
+bool in_multiplexer() {
+  const char* term = std::getenv("TERM");
+  bool term_says = term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0);
+  return term_says || env_set("TMUX") || env_set("STY");
+}
+
 const char MOUSE_ON[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 const char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
-// Kitty graphics query (a 1x1 RGB image, query only) and primary device
-// attributes; every terminal answers the latter, so its answer ends the wait.
-const char QUERIES[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[c";
+// Kitty graphics query (a 1x1 RGB image, query only), window and cell size in
+// pixels, and primary device attributes; every terminal answers the last, so
+// its answer ends the wait.
+const char KITTY_QUERY[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+const char SIZE_AND_ATTRS_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
 }  // namespace
 
 // Mouse ----------------------------------------------------------------------
@@ -110,11 +82,7 @@ void TermMouse::apply(const TermEvent& ev) {
 // Set-up and teardown ---------------------------------------------------------
 
 TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), painter_(ColourMode::ANSI16) {
-  if (g_instance) throw std::runtime_error("the terminal is already in use");
-  if (!isatty(in_fd) || !isatty(out_fd)) throw std::runtime_error("not a terminal");
-  if (tcgetattr(in_fd, &saved_) != 0) throw std::runtime_error(std::strerror(errno));
-
+    : session_(in_fd, out_fd), painter_(ColourMode::ANSI16), esc_delay_ms_(escape_delay_ms(std::getenv("ESCDELAY"))) {
   caps_ = term_caps_load(out_fd);
   for (const auto& k : caps_.keys) decoder_.add_key(k.first, k.second);
   const char* no_color = std::getenv("NO_COLOR");
@@ -127,130 +95,67 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   painter_.set_cursor_shapes(caps_.cursor_shapes);
   pc_video_reset(mono);
 
-  if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(std::strerror(errno));
-
-  // The crash reset: everything the set-up below turns on, turned off again.
-  std::string reset = std::string(MOUSE_OFF) + "\x1b[0m" + "\x1b[?7h" + caps_.reset_cursor_shape +
-                      caps_.show_cursor + caps_.exit_ca;
-  if (reset.size() > sizeof g_reset) reset.resize(sizeof g_reset);
-  std::memcpy(g_reset, reset.data(), reset.size());
-  g_reset_len = reset.size();
-  g_saved = saved_;
-  g_in_fd = in_fd;
-  g_out_fd = out_fd;
-  g_shutdown = 0;
-  g_resized = 0;
-  g_instance = this;
-
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_quit;
-  for (int s : QUIT_SIGNALS) sigaction(s, &sa, nullptr);
-  sa.sa_handler = on_resize;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = on_crash;
-  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int s : CRASH_SIGNALS) sigaction(s, &sa, nullptr);
-  sa.sa_handler = SIG_IGN;
-  sa.sa_flags = 0;
-  sigaction(SIGPIPE, &sa, nullptr);
-  static bool at_exit_registered = false;
-  if (!at_exit_registered) std::atexit(restore_at_exit);
-  at_exit_registered = true;
-
-  // Raw input: every byte as typed, Ctrl+C included (no ISIG), no flow control.
-  termios raw = saved_;
-  raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-  raw.c_oflag &= ~tcflag_t(OPOST);
-  raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag = (raw.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(in_fd, TCSANOW, &raw);
-  g_active = 1;
-
+  // The reset: everything the set-up below turns on, turned off again.
+  session_.set_reset(std::string(MOUSE_OFF) + "\x1b[0m" + "\x1b[?7h" + caps_.reset_cursor_shape + caps_.show_cursor +
+                     caps_.exit_ca);
   std::string init = caps_.enter_ca + caps_.hide_cursor + "\x1b[?7l";
   if (caps_.mouse) init += MOUSE_ON;
   // The Linux console knows no image protocol and may show a query as text.
-  const char* term = std::getenv("TERM");
-  if (term && std::strcmp(term, "linux") == 0)
-    answers_done_ = true;
-  else
-    init += QUERIES;
+  if (!env_is("TERM", "linux")) {
+    kitty_asked_ = !in_multiplexer();
+    if (kitty_asked_) init += KITTY_QUERY;
+    init += SIZE_AND_ATTRS_QUERIES;
+    querying_ = true;
+    query_until_ms_ = monotonic_ms() + QUERY_WINDOW_MS;
+  }
   write_out(init);
-  const char* tp = std::getenv("TERM_PROGRAM");
-  iterm_ = tp && (std::strcmp(tp, "iTerm.app") == 0 || std::strcmp(tp, "WezTerm") == 0);
+  // A multiplexer passes no inline image on, whatever TERM_PROGRAM it inherited.
+  iterm_ = !in_multiplexer() && (env_is("TERM_PROGRAM", "iTerm.app") || env_is("TERM_PROGRAM", "WezTerm"));
 
   check_resize();
   if (too_small_) {
     write_out("\x1b[8;25;80t");  // ask the window to grow
     int64_t until = monotonic_ms() + 200;
     while (too_small_ && monotonic_ms() < until) {
-      pollfd p{g_wake[0], POLLIN, 0};
+      pollfd p{session_.wake_fd(), POLLIN, 0};
       poll(&p, 1, int(until - monotonic_ms()));
-      char buf[64];
-      while (read(g_wake[0], buf, sizeof buf) > 0) {
-      }
+      session_.drain_wake();
       check_resize();
     }
   }
 }
 
-TerminalFrontend::~TerminalFrontend() {
-  restore();
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = SIG_DFL;
-  for (int s : QUIT_SIGNALS) sigaction(s, &sa, nullptr);
-  for (int s : CRASH_SIGNALS) sigaction(s, &sa, nullptr);
-  sigaction(SIGWINCH, &sa, nullptr);
-  for (int& fd : g_wake) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-  g_instance = nullptr;
-}
+TerminalFrontend::~TerminalFrontend() { restore(); }
 
 void TerminalFrontend::restore() {
-  if (restored_) return;
-  restored_ = true;
+  if (session_.restored()) return;
   // Answers still on their way would land in the shell: collect them first.
-  if (!answers_done_ && !tty_dead_) await_answers(100);
+  if (querying() && !session_.dead()) await_answers(100);
   std::string s(MOUSE_OFF);
   if (protocol_ == GraphicsProtocol::KITTY && frame_valid_) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
   s += "\x1b[0m\x1b[?7h";
   s += caps_.reset_cursor_shape;
   s += caps_.show_cursor;
   s += caps_.exit_ca;
-  write_out(s);
-  g_active = 0;
-  tcsetattr(in_fd_, TCSADRAIN, &saved_);
-  tcflush(in_fd_, TCIFLUSH);
+  session_.restore(s);
+}
+
+bool TerminalFrontend::querying() const { return querying_ && monotonic_ms() < query_until_ms_; }
+
+void TerminalFrontend::take_window_pixels(int w, int h) {
+  if (w < 1 || h < 1 || w > MAX_WINDOW_PX || h > MAX_WINDOW_PX || cols_ <= 0 || rows_ <= 0) return;
+  if (!plausible_cell(w / cols_, h / rows_)) return;
+  px_w_ = w;
+  px_h_ = h;
+  if (cell_w_ == 0) cell_w_ = px_w_ / cols_, cell_h_ = px_h_ / rows_;
 }
 
 // Output ----------------------------------------------------------------------
 
-void TerminalFrontend::write_out(const std::string& s) {
-  size_t done = 0;
-  while (!tty_dead_ && done < s.size()) {
-    ssize_t n = write(out_fd_, s.data() + done, s.size() - done);
-    if (n > 0) {
-      done += size_t(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{out_fd_, POLLOUT, 0};
-      poll(&p, 1, 100);
-    } else {
-      tty_dead_ = true;  // the terminal went away
-    }
-  }
-}
-
 void TerminalFrontend::check_resize() {
-  g_resized = 0;
+  session_.take_resized();
   winsize ws{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+  if (ioctl(session_.out_fd(), TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
     ws.ws_row = PC_ROWS;  // unknown: assume the PC's size
     ws.ws_col = PC_COLS;
   }
@@ -261,7 +166,8 @@ void TerminalFrontend::check_resize() {
     frame_valid_ = false;
     notice_shown_ = false;
   }
-  if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+  if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_xpixel <= MAX_WINDOW_PX && ws.ws_ypixel <= MAX_WINDOW_PX &&
+      plausible_cell(ws.ws_xpixel / cols_, ws.ws_ypixel / rows_)) {
     px_w_ = ws.ws_xpixel;
     px_h_ = ws.ws_ypixel;
     cell_w_ = px_w_ / cols_;
@@ -288,8 +194,8 @@ void TerminalFrontend::show_notice() {
 }
 
 void TerminalFrontend::present(bool waiting) {
-  if (g_resized) check_resize();
-  if (tty_dead_) return;
+  if (session_.resize_pending()) check_resize();
+  if (session_.dead()) return;
   if (too_small_) {
     if (!notice_shown_) show_notice();
     return;
@@ -315,8 +221,9 @@ void TerminalFrontend::bell() { write_out(caps_.bell_seq); }
 // Input -----------------------------------------------------------------------
 
 void TerminalFrontend::check_shutdown() {
-  if (g_shutdown) {
-    g_shutdown = 0;
+  // Thrown once: the program then shuts down in order, through these calls.
+  if (pc_shutdown_requested() && !shutdown_delivered_) {
+    shutdown_delivered_ = true;
     throw PcShutdownRequest{};
   }
 }
@@ -332,20 +239,20 @@ bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
         if (caps_.mouse) mouse_.apply(e);
         reached = true;
         break;
+      // Answers nobody waits for (sent by another program, or typed) are ignored.
       case TermEvent::DEVICE_ATTRS:
+        if (!querying()) break;
         sixel_ = e.a != 0;
-        answers_done_ = true;
+        querying_ = false;
         break;
-      case TermEvent::KITTY_GRAPHICS: kitty_ = e.a != 0; break;
+      case TermEvent::KITTY_GRAPHICS:
+        if (querying() && kitty_asked_) kitty_ = e.a != 0;
+        break;
       case TermEvent::WINDOW_PIXELS:
-        if (e.a > 0 && e.b > 0 && cols_ > 0 && rows_ > 0) {
-          px_w_ = e.a;
-          px_h_ = e.b;
-          if (cell_w_ == 0) cell_w_ = px_w_ / cols_, cell_h_ = px_h_ / rows_;
-        }
+        if (querying()) take_window_pixels(e.a, e.b);
         break;
       case TermEvent::CELL_PIXELS:
-        if (e.a > 0 && e.b > 0) cell_w_ = e.a, cell_h_ = e.b;
+        if (querying() && plausible_cell(e.a, e.b)) cell_w_ = e.a, cell_h_ = e.b;
         break;
     }
   }
@@ -353,35 +260,31 @@ bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
 }
 
 bool TerminalFrontend::read_input(int timeout_ms) {
-  if (tty_dead_) {
-    g_shutdown = 1;
+  if (session_.dead()) {
+    pc_shutdown_request();
     return false;
   }
-  pollfd p[2] = {{in_fd_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  pollfd p[2] = {{session_.in_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
   int r = poll(p, 2, timeout_ms);
   if (r < 0 && errno != EINTR) {
-    tty_dead_ = true;
-    g_shutdown = 1;
+    session_.mark_dead();
+    pc_shutdown_request();
     return false;
   }
-  if (p[1].revents & POLLIN) {
-    char buf[64];
-    while (read(g_wake[0], buf, sizeof buf) > 0) {
-    }
-  }
+  if (p[1].revents & POLLIN) session_.drain_wake();
   std::vector<TermEvent> events;
   if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char buf[4096];
-    ssize_t n = read(in_fd_, buf, sizeof buf);
+    ssize_t n = read(session_.in_fd(), buf, sizeof buf);
     if (n > 0) {
       decoder_.feed(buf, size_t(n), events);
       esc_since_ms_ = decoder_.pending() ? monotonic_ms() : -1;  // the timeout runs from the last byte
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      tty_dead_ = true;  // hung up: end as Quit does
-      g_shutdown = 1;
+      session_.mark_dead();  // hung up: end as Quit does
+      pc_shutdown_request();
     }
   }
-  if (decoder_.pending() && esc_since_ms_ >= 0 && monotonic_ms() - esc_since_ms_ >= ESC_TIMEOUT_MS) {
+  if (decoder_.pending() && esc_since_ms_ >= 0 && monotonic_ms() - esc_since_ms_ >= esc_delay_ms_) {
     decoder_.flush(events);
     esc_since_ms_ = -1;
   }
@@ -400,12 +303,12 @@ void TerminalFrontend::wait_input(int timeout_ms) {
   int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
   for (;;) {
     check_shutdown();
-    if (g_resized) present(true);
+    if (session_.resize_pending()) present(true);
     int wait = -1;
     int64_t now = monotonic_ms();
     if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - now));
     if (decoder_.pending() && esc_since_ms_ >= 0) {
-      int esc_left = int(std::max<int64_t>(0, esc_since_ms_ + ESC_TIMEOUT_MS - now));
+      int esc_left = int(std::max<int64_t>(0, esc_since_ms_ + esc_delay_ms_ - now));
       wait = wait < 0 ? esc_left : std::min(wait, esc_left);
     }
     if (read_input(wait)) break;
@@ -416,7 +319,7 @@ void TerminalFrontend::wait_input(int timeout_ms) {
 
 void TerminalFrontend::await_answers(int timeout_ms) {
   int64_t until = monotonic_ms() + timeout_ms;
-  while (!answers_done_ && !tty_dead_) {
+  while (querying() && !session_.dead()) {
     int64_t left = until - monotonic_ms();
     if (left <= 0) break;
     read_input(int(left));
@@ -427,11 +330,17 @@ void TerminalFrontend::sleep_ms(int ms) {
   int64_t until = monotonic_ms() + ms;
   for (;;) {
     int64_t left = until - monotonic_ms();
-    if (left <= 0 || g_shutdown) return;
-    pollfd p{g_wake[0], POLLIN, 0};
-    poll(&p, 1, int(left));
-    if (g_resized) present(false);
+    if (left <= 0 || pc_shutdown_requested()) return;
+    pollfd p{session_.wake_fd(), POLLIN, 0};
+    if (poll(&p, 1, int(left)) > 0) session_.drain_wake();
+    if (session_.resize_pending()) present(false);
   }
+}
+
+void TerminalFrontend::wait_output(int fd, int timeout_ms) {
+  if (pc_shutdown_requested()) return;
+  pollfd p[3] = {{fd, POLLOUT, 0}, {session_.in_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}};
+  poll(p, 3, timeout_ms);
 }
 
 int64_t TerminalFrontend::now() { return int64_t(::time(nullptr)); }
@@ -451,7 +360,8 @@ void TerminalFrontend::graphics_changed(bool active) {
   graphics_ = active;
   frame_valid_ = false;
   if (active) {
-    if (!answers_done_) await_answers(ANSWER_TIMEOUT_MS);
+    if (querying()) await_answers(ANSWER_TIMEOUT_MS);
+    querying_ = false;  // what did not come by now counts for nothing
     protocol_ = kitty_  ? GraphicsProtocol::KITTY
                 : sixel_ ? GraphicsProtocol::SIXEL
                 : iterm_ ? GraphicsProtocol::ITERM2

@@ -3,8 +3,6 @@
 // keys and xterm mouse reports come back as DOS keys and mouse driver events.
 // One instance at a time; its destructor puts the terminal back as it was.
 #pragma once
-#include <termios.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "frontend/terminal/term_graphics.h"
 #include "frontend/terminal/term_input.h"
 #include "frontend/terminal/term_output.h"
+#include "frontend/terminal/tty_session.h"
 #include "platform/frontend.h"
 
 // Turns decoded mouse reports (cell positions) into mouse driver input:
@@ -31,16 +30,17 @@ class TermMouse {
 class TerminalFrontend : public PcFrontend {
  public:
   // Takes over the terminal on in_fd/out_fd (both must be terminals):
-  // raw input, the alternate screen, mouse reporting, signal handlers. Resets
-  // the PC's video (monochrome with NO_COLOR set or a colourless terminal).
+  // raw input, the alternate screen, mouse reporting, signal handlers (see
+  // TtySession). Resets the PC's video (monochrome with NO_COLOR set or a
+  // colourless terminal) and asks the terminal what it can show.
   // Throws std::runtime_error when the terminal cannot be set up.
   TerminalFrontend(int in_fd = 0, int out_fd = 1);
   ~TerminalFrontend() override;
   TerminalFrontend(const TerminalFrontend&) = delete;
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
-  // Puts the terminal back as it was; later calls do nothing. Also run at
-  // exit() and, as far as a signal handler can, on a crash.
+  // Puts the terminal back as it was; later calls do nothing. The session
+  // also does it at exit() and on a signal that ends the process.
   void restore();
 
   ColourMode colour_mode() const { return painter_.mode(); }
@@ -51,6 +51,8 @@ class TerminalFrontend : public PcFrontend {
   void poll_input() override;
   void wait_input(int timeout_ms) override;
   void sleep_ms(int ms) override;
+  // Also wakes for a key or a signal, so that Escape or SIGTERM is noticed at once.
+  void wait_output(int fd, int timeout_ms) override;
   int64_t now() override;
   void bell() override;
   bool has_mouse() override { return caps_.mouse; }
@@ -58,8 +60,13 @@ class TerminalFrontend : public PcFrontend {
   void graphics_changed(bool active) override;
 
  private:
-  void write_out(const std::string& s);
+  void write_out(const std::string& s) { session_.write(s); }
   void check_shutdown();
+  // The answers to the start-up queries count only while they are awaited:
+  // until the device attributes answer (the last one asked), or the wait
+  // for them ends.
+  bool querying() const;
+  void take_window_pixels(int w, int h);
   void check_resize();
   void show_notice();
   // Reads what the terminal sent (waiting at most timeout_ms, 0 = no wait);
@@ -69,14 +76,13 @@ class TerminalFrontend : public PcFrontend {
   void await_answers(int timeout_ms);
   void present_graphics(bool waiting);
 
-  int in_fd_, out_fd_;
+  TtySession session_;
   TermCaps caps_;
   TermDecoder decoder_;
   TermMouse mouse_;
   TermPainter painter_;
-  termios saved_{};
-  bool restored_ = false;
-  bool tty_dead_ = false;
+  int esc_delay_ms_;
+  bool shutdown_delivered_ = false;
   int rows_ = 0, cols_ = 0;
   int px_w_ = 0, px_h_ = 0;      // text area in pixels, 0 unknown
   int cell_w_ = 0, cell_h_ = 0;  // cell in pixels, 0 unknown
@@ -86,7 +92,9 @@ class TerminalFrontend : public PcFrontend {
   uint64_t shown_generation_ = 0;
   int64_t esc_since_ms_ = -1;  // when an incomplete sequence started to be held
   // What the terminal answered to the start-up queries.
-  bool answers_done_ = false;
+  bool querying_ = false;
+  bool kitty_asked_ = false;
+  int64_t query_until_ms_ = 0;
   bool sixel_ = false, kitty_ = false;
   bool iterm_ = false;
   GraphicsProtocol protocol_ = GraphicsProtocol::SYMBOLS;

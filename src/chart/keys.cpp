@@ -1,0 +1,85 @@
+// The chart's key loop: the time cursor, the print key and the species
+// toggle.
+#include <cctype>
+
+#include "chart/draw.h"
+#include "chart/print_flow.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/mouse_driver.h"
+#include "shell/app_state.h"
+#include "textui/mouse.h"
+
+namespace {
+
+// Waits without spinning: the front end wakes the loop on input.
+constexpr int KEY_LOOP_WAIT_MS = 100;
+
+void move_cursor(ChartSession& c, int n, const ColumnClockSlot* clocks) {
+  ChartState& st = c.state;
+  draw_cursor(c);
+  st.cursor_column += n;
+  draw_cursor(c);
+  bar(st.maxx - 66, BOX_TOP, st.maxx - 2, BOX_BOTTOM);
+  st.cursor_slot += n;
+  if (st.cursor_column >= 1 && st.cursor_column <= SWEEP_LAST_COLUMN - 1) {
+    setwritemode(XOR_PUT);
+    setcolor(WHITE);
+    outtextxy(st.maxx - 34, BOX_TOP, clocks[st.cursor_slot].text);
+  }
+}
+
+}  // namespace
+
+LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
+  ChartState& st = c.state;
+  st.cursor_column = SWEEP_LAST_COLUMN;
+  st.cursor_slot = SWEEP_LAST_COLUMN - 1;
+  draw_cursor(c);
+  int h = 0, v = 0;
+  mouse_read_motion(h, v);
+  for (;;) {
+    if (app.mouse_event.condition == MOUSE_MOVED) {
+      mouse_read_motion(h, v);
+      app.mouse_event.condition = 0;
+      if (h != 0) move_cursor(c, h, clocks);
+      continue;
+    }
+    if (app.mouse_event.condition > MOUSE_MOVED) {
+      app.mouse_event.condition = 0;
+      return LoopEnd::LEAVE;
+    }
+    if (!pc_console_key_waiting()) {
+      pc_console_wait(KEY_LOOP_WAIT_MS);
+      continue;
+    }
+    int key = pc_console_read_key();
+    if (key == 0) {
+      switch (pc_console_read_key()) {
+        case SCAN_LEFT:
+          if (st.cursor_column > 1) move_cursor(c, -1, clocks);
+          break;
+        case SCAN_RIGHT:
+          if (st.cursor_column < SWEEP_LAST_COLUMN) move_cursor(c, 1, clocks);
+          break;
+        case SCAN_CTRL_LEFT:
+          if (st.cursor_column > 11) move_cursor(c, -10, clocks);
+          break;
+        case SCAN_CTRL_RIGHT:
+          if (st.cursor_column < SWEEP_LAST_COLUMN - 10) move_cursor(c, 10, clocks);
+          break;
+        default: return LoopEnd::LEAVE;
+      }
+      continue;
+    }
+    key = std::toupper(key);
+    if (key == 'P') {
+      // The chart stays as it is: the print flow rewrites the status line
+      // only after a printer message.
+      if (!chart_print_flow()) return LoopEnd::LEAVE;
+      continue;
+    }
+    if (key == 'T') return LoopEnd::TOGGLE;
+    return LoopEnd::LEAVE;
+  }
+}

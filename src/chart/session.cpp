@@ -1,0 +1,156 @@
+// The chart session: graphics on and off, the break handler, the drawing
+// passes with their key loops, the status line and the "Working" indicator.
+#include "chart/session.h"
+
+#include <memory>
+
+#include "chart/draw.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/system.h"
+#include "shell/app_state.h"
+
+const char* const CHART_READY_TEXT = "Arrows move the time cursor   T: species   P: print   Other keys: leave";
+
+namespace {
+
+// The one session the break handler and the status line reach; the program
+// runs one chart at a time.
+ChartSession* running = nullptr;
+
+void chart_break_handler() {
+  if (running) {
+    running->state.working_showing = false;
+    running->close_graphics();
+  }
+  throw ChartBreak{};
+}
+
+[[noreturn]] void graphics_fatal(int code) {
+  if (running) running->graphics_open = false;
+  closegraph();
+  throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+}
+
+// One complete drawing pass with its key loop.
+LoopEnd drawing_pass(ChartSession& c) {
+  ChartState& st = c.state;
+  ++st.passes;
+  std::unique_ptr<ColumnClockSlot[]> clocks(new ColumnClockSlot[CURVE_COLUMNS]());
+  draw_frame_and_headings(c);
+  chart_status("Performing Astronomy Calculations ...");
+  if (!st.redraw_only) c.table = compute_event_table(c.input);
+  draw_moon_notes(c);
+  chart_status("Calculating Predictions ...");
+  setcolor(YELLOW);
+  line(1, c.layout().rule_y, st.maxx - 1, c.layout().rule_y);
+
+  ChartSweep sweep(c, clocks.get());
+  const ActivityCurve raw = compute_activity_curve(c.table, c.window, st.redraw_only, &sweep);
+  draw_scale_and_species(c);
+  chart_status("Computing and Smoothing Fishing Prediction Curve ...");
+  if (!st.redraw_only) c.curve = smooth_activity_curve(raw, 1.5 * c.layout().smoothing_height, c.progress());
+  draw_curve(c);
+  chart_ready_status();
+  const LoopEnd end = chart_key_loop(c, clocks.get());
+  if (end == LoopEnd::LEAVE) st.redraw_only = false;
+  return end;
+}
+
+EventTableInput with_progress(EventTableInput in, ProgressHook hook) {
+  in.progress = hook;
+  return in;
+}
+
+// The place and date the program holds, as the event table's input.
+EventTableInput current_input() {
+  EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone};
+  in.year = prediction_year;
+  in.clock = clock_zone_from_environment();
+  return in;
+}
+
+}  // namespace
+
+ChartSession::ChartSession(const EventTableInput& in, const char* name)
+    : input(with_progress(in, progress())), place_name(name), window{event_window_start(in), in.clock} {
+  running = this;
+  pc_break_set_handler(chart_break_handler);
+}
+
+ChartSession::~ChartSession() {
+  close_graphics();
+  pc_break_set_handler(nullptr);
+  running = nullptr;
+}
+
+void ChartSession::close_graphics() {
+  if (graphics_open) {
+    graphics_open = false;
+    closegraph();
+  }
+}
+
+void ChartSession::toggle_working() {
+  pc_console_key_waiting();
+  if (!graphics_open) return;
+  setcolor(WHITE);
+  if (state.working_showing) {
+    bar(state.maxx - 66, BOX_TOP, state.maxx - 2, BOX_BOTTOM);
+    state.working_showing = false;
+  } else {
+    outtextxy(state.maxx - 34, BOX_TOP, "Working");
+    state.working_showing = true;
+  }
+}
+
+ChartSession* running_chart() { return running; }
+
+void chart_ready_status() { chart_status(CHART_READY_TEXT); }
+
+void chart_status(const char* text) {
+  pc_console_key_waiting();
+  if (!running) return;
+  setwritemode(COPY_PUT);
+  bar(1, running->layout().status_top, running->state.maxx - 1, running->layout().status_bottom);
+  setcolor(LIGHTRED);
+  outtextxy(running->state.maxx / 2, running->layout().status_top, text);
+}
+
+void set_chart_text_style(int font, int direction, int size) {
+  graphresult();
+  settextstyle(font, direction, size);
+  const int code = graphresult();
+  if (code != grOk) graphics_fatal(code);
+}
+
+ChartState run_chart() {
+  ChartSession session(current_input(), app.place_name);
+  if (registerfarbgidriver(EGAVGA_driver_far) < 0 || registerfarbgidriver(CGA_driver_far) < 0 ||
+      registerfarbgifont(triplex_font_far) < 0 || registerfarbgifont(sansserif_font_far) < 0 ||
+      registerfarbgifont(small_font_far) < 0)
+    throw ChartFatal{"", 1};
+
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  const int code = graphresult();
+  if (code != grOk) throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+  session.graphics_open = true;
+
+  ChartState& st = session.state;
+  cleardevice();
+  st.text_height = textheight("H");
+  st.maxx = getmaxx();
+  st.maxy = getmaxy();
+  st.display_class = chart_display_class(st.maxy);
+
+  while (drawing_pass(session) == LoopEnd::TOGGLE) {
+    st.species_toggle = !st.species_toggle;
+    cleardevice();
+    st.working_showing = false;
+    st.redraw_only = true;
+    setwritemode(COPY_PUT);
+  }
+  session.close_graphics();
+  return st;
+}

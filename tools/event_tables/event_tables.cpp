@@ -1,0 +1,61 @@
+// Prints the event table of every gazetteer place on 24 dates of the year
+// (the 3rd and the 18th of each month), one line per table: the sixteen
+// clock times as the chart prints them, the illumination and nearness as
+// the chart uses them (exact float bits), a hash of the smoothed activity
+// curve drawn from the table (every column's float bits) and the raw times
+// (exact double bits). Two builds' outputs compare with diff; `--printed`
+// leaves out the raw times, so that only what reaches the screen is
+// compared.
+//
+//   event_tables [--printed] > tables.txt
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "astro/event_table.h"
+#include "chart/activity.h"
+#include "chart/layout.h"
+#include "places/gazetteer.h"
+
+int main(int argc, char** argv) {
+  const bool printed_only = argc > 1 && std::strcmp(argv[1], "--printed") == 0;
+  const ClockZone clock = parse_clock_zone("CST6CDT");
+  for (int r = 0; r < gazetteer.region_count; ++r) {
+    const Region& region = gazetteer.regions[r];
+    for (int a = 0; a < region.area_count; ++a) {
+      const Area& area = region.areas[a];
+      for (int p = 0; p < area.place_count; ++p) {
+        const Place& place = area.places[p];
+        for (int month = 0; month < 12; ++month) {
+          for (int day : {3, 18}) {
+            EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone};
+            in.clock = clock;
+            const EventTable t = compute_event_table(in);
+            std::printf("%s %d/%d", place.name, month + 1, day);
+            for (const EventRow& row : t.rows)
+              for (double v : {row.sunrise, row.sunset, row.moonrise, row.moonset})
+                std::printf(" %s", format_clock_time(v).text);
+            for (int i = 0; i < 4; ++i) std::printf(" %a %a", double(t.illumination[i]), double(t.nearness[i]));
+            // The 480-line chart's curve; FNV-1a over the float bits.
+            const ActivityWindow window{event_window_start(in), clock};
+            const ActivityCurve curve = smooth_activity_curve(compute_activity_curve(t, window, false),
+                                                              1.5 * CHART_LAYOUTS[2].smoothing_height);
+            uint64_t hash = 14695981039346656037ull;
+            for (float v : curve) {
+              uint32_t bits;
+              std::memcpy(&bits, &v, sizeof bits);
+              hash = (hash ^ bits) * 1099511628211ull;
+            }
+            std::printf(" %016llx", (unsigned long long)hash);
+            if (!printed_only)
+              for (const EventRow& row : t.rows)
+                for (double v : {row.sunrise, row.sunset, row.moonrise, row.moonset}) std::printf(" %a", v);
+            std::printf("\n");
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
