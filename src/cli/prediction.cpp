@@ -66,16 +66,10 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
     p.instants[k] = window.column_instant(k);
     if (k == 0 || k > SWEEP_LAST_COLUMN) p.clocks[k] = local_clock(p.instants[k], p.clock);
   }
-  // Each row's date and whether its times are on daylight saving time: the
-  // event table switches at most once on and once off, by the local clock's
-  // flag at 16:00 standard time of the row's date.
-  bool applied = false, restored = false;
+  // Each row's date, at 16:00 standard time of it.
   for (int i = 0; i < 4; ++i) {
-    const LocalClock c = local_clock(window.start + int64_t(i) * SECONDS_PER_DAY, p.clock);
-    if (c.daylight && !applied && !restored) applied = true;
-    if (applied && !c.daylight && !restored) restored = true;
-    p.daylight[i] = applied && !restored;
-    p.row_clocks[i] = c;
+    p.daylight[i] = table.daylight[i] != 0;
+    p.row_clocks[i] = local_clock(window.start + int64_t(i) * SECONDS_PER_DAY, p.clock);
   }
   return p;
 }
