@@ -116,7 +116,10 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
   // of the chosen display class and saved as it stands when it waits for
   // its first key.
   const std::string name = place.name;
-  app.place_name = name.c_str();
+  struct NameHold {
+    explicit NameHold(const std::string& n) { app.place_name = n.c_str(); }
+    ~NameHold() { app.place_name = ""; }  // the name lives no longer than this call
+  } hold(name);
   app.latitude = place.latitude;
   app.longitude = place.longitude;
   app.time_zone = place.time_zone;

@@ -170,7 +170,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
   Parser p;
   std::string date_text, date_option;
   std::optional<std::string> year_text;
-  bool format_given = false, display_given = false;
+  bool format_given = false, display_given = false, days_given = false, min_given = false;
   std::vector<std::string> positional;
 
   while (p.i < args.size() && p.error.empty()) {
@@ -269,6 +269,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
       date_option = arg;
       date_text = value;
     } else if (arg == "--days") {
+      if (!once(days_given)) break;
+      days_given = true;
       long v = 0;
       if (!parse_int(value, v) || v < 1 || v > 366) {
         p.fail("--days " + quoted(value) + ": give a number of days from 1 to 366");
@@ -276,6 +278,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
       }
       o.days = int(v);
     } else if (arg == "--min") {
+      if (!once(min_given)) break;
+      min_given = true;
       double v = 0;
       if (!parse_decimal(value, v) || v < 0 || v > 100) {
         p.fail("--min " + quoted(value) + ": give a level from 0 to 100");

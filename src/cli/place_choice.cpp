@@ -99,8 +99,8 @@ double cli_degrees(int16_t ddmm) {
 }
 
 std::string cli_place_label(const CliPlace& place) {
-  if (place.kind == CliPlace::COORDINATES) return cli_utf8(place.name);
-  return cli_utf8(place.name) + ", " + cli_utf8(place.area);
+  if (place.kind == CliPlace::COORDINATES) return cli_display_name(place);
+  return cli_display_name(place) + ", " + cli_utf8(place.area);
 }
 
 std::string cli_display_name(const CliPlace& place) {

@@ -240,6 +240,7 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"table", "--format", "xml"}, "--format 'xml': text, csv or json"},
       {{"table", "--curve"}, "--curve goes with --format json"},
       {{"table", "--min", "101"}, "give a level from 0 to 100"},
+      {{"ics", "--days", "2", "--days=3"}, "--days is given twice"},
       {{"table", "--year", "1899"}, "give a year from 1900 to 2100"},
       {{"table", "--place", "Almyra", "--at", "34,-92"}, "give one"},
       {{"table", "Almyra", "De Witt"}, "unexpected argument 'De Witt'"},
