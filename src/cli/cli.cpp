@@ -132,18 +132,21 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
   fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) { return fe.write_png(tmp); },
                                               reason); })
       .key(27);
-  pc_attach(&fe);
+  struct Attached {  // the PC is handed back however the chart ends
+    explicit Attached(HeadlessFrontend& f) { pc_attach(&f); }
+    ~Attached() { pc_attach(nullptr); }
+  } attached(fe);
   try {
     run_chart();
   } catch (const ChartFatal& fatal) {
-    pc_attach(nullptr);
-    ctx.note(fatal.message.empty() ? "the graphics could not start" : fatal.message);
+    std::string message = fatal.message;  // " Graphics System Error: ...\n"
+    while (!message.empty() && (message.back() == '\n' || message.front() == ' '))
+      message.erase(message.back() == '\n' ? message.size() - 1 : 0, 1);
+    ctx.note(message.empty() ? "the graphics could not start" : message);
     return EXIT_OUTPUT;
   } catch (const HeadlessScriptEnd&) {
-    pc_attach(nullptr);
     return ctx.unwritable(o.png + ": the chart did not finish");
   }
-  pc_attach(nullptr);
   if (!written) return ctx.unwritable(reason);
   return 0;
 }
