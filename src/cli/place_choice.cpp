@@ -208,7 +208,7 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
     place.time_zone = int16_t(zone);
     char name[48];
     const double shown_lat = cli_degrees(place.latitude), shown_lon = -cli_degrees(place.longitude);
-    std::snprintf(name, sizeof name, "%.2f%c %.2f%c", std::fabs(shown_lat), shown_lat < 0 ? 'S' : 'N',
+    std::snprintf(name, sizeof name, "%.4f%c %.4f%c", std::fabs(shown_lat), shown_lat < 0 ? 'S' : 'N',
                   std::fabs(shown_lon), shown_lon < 0 ? 'W' : 'E');
     place.name = name;
     return true;

@@ -141,7 +141,7 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
       {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 4, 3},  // daylight saving starts on row 1
       {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 10, 30},  // and ends on row 1
       {{"--place", "Jonesboro"}, "Jonesboro", 3551, 9042, 6, 4, 1},  // no moonrise on the date
-      {{"--at", "47.61,-122.33", "--zone", "8"}, "47.62N 122.33W", 4737, 12220, 8, 12, 21},  // outside the state
+      {{"--at", "47.61,-122.33", "--zone", "8"}, "47.6167N 122.3333W", 4737, 12220, 8, 12, 21},  // outside the state
   };
   for (const Case& c : cases) {
     const ChartRun chart_run = draw_chart(c.name, c.lat, c.lon, c.zone, c.month, c.day, 2);
