@@ -295,4 +295,24 @@ TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
   }
 }
 
+
+// The chart's clock runs on the zone of TZ, the place on its own: a place's
+// periods, their local times and their UTC instants are the same whichever
+// zone TZ names, as long as it has daylight saving time.
+TEST_F(Pipeline, BestPeriodsInUtcDoNotDependOnTheZoneOfTz) {
+  const CliPlace lr{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  auto periods = [&](const char* tz) {
+    setenv("TZ", tz, 1);
+    std::vector<std::string> out;
+    for (const BestPeriod& b : best_periods(predict_day(lr, 1994, 4, 3), lr, 50))
+      out.push_back(b.start + "-" + b.end + " " + std::to_string(b.start_utc) + "-" + std::to_string(b.end_utc));
+    return out;
+  };
+  const auto central = periods("CST6CDT");
+  ASSERT_FALSE(central.empty());
+  EXPECT_EQ(central.front().substr(0, 9), "6:30-8:36");
+  EXPECT_EQ(periods("EST5EDT"), central);
+  EXPECT_EQ(periods("PST8PDT"), central);
+}
+
 }  // namespace
