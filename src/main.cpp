@@ -1,14 +1,20 @@
-// Program entry: runs the program on the terminal front end.
+// Program entry: runs the program on the terminal front end, or with
+// --window (or LUNAFIN_FRONTEND=window) in a window of its own; or runs a
+// subcommand, which needs neither.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
+#include "frontend/window/window.h"
 #include "platform/system.h"
 #include "shell/program.h"
 
@@ -19,16 +25,21 @@
 namespace {
 
 const char USAGE_HEAD[] =
-    "Usage: lunafin\n"
+    "Usage: lunafin [--window]\n"
     "       lunafin table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day of 1994 it charts four days of sun and moon times and an\n"
-    "activity curve. Without arguments everything is chosen in its menus (a letter\n"
-    "or the arrows and Enter choose, Esc goes back).\n"
+    "activity curve. Without a subcommand everything is chosen in its menus (a\n"
+    "letter or the arrows and Enter choose, Esc goes back).\n"
     "\n";
 const char USAGE_TAIL[] =
+    "\n"
+    "  --window  show the PC in a window of its own (a desktop with X11 or\n"
+    "            Wayland): the chart in full detail with no image-capable\n"
+    "            terminal, at any size; Alt+Enter toggles full screen,\n"
+    "            closing the window quits\n"
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -47,6 +58,7 @@ const char USAGE_TAIL[] =
     "  LUNAFIN_LPT1..LUNAFIN_LPT3  devices of LPT1-3 (default /dev/lp0-2)\n"
     "  LUNAFIN_COM1..LUNAFIN_COM4  devices of COM1-4 (default /dev/ttyS0-3)\n"
     "  NO_COLOR                    a monochrome screen\n"
+    "  LUNAFIN_FRONTEND            window: as --window; terminal (the default)\n"
     "\n"
     "Terminals: 80 x 25 or larger, UTF-8. The chart shows in full detail where the\n"
     "terminal displays images (kitty graphics: kitty, WezTerm, Konsole; sixel:\n"
@@ -54,47 +66,20 @@ const char USAGE_TAIL[] =
     "\n"
     "More in lunafin(1).\n";
 
-void print_usage(FILE* to) {
-  std::fputs(USAGE_HEAD, to);
-  std::fputs(cli_usage_summary(), to);
-  std::fputs(USAGE_TAIL, to);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A subcommand answers without a terminal.
-  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
-  // The interactive program takes no options; these two only answer.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    print_usage(stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
-    return 0;
-  }
-  if (argc > 1) {
-    if (argv[1][0] != '-') std::fprintf(stderr, "lunafin: unknown command '%s'\n", argv[1]);
-    else std::fprintf(stderr, "lunafin: unknown option '%s'\n", argv[1]);
-    print_usage(stderr);
-    return 2;
-  }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
-    return 2;
-  }
-  // Whatever the program prints goes out only after the terminal is restored:
-  // held in stdio's buffer until the end (also through exit(), whose handler
-  // restores the terminal before stdio is flushed).
-  static char out_buffer[1 << 16];
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-
+// Runs the program on the front end make() opens; a front end that cannot
+// open (std::runtime_error) ends the run with open_failure_status.
+int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status) {
   std::string console;
   int status = 1;
   try {
-    TerminalFrontend terminal;
-    pc_attach(&terminal);
+    std::unique_ptr<PcFrontend> fe;
+    try {
+      fe = make();
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "lunafin: %s\n", e.what());
+      return open_failure_status;
+    }
+    pc_attach(fe.get());
     try {
       status = program_main(&console);
     } catch (...) {
@@ -115,4 +100,60 @@ int main(int argc, char** argv) {
   std::fputs(console.c_str(), stdout);
   std::fflush(stdout);
   return status;
+}
+
+void print_usage(FILE* to) {
+  std::fputs(USAGE_HEAD, to);
+  std::fputs(cli_usage_summary(), to);
+  std::fputs(USAGE_TAIL, to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A subcommand answers without a terminal.
+  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
+  // The interactive program takes no options for its work but --window; these
+  // two only answer.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    print_usage(stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+    return 0;
+  }
+  bool window = argc == 2 && std::strcmp(argv[1], "--window") == 0;
+  if (argc > 1 && !window) {
+    if (argv[1][0] != '-') std::fprintf(stderr, "lunafin: unknown command '%s'\n", argv[1]);
+    else std::fprintf(stderr, "lunafin: unknown option '%s'\n", argv[1]);
+    print_usage(stderr);
+    return 2;
+  }
+  if (!window) {
+    const char* fe = std::getenv("LUNAFIN_FRONTEND");
+    if (fe && std::strcmp(fe, "window") == 0) {
+      window = true;
+    } else if (fe && *fe && std::strcmp(fe, "terminal") != 0) {
+      std::fprintf(stderr, "lunafin: LUNAFIN_FRONTEND is %s; it may be terminal or window\n", fe);
+      return 2;
+    }
+  }
+  if (window) {
+    if (!window_display_named()) {
+      std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
+      return 2;
+    }
+    return run([] { return std::make_unique<WindowFrontend>(); }, 2);
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
+    return 2;
+  }
+  // Whatever the program prints goes out only after the terminal is restored:
+  // held in stdio's buffer until the end (also through exit(), whose handler
+  // restores the terminal before stdio is flushed).
+  static char out_buffer[1 << 16];
+  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  return run([] { return std::make_unique<TerminalFrontend>(); }, 1);
 }

@@ -21,7 +21,7 @@ TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
                            "  chart ", "  places ", "--place NAME", "--at LAT,LON"})
     EXPECT_TRUE(has(r.out, part)) << "missing \"" << part << "\" in:\n" << r.out;
   // Short enough to read on one screen, no line wider than the terminal.
-  EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 40);
+  EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 50);
   size_t start = 0;
   for (size_t nl; (nl = r.out.find('\n', start)) != std::string::npos; start = nl + 1)
     EXPECT_LE(nl - start, 80u) << r.out.substr(start, nl - start);
@@ -50,6 +50,60 @@ TEST(CommandLine, WithoutArgumentsItStillNeedsATerminal) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(has(r.err, "terminal")) << r.err;
+}
+
+// Sets (or with null clears) an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
+  Outcome help = run_lunafin({"--help"});
+  EXPECT_TRUE(has(help.out, "--window")) << help.out;
+  EXPECT_TRUE(has(help.out, "LUNAFIN_FRONTEND")) << help.out;
+  EnvVar display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  const std::string message = "no display for a window (DISPLAY or WAYLAND_DISPLAY unset)";
+  {
+    Outcome r = run_lunafin({"--window"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(has(r.err, message)) << r.err;
+  }
+  {
+    EnvVar fe("LUNAFIN_FRONTEND", "window");
+    Outcome r = run_lunafin({});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.err, message)) << r.err;
+  }
+  {
+    EnvVar fe("LUNAFIN_FRONTEND", "tty");
+    Outcome r = run_lunafin({});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.err, "LUNAFIN_FRONTEND")) << r.err;
+  }
+  Outcome extra = run_lunafin({"--window", "extra"});
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_TRUE(has(extra.err, help.out)) << extra.err;
 }
 
 }  // namespace

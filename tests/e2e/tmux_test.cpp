@@ -143,7 +143,10 @@ TEST_F(Tmux, SignalsThatEndTheProcessRestoreTheTerminalAndLeaveTheProfile) {
   for (const char* sig : {"SEGV", "QUIT", "USR1", "ALRM"}) {
     SCOPED_TRACE(sig);
     fs::remove(dir / "status");
+    // A new server for every signal: one that is still going away can keep
+    // the old socket name busy.
     run(tmux + "kill-server 2>/dev/null");
+    tmux = "tmux -L " + dir.filename().string() + "-" + sig + " -f /dev/null ";
     start();
     ASSERT_TRUE(wait_for("Quit")) << screen();
     signal(sig);
