@@ -57,12 +57,12 @@ void BM_TableJsonCurveProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_TableJsonCurveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A year of calendar events, 1 January to 31 December.
+// Calendar events for the most days a file takes, from 1 January 1994.
 void BM_IcsYearProcess(benchmark::State& state) {
   process(state, {"ics", "--place", "Little Rock", "--from", "1994-01-01", "--days", std::to_string(state.range(0)),
                   "-o", "/dev/null"});
 }
-BENCHMARK(BM_IcsYearProcess)->Arg(365)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IcsYearProcess)->Arg(366)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ChartPngProcess(benchmark::State& state) {
   process(state, {"chart", "--place", "Little Rock", "--date", "1994-04-03", "--png", "/tmp/lunafin-bench.png"});

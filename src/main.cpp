@@ -25,17 +25,18 @@
 namespace {
 
 const char USAGE_HEAD[] =
-    "Usage: lunafin [--window]\n"
+    "Usage: lunafin [--year YYYY] [--window]\n"
     "       lunafin table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
-    "and a month and day of 1994 it charts four days of sun and moon times and an\n"
-    "activity curve. Without a subcommand everything is chosen in its menus (a\n"
-    "letter or the arrows and Enter choose, Esc goes back).\n"
+    "and a month and day it charts four days of sun and moon times and an activity\n"
+    "curve. Without a subcommand everything else is chosen in its menus (a letter\n"
+    "or the arrows and Enter choose, Esc goes back).\n"
     "\n";
 const char USAGE_TAIL[] =
     "\n"
+    "  --year YYYY  the year of the predictions, 1900 to 2100 (default 1994)\n"
     "  --window  show the PC in a window of its own (a desktop with X11 or\n"
     "            Wayland): the chart in full detail with no image-capable\n"
     "            terminal, at any size; Alt+Enter toggles full screen,\n"
@@ -54,6 +55,7 @@ const char USAGE_TAIL[] =
     "  Fmmdd.DAT    printer output into a file\n"
     "\n"
     "Environment:\n"
+    "  LUNAFIN_YEAR                the year when --year is not given\n"
     "  TZ                          CST6CDT or unset: daylight saving time; CST6: none\n"
     "  LUNAFIN_LPT1..LUNAFIN_LPT3  devices of LPT1-3 (default /dev/lp0-2)\n"
     "  LUNAFIN_COM1..LUNAFIN_COM4  devices of COM1-4 (default /dev/ttyS0-3)\n"
@@ -66,9 +68,15 @@ const char USAGE_TAIL[] =
     "\n"
     "More in lunafin(1).\n";
 
+void print_usage(FILE* to) {
+  std::fputs(USAGE_HEAD, to);
+  std::fputs(cli_usage_summary(), to);
+  std::fputs(USAGE_TAIL, to);
+}
+
 // Runs the program on the front end make() opens; a front end that cannot
 // open (std::runtime_error) ends the run with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status) {
+int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;
   try {
@@ -81,7 +89,7 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
     }
     pc_attach(fe.get());
     try {
-      status = program_main(&console);
+      status = program_main(&console, year);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -102,10 +110,20 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   return status;
 }
 
-void print_usage(FILE* to) {
-  std::fputs(USAGE_HEAD, to);
-  std::fputs(cli_usage_summary(), to);
-  std::fputs(USAGE_TAIL, to);
+// A refused command line: the reason on one line, then the usage.
+int refuse(const std::string& reason) {
+  std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
+  print_usage(stderr);
+  return 2;
+}
+
+// "a year from 1900 to 2100"
+std::string year_range() {
+  return "a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
+}
+
+std::string year_reason(const char* source, const char* text) {
+  return std::string(source) + " must be " + year_range() + ", not '" + text + "'";
 }
 
 }  // namespace
@@ -113,8 +131,8 @@ void print_usage(FILE* to) {
 int main(int argc, char** argv) {
   // A subcommand answers without a terminal.
   if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
-  // The interactive program takes no options for its work but --window; these
-  // two only answer.
+  // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
+  // year of the run's predictions, --window the front end.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     print_usage(stdout);
     return 0;
@@ -123,13 +141,31 @@ int main(int argc, char** argv) {
     std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
     return 0;
   }
-  bool window = argc == 2 && std::strcmp(argv[1], "--window") == 0;
-  if (argc > 1 && !window) {
-    if (argv[1][0] != '-') std::fprintf(stderr, "lunafin: unknown command '%s'\n", argv[1]);
-    else std::fprintf(stderr, "lunafin: unknown option '%s'\n", argv[1]);
-    print_usage(stderr);
-    return 2;
+  int year = DEFAULT_PREDICTION_YEAR;
+  bool year_given = false, window = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      if (window) return refuse("--window is given twice");
+      window = true;
+      continue;
+    }
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--year") == 0) {
+      if (i + 1 == argc) return refuse("--year needs " + year_range());
+      value = argv[++i];
+    } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
+      value = argv[i] + 7;
+    } else {
+      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
+    }
+    if (year_given) return refuse("--year is given twice; give one, " + year_range());
+    if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));
+    year_given = true;
   }
+  // An empty LUNAFIN_YEAR counts as unset.
+  const char* env_year = std::getenv("LUNAFIN_YEAR");
+  if (!year_given && env_year && *env_year && !parse_prediction_year(env_year, year))
+    return refuse(year_reason("LUNAFIN_YEAR", env_year));
   if (!window) {
     const char* fe = std::getenv("LUNAFIN_FRONTEND");
     if (fe && std::strcmp(fe, "window") == 0) {
@@ -144,7 +180,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
       return 2;
     }
-    return run([] { return std::make_unique<WindowFrontend>(); }, 2);
+    return run([] { return std::make_unique<WindowFrontend>(); }, 2, year);
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
@@ -155,5 +191,5 @@ int main(int argc, char** argv) {
   // restores the terminal before stdio is flushed).
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return run([] { return std::make_unique<TerminalFrontend>(); }, 1);
+  return run([] { return std::make_unique<TerminalFrontend>(); }, 1, year);
 }

@@ -65,7 +65,7 @@ EventTableInput with_progress(EventTableInput in, ProgressHook hook) {
 // The place and date the program holds, as the event table's input.
 EventTableInput current_input() {
   EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone};
-  in.year = prediction_year;
+  in.year = app.prediction_year;
   in.clock = clock_zone_from_environment();
   return in;
 }

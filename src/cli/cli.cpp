@@ -167,7 +167,7 @@ int cli_main(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? 0 : EXIT_OUTPUT;
   }
 
-  app_state_reset();
+  app_state_reset(o.year);
   const CliProfile profile = cli_read_profile(PROFILE_FILE_NAME);
   if (!profile.warning.empty()) ctx.note("warning: " + profile.warning);
   if (o.command == CliCommand::PLACES) return run_places(ctx, o);

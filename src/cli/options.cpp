@@ -357,27 +357,23 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     return result;
   }
 
-  // The year: --year, a full date, LUNAFIN_YEAR, 1994.
+  // The year: --year, a full date, LUNAFIN_YEAR, 1994; four digits from
+  // 1900 to 2100, as the interactive program takes it.
+  const std::string range =
+      "give a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
   std::optional<int> year;
   if (year_text) {
-    long v = 0;
-    if (!parse_int(*year_text, v) || year_text->size() != 4 || v < CLI_YEAR_FIRST || v > CLI_YEAR_LAST) {
-      result.error = "--year " + quoted(*year_text) + ": give a year from " + std::to_string(CLI_YEAR_FIRST) +
-                     " to " + std::to_string(CLI_YEAR_LAST);
+    int v = 0;
+    if (!parse_prediction_year(year_text->c_str(), v)) {
+      result.error = "--year " + quoted(*year_text) + ": " + range;
       return result;
     }
-    year = int(v);
+    year = v;
   }
-  int default_year = year.value_or(1994);
-  if (!year && env_year && *env_year) {
-    long v = 0;
-    std::string text = env_year;
-    if (!parse_int(text, v) || text.size() != 4 || v < CLI_YEAR_FIRST || v > CLI_YEAR_LAST) {
-      result.error = "LUNAFIN_YEAR " + quoted(text) + ": give a year from " + std::to_string(CLI_YEAR_FIRST) +
-                     " to " + std::to_string(CLI_YEAR_LAST);
-      return result;
-    }
-    default_year = int(v);
+  int default_year = year.value_or(DEFAULT_PREDICTION_YEAR);
+  if (!year && env_year && *env_year && !parse_prediction_year(env_year, default_year)) {
+    result.error = "LUNAFIN_YEAR " + quoted(env_year) + ": " + range;
+    return result;
   }
   o.year = default_year;
   if (!date_option.empty()) {
@@ -392,9 +388,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
       result.error = date_option + " " + quoted(date_text) + " is not in --year " + std::to_string(*year);
       return result;
     }
-    if (year_given && (d.year < CLI_YEAR_FIRST || d.year > CLI_YEAR_LAST)) {
-      result.error = date_option + " " + quoted(date_text) + ": give a year from " +
-                     std::to_string(CLI_YEAR_FIRST) + " to " + std::to_string(CLI_YEAR_LAST);
+    if (year_given && (d.year < PREDICTION_YEAR_MIN || d.year > PREDICTION_YEAR_MAX)) {
+      result.error = date_option + " " + quoted(date_text) + ": " + range;
       return result;
     }
     o.year = d.year;

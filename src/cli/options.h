@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
+
 enum class CliCommand { TABLE, ICS, CHART, PLACES };
 enum class TableFormat { TEXT, CSV, JSON };
 
@@ -27,7 +29,7 @@ struct CliOptions {
   std::optional<int> zone;  // hours west of Greenwich
   // The prediction year: --year, else the year of a full --date (--from),
   // else LUNAFIN_YEAR, else 1994.
-  int year = 1994;
+  int year = DEFAULT_PREDICTION_YEAR;
   // --date for table and chart, --from for ics, checked against the year;
   // none: today's month and day in the prediction year.
   std::optional<CliDate> date;
@@ -53,8 +55,6 @@ bool cli_is_command(const std::string& word);
 // env_year is LUNAFIN_YEAR's value (nullptr when unset).
 CliParse cli_parse(const std::vector<std::string>& args, const char* env_year = nullptr);
 
-// The years a prediction can be made for.
-constexpr int CLI_YEAR_FIRST = 1900, CLI_YEAR_LAST = 2100;
 
 // A date "YYYY-MM-DD" or "MM-DD" (month and day of one or two digits).
 // False with a reason when it is malformed or names no day of its year;

@@ -6,9 +6,9 @@
 #include "astro/calendar.h"
 #include "chart/layout.h"
 
-const char CLI_YEARS_TEXT[] = "1994";
+const char CLI_YEARS_TEXT[] = "1900 to 2100";
 
-bool cli_year_supported(int year) { return year == DEFAULT_PREDICTION_YEAR; }
+bool cli_year_supported(int year) { return year >= PREDICTION_YEAR_MIN && year <= PREDICTION_YEAR_MAX; }
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 // The years the pipeline predicts for.
 bool cli_year_supported(int year);
-extern const char CLI_YEARS_TEXT[];  // "1994" or "1900 to 2100", for messages
+extern const char CLI_YEARS_TEXT[];  // "1900 to 2100", for messages
 
 struct DayPrediction {
   int year = 0, month = 0, day = 0;  // the selected date, month 1-12

@@ -13,9 +13,10 @@ const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April"
 AppState app;
 int run_state = RUN_RUNNING;
 
-void app_state_reset() {
+void app_state_reset(int year) {
   app = AppState{};
-  for (int m = 0; m < 12; ++m) app.days_in_month[m] = int16_t(days_in_month(m, prediction_year));
+  app.prediction_year = int16_t(year);
+  for (int m = 0; m < 12; ++m) app.days_in_month[m] = int16_t(days_in_month(m, year));
   app.month_names = MONTH_NAMES;
   app.printer_model = 46;
   std::strcpy(app.printer_port, "LPT1");
@@ -26,7 +27,7 @@ void app_state_reset() {
 
 void compute_first_weekday() {
   const int month = app.month >= 0 && app.month < 12 ? app.month : 0;
-  app.first_weekday = int16_t(first_weekday(month, prediction_year));
+  app.first_weekday = int16_t(first_weekday(month, app.prediction_year));
 }
 
 void set_default_date() {

@@ -1,13 +1,11 @@
-// The one program-wide state record, the fixed prediction year and the run state.
+// The one program-wide state record, with the run's prediction year, and the
+// run state.
 #pragma once
 #include <cstdint>
 
 #include "textui/mouse_event.h"
 
 #include "astro/calendar.h"
-
-// The year of every prediction the program makes.
-constexpr int prediction_year = DEFAULT_PREDICTION_YEAR;
 
 struct AppState {
   int16_t region;
@@ -16,6 +14,9 @@ struct AppState {
   int16_t month;  // 0 = January
   int16_t day;    // 1..31
   int16_t first_weekday;  // weekday of the 1st of month in prediction_year, 0 = Sunday
+  // The year of every prediction of the run (PREDICTION_YEAR_MIN to _MAX):
+  // the calendar, the banners, the chart and the astronomy use it.
+  int16_t prediction_year = DEFAULT_PREDICTION_YEAR;
   const char* area_name;   // derived by derive_current_place, never set otherwise
   const char* place_name;  // refers to the gazetteer's or the user's stored name
   int16_t latitude;   // DDMM, north
@@ -38,11 +39,12 @@ extern AppState app;
 enum RunState : int { RUN_RUNNING = 0, RUN_QUIT = 1, RUN_CANNOT_CREATE_PROFILE = 2 };
 extern int run_state;
 
-// Puts AppState and the run state back to their values before start-up.
-void app_state_reset();
+// Puts AppState and the run state back to their values before start-up, for
+// a run that predicts for the year (February's length follows it).
+void app_state_reset(int year = DEFAULT_PREDICTION_YEAR);
 
 // Sets first_weekday to the weekday (0 = Sunday) of the 1st of app.month in
-// prediction_year.
+// app.prediction_year.
 void compute_first_weekday();
 // Today's month and day from the system clock in local time, then
 // compute_first_weekday.

@@ -69,7 +69,7 @@ void show_status() {
 
   char text[160];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
-                app.month_names[app.month], app.day, prediction_year);
+                app.month_names[app.month], app.day, int(app.prediction_year));
   banner(text, 2);
   std::snprintf(text, sizeof text, " %s, %s ", app.area_name ? app.area_name : "", gazetteer.state_name);
   banner(text, 5);

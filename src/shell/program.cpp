@@ -55,8 +55,8 @@ void mouse_start(int condition_mask) {
   mouse_set_ratio(48, 48);
 }
 
-int program_main(std::string* console_out) {
-  app_state_reset();
+int program_main(std::string* console_out, int year) {
+  app_state_reset(year);
   screen_reset();
   win_reset();
   pick_reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,77 @@ TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
     EXPECT_TRUE(has(r.err, help.out)) << args[0] << ":\n" << r.err;
+  }
+}
+
+// Sets LUNAFIN_YEAR (or unsets it) for one run and restores it.
+struct YearVariable {
+  std::string old;
+  bool had;
+  explicit YearVariable(const char* value) : had(std::getenv("LUNAFIN_YEAR") != nullptr) {
+    if (had) old = std::getenv("LUNAFIN_YEAR");
+    if (value)
+      setenv("LUNAFIN_YEAR", value, 1);
+    else
+      unsetenv("LUNAFIN_YEAR");
+  }
+  ~YearVariable() {
+    if (had)
+      setenv("LUNAFIN_YEAR", old.c_str(), 1);
+    else
+      unsetenv("LUNAFIN_YEAR");
+  }
+};
+
+// A year from 1900 to 2100 by --year or LUNAFIN_YEAR, the option winning:
+// a good one gets as far as the terminal check; anything else is refused
+// with one line naming the range, then the usage, and nothing is written.
+TEST(CommandLine, PredictionYear) {
+  const Outcome help = run_lunafin({"--help"});
+  EXPECT_TRUE(has(help.out, "--year")) << help.out;
+  EXPECT_TRUE(has(help.out, "LUNAFIN_YEAR")) << help.out;
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+    bool accepted;
+  } cases[] = {
+      {{"--year", "2027"}, nullptr, true},
+      {{"--year=1900"}, nullptr, true},
+      {{"--year", "2100"}, "bad", true},  // the option wins
+      {{}, "2038", true},
+      {{}, "", true},  // empty: unset
+      {{"--year", "1899"}, nullptr, false},
+      {{"--year", "2101"}, nullptr, false},
+      {{"--year", "20x6"}, nullptr, false},
+      {{"--year", "02027"}, nullptr, false},
+      {{"--year", "+2027"}, nullptr, false},
+      {{"--year", ""}, nullptr, false},
+      {{"--year"}, nullptr, false},
+      {{"--year", "2027", "--year", "2027"}, nullptr, false},
+      {{"--year", "2027", "extra"}, nullptr, false},
+      {{}, "1899", false},
+      {{}, "year", false},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    what += std::string("LUNAFIN_YEAR=") + (c.variable ? c.variable : "(unset)");
+    YearVariable v(c.variable);
+    const Outcome r = run_lunafin(c.args);
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_FALSE(r.wrote) << what;
+    if (c.accepted) {
+      EXPECT_TRUE(has(r.err, "must be a terminal")) << what << ":\n" << r.err;
+      continue;
+    }
+    ASSERT_TRUE(has(r.err, help.out)) << what << ":\n" << r.err;
+    const std::string reason = r.err.substr(0, r.err.size() - help.out.size());
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << what << ":\n" << reason;
+    EXPECT_EQ(reason.rfind("lunafin: ", 0), 0u) << reason;
+    // Every year reason names the range; a stray argument is named instead.
+    const bool stray = c.args.size() == 3;
+    EXPECT_TRUE(has(reason, stray ? "'extra'" : "from 1900 to 2100")) << what << ":\n" << reason;
   }
 }
 

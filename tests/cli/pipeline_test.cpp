@@ -42,8 +42,8 @@ struct ChartRun {
 };
 
 ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, int month, int day, int mode,
-                    bool no_species = false) {
-  app_state_reset();
+                    bool no_species = false, int year = DEFAULT_PREDICTION_YEAR) {
+  app_state_reset(year);
   app.place_name = name;
   app.latitude = lat;
   app.longitude = lon;
@@ -182,11 +182,12 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
     const char* display;
     int mode;
     bool no_species;
-  } cases[] = {{"vga", 2, false}, {"ega", 1, true}, {"cga", 0, false}};
+    int year;
+  } cases[] = {{"vga", 2, false, 1994}, {"ega", 1, true, 1994}, {"cga", 0, false, 1994}, {"vga", 2, false, 2027}};
   for (const Case& c : cases) {
-    const ChartRun shown = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, c.mode, c.no_species);
-    std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", "1994-04-03", "--png", "c.png",
-                                  "--display", c.display};
+    const ChartRun shown = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, c.mode, c.no_species, c.year);
+    std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", iso_date(c.year, 4, 3), "--png",
+                                  "c.png", "--display", c.display};
     if (c.no_species) args.push_back("--no-species");
     ASSERT_EQ(cli_main(args), 0) << c.display;
     int w = 0, h = 0;

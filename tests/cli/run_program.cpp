@@ -13,7 +13,9 @@ namespace {
 
 Outcome run(const std::string& binary, const std::vector<std::string>& args, const RunSetting& setting) {
   TempDir scratch;
-  const std::string dir = setting.directory.empty() ? scratch.path : setting.directory;
+  const bool fresh = setting.directory.empty();
+  const std::string dir = fresh ? scratch.file("cwd") : setting.directory;
+  if (fresh) std::filesystem::create_directory(dir);
   const std::string out = setting.stdout_path.empty() ? scratch.file(".out") : setting.stdout_path;
   const std::string err = scratch.file(".err");
   Outcome r;
@@ -38,6 +40,7 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   if (pid > 0 && waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
   if (setting.stdout_path.empty()) r.out = slurp(out);
   r.err = slurp(err);
+  r.wrote = fresh && !std::filesystem::is_empty(dir);
   return r;
 }
 

@@ -9,10 +9,11 @@
 struct Outcome {
   int status = -1;  // exit status, or -1 when the program did not exit normally
   std::string out, err;
+  bool wrote = false;  // something appeared in a fresh working directory
 };
 
 struct RunSetting {
-  std::string directory;  // working directory; empty: a fresh temporary one
+  std::string directory;  // working directory; empty: a fresh empty one
   std::vector<std::pair<std::string, std::string>> env;  // set (empty value: unset)
   std::string stdout_path;  // standard output into this file instead of capturing it
 };

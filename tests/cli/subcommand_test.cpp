@@ -342,6 +342,51 @@ TEST(Profile, ReadOnlyWithWarningsForDamageAndDefaultsWithoutIt) {
   EXPECT_TRUE(files_in(none.path).empty());
 }
 
+TEST(Year, AFullDateOrTheYearOfTheRunChoosesIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* year_variable;
+    const char* heading;  // the date line of the text table
+    const char* row1;     // the start of row 1
+  } cases[] = {
+      // 2027: daylight saving time since 14 March.
+      {{"--date", "2027-04-03"}, nullptr, "Saturday April 3, 2027", "2027-04-03 "},
+      {{"--year", "2027", "--date", "04-03"}, nullptr, "Saturday April 3, 2027", "2027-04-03 "},
+      {{"--date", "04-03"}, "2027", "Saturday April 3, 2027", "2027-04-03 "},
+      {{"--date", "1994-04-03"}, "2027", "Sunday April 3, 1994", "1994-04-03     6:54"},
+      {{"--date", "2000-02-29"}, nullptr, "Tuesday February 29, 2000", "2000-02-29 "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"table", "--place", "Little Rock"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunSetting s{{}, {CENTRAL, {"LUNAFIN_YEAR", c.year_variable ? c.year_variable : ""}}, {}};
+    Outcome r = run_lunafin(args, s);
+    ASSERT_EQ(r.status, 0) << c.heading << ": " << r.err;
+    const auto lines = lines_of(r.out);
+    EXPECT_EQ(lines[1], c.heading);
+    EXPECT_EQ(lines[5].rfind(c.row1, 0), 0u) << lines[5];
+    if (std::string(c.heading).find("2027") != std::string::npos) {
+      for (int row = 4; row < 8; ++row) EXPECT_TRUE(has(lines[size_t(row)], " yes ")) << lines[size_t(row)];
+    }
+  }
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--year", "2027", "--date", "1994-04-03"}, {"--date", "1900-02-29"},
+        {"--date", "2101-01-01"}}) {
+    std::vector<std::string> args{"table"};
+    args.insert(args.end(), bad.begin(), bad.end());
+    Outcome r = run_lunafin(args);
+    EXPECT_EQ(r.status, 2) << bad.back();
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // A calendar runs on into the next year; not past 2100.
+  Outcome turn = run_lunafin({"ics", "--from", "1994-12-31", "--days", "2"}, {{}, {CENTRAL}, {}});
+  EXPECT_EQ(turn.status, 0) << turn.err;
+  EXPECT_TRUE(has(turn.out, "UID:19950101T")) << turn.out;
+  Outcome end = run_lunafin({"ics", "--from", "2100-12-31", "--days", "2"});
+  EXPECT_EQ(end.status, 2);
+  EXPECT_TRUE(has(end.err, "run into 2101")) << end.err;
+}
+
 TEST(Help, EachCommandHasItsUsage) {
   for (const char* command : {"table", "ics", "chart", "places"}) {
     Outcome r = run_lunafin({command, "--help"});

@@ -420,6 +420,61 @@ TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
   EXPECT_EQ(program_main(&console_), 0);
 }
 
+// A run for another year, started on 29 February: a leap year keeps the day
+// and its calendar has the 29th; a common year's picker clamps it to 28.
+TEST_F(Scenario, TwentyNinthOfFebruaryInOtherYears) {
+  struct {
+    int year;
+    int first_weekday;  // of 1 February
+    const char* field;
+  } cases[] = {{2000, 2, "29"}, {1900, 4, "28"}, {2100, 1, "28"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    HeadlessFrontend fe;
+    fe.set_time(utc(2028, 2, 29, 12));
+    const bool leap = c.year == 2000;
+    const std::string year = std::to_string(c.year);
+    fe.then([&] {
+      EXPECT_EQ(app.prediction_year, c.year);
+      EXPECT_EQ(app.day, 29);
+      EXPECT_EQ(app.days_in_month[1], leap ? 29 : 28);
+      EXPECT_EQ(app.first_weekday, c.first_weekday);
+      EXPECT_EQ(fe.text_at(2, 15, 49), " ► Predictions for Almyra on February 29, " + year + " ◄ ");
+    });
+    // The calendar's last cell of February, and the day field.
+    const int cell = c.first_weekday + (leap ? 29 : 28) - 1;
+    fe.keys("b").then([&] {
+      EXPECT_EQ(fe.text_at(14 + cell / 7, 50 + 3 * (cell % 7), 2), leap ? "29" : "28");
+      EXPECT_EQ(fe.text_at(14 + (cell + 1) / 7, 50 + 3 * ((cell + 1) % 7), 2), "  ");
+      EXPECT_EQ(fe.text_at(12, 41, 2), c.field);
+    }).key(13).then([&] {
+      EXPECT_EQ(fe.text_at(2, 15, 49), " ► Predictions for Almyra on February " + std::string(c.field) + ", " + year +
+                                           " ◄ ");
+    });
+    fe.keys("h");
+    EXPECT_EQ(program_main(&console_, c.year), 0);
+    EXPECT_EQ(fe.pending(), 0u);
+    EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);  // no year in it
+  }
+}
+
+// The year's weekdays reach the chart: April 3, 2027 is a Saturday.
+TEST_F(Scenario, ChosenDateOfAnotherYearInTheTitleAndTheChart) {
+  // Esc in the day field offers the months; D is April.
+  fe_.keys("b").key(27).keys("d").keys("3\r").then([&] {
+    expect_banner(2, " ► Predictions for Almyra on April 3, 2027 ◄ ", 45);
+  });
+  fe_.keys("c").then([&] {
+    ASSERT_NE(running_chart(), nullptr);
+    EXPECT_EQ(running_chart()->input.year, 2027);
+    EXPECT_STREQ(running_chart()->state.day_labels[1], "am Sat Apr 03 pm");
+    EXPECT_STREQ(running_chart()->state.day_labels[2], "am Sun Apr 04 pm");
+  });
+  fe_.key(27).keys("h");
+  EXPECT_EQ(program_main(&console_, 2027), 0);
+  EXPECT_EQ(fe_.pending(), 0u);
+}
+
 TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
   const struct {
     const char* where;

@@ -323,7 +323,7 @@ class StormDriver {
     // The banners of the current selection.
     char text[160];
     std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", app.place_name,
-                  app.month_names[app.month], app.day, prediction_year);
+                  app.month_names[app.month], app.day, int(app.prediction_year));
     check_banner(2, text, fault);
     std::snprintf(text, sizeof text, " %s, %s ", app.area_name, gazetteer.state_name);
     check_banner(5, text, fault);

@@ -26,7 +26,7 @@ const char* const MONTHS[12] = {"January", "February", "March",     "April",   "
 
 void compute_first_weekday() {
   using namespace std::chrono;
-  year_month_day first{year{prediction_year}, month{unsigned(app.month + 1)}, day{1}};
+  year_month_day first{year{app.prediction_year}, month{unsigned(app.month + 1)}, day{1}};
   app.first_weekday = int16_t(weekday{sys_days{first}}.c_encoding());
 }
 
