@@ -157,8 +157,8 @@ CliProfile cli_read_profile(const char* path) {
     const int place_lines = lines > 2 ? lines - 2 : 0;
     const int skipped = place_lines - special_count;
     if (skipped > 0)
-      result.warning = std::string(path) + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
-                       " that hold no valid place skipped";
+      result.warning = std::string(path) + ": " + std::to_string(skipped) +
+                       (skipped == 1 ? " line that holds" : " lines that hold") + " no valid place skipped";
   }
   return result;
 }
