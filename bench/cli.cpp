@@ -47,6 +47,10 @@ void process(benchmark::State& state, const std::vector<std::string>& args) {
     if (!run(binary, args)) state.SkipWithError("lunafin failed");
 }
 
+// The floor: starting the program (its shared libraries) and exiting.
+void BM_VersionProcess(benchmark::State& state) { process(state, {"--version"}); }
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_TableProcess(benchmark::State& state) {
   process(state, {"table", "--place", "Little Rock", "--date", "1994-04-03"});
 }

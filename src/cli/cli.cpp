@@ -61,7 +61,7 @@ int run_places(const Context& ctx, const CliOptions& o) {
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   std::string out;
   for (const CliPlace& p : cli_all_places()) {
-    std::string name = cli_utf8(p.name), folded = name;
+    std::string name = cli_display_name(p), folded = name;
     for (char& c : folded)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     if (folded.find(pattern) == std::string::npos) continue;

@@ -82,6 +82,54 @@ std::string format_degrees(double v) {
   return text;
 }
 
+// A run of a code page 437 text.
+struct Span {
+  const char* text;
+  size_t size;
+};
+
+Span trimmed_span(const char* s) {
+  size_t a = 0, b = std::strlen(s);
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return {s + a, b - a};
+}
+
+// Whether the UTF-8 form of the text, ASCII letters in lower case, stands in
+// `wanted` (already in lower case) from `at` on; moves `at` past it.
+bool folded_at(Span s, const std::string& wanted, size_t& at) {
+  for (size_t k = 0; k < s.size; ++k) {
+    const unsigned char c = static_cast<unsigned char>(s.text[k]);
+    if (c >= 0x20 && c < 0x7F) {
+      const char l = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+      if (at >= wanted.size() || wanted[at] != l) return false;
+      ++at;
+    } else {  // a glyph beyond ASCII
+      std::string glyph;
+      cp437_append_utf8(glyph, c);
+      if (wanted.compare(at, glyph.size(), glyph) != 0) return false;
+      at += glyph.size();
+    }
+  }
+  return true;
+}
+
+// Whether the wanted text (in lower case) names the place: its name, or its
+// name as shown (without a leading '.'), alone or with ", " and its area.
+// Compared in place: this runs for every place of the gazetteer.
+bool names_place(const char* name, const char* area, const std::string& wanted) {
+  const Span stored = trimmed_span(name), shown = name[0] == '.' ? trimmed_span(name + 1) : stored;
+  for (const Span& s : {stored, shown}) {
+    size_t at = 0;
+    if (!folded_at(s, wanted, at)) continue;
+    if (at == wanted.size()) return true;
+    if (wanted.compare(at, 2, ", ") != 0) continue;
+    at += 2;
+    if (folded_at({area, std::strlen(area)}, wanted, at) && at == wanted.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string cli_utf8(const std::string& cp437) {
@@ -223,12 +271,14 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
 
   const std::string wanted = lower(trimmed(*options.place));
   std::vector<CliPlace> matches;
-  for (const CliPlace& p : cli_all_places()) {
-    const std::string name = lower(cli_utf8(trimmed(p.name))), shown = lower(cli_display_name(p));
-    if (name == wanted || shown == wanted || lower(cli_utf8(trimmed(p.name)) + ", " + cli_utf8(p.area)) == wanted ||
-        lower(cli_display_name(p) + ", " + cli_utf8(p.area)) == wanted)
-      matches.push_back(p);
-  }
+  for (int r = 0; r < gazetteer.region_count; ++r)
+    for (int a = 0; a < gazetteer.regions[r].area_count; ++a) {
+      const Area& area = gazetteer.regions[r].areas[a];
+      for (int k = 0; k < area.place_count; ++k)
+        if (names_place(area.places[k].name, area.name, wanted)) matches.push_back(gazetteer_place(r, a, k));
+    }
+  for (int k = 0; k < special_count; ++k)
+    if (names_place(special_places[k].name, SPECIAL_AREA_TITLE, wanted)) matches.push_back(special_place(k));
   if (matches.size() == 1) {
     place = matches[0];
     return true;

@@ -36,7 +36,8 @@ const char PROFILE[] =
     "A U A  46 LPT1        LAT    LON  TimeZone \n"
     "........NAME........ ##,## ###,## ##\n"
     "Bo \"Hole\", Pond      34,05  92,30  6\n"
-    "Lake Hole            35,10  93,01  6\n";
+    "Lake Hole            35,10  93,01  6\n"
+    ".Dot Pond            36,00  91,00  6\n";
 
 TEST(Table, RowOneOfLittleRockIsWhatTheChartShows) {
   Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "1994-04-03"}, {{}, {CENTRAL}, {}});
@@ -179,7 +180,8 @@ TEST(Places, PatternListsMatchesWithAreaRegionAndCoordinates) {
             "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\n");
   Outcome all = run_lunafin({"places"}, {dir.path, {}, {}});
   const auto lines = lines_of(all.out);
-  ASSERT_EQ(lines.size(), 3030u + 2u);
+  ASSERT_EQ(lines.size(), 3030u + 3u);
+  EXPECT_EQ(lines.back(), "Dot Pond\t'Special' Places\t-\t36.0000\t-91.0000");  // shown without its dot
   EXPECT_EQ(lines[0], "Almyra\tArkansas A-H\tArkansas - Clark\t34.4000\t-91.4167");
 }
 
@@ -191,6 +193,8 @@ TEST(Places, NamesResolveByCaseAreaOrSoundAlike) {
   } cases[] = {
       {{"--place", "LITTLE RIVER, mississippi g-l"}, 0, {}},
       {{"--place", "lake hole"}, 0, {}},
+      {{"--place", "DOT POND, 'special' places"}, 0, {}},
+      {{"--place", ".dot pond"}, 0, {}},
       {{"Little Rock"}, 0, {}},
       {{"--place", "Oak Grove"},
        2,
