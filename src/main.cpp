@@ -16,6 +16,7 @@
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window.h"
 #include "platform/system.h"
+#include "shell/banners.h"
 #include "shell/program.h"
 
 #ifndef LUNAFIN_VERSION
@@ -180,7 +181,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
       return 2;
     }
-    return run([] { return std::make_unique<WindowFrontend>(); }, 2, year);
+    return run(
+        [] {
+          auto fe = std::make_unique<WindowFrontend>();
+          fe->set_graphics_caption(chart_caption);
+          return fe;
+        },
+        2, year);
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");

@@ -16,7 +16,7 @@
 #include "places/gazetteer.h"
 #include "places/profile.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

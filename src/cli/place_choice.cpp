@@ -15,9 +15,9 @@
 #include "places/gazetteer.h"
 #include "places/profile.h"
 #include "places/search.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "platform/cp437.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

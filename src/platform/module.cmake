@@ -34,6 +34,7 @@ endfunction()
 lf_unpack_psfs(lf_psfs ${lf_bitmap_fonts})
 
 add_executable(lf_fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp ${CMAKE_SOURCE_DIR}/src/platform/cp437.cpp)
+target_include_directories(lf_fontgen PRIVATE ${CMAKE_BINARY_DIR}/include/platform)
 add_custom_command(OUTPUT ${lf_gen}/graphics_font_data.cpp
   COMMAND lf_fontgen ${lf_gen}/graphics_font_data.cpp ${lf_psfs} -- ${lf_stroke_fonts}
   DEPENDS lf_fontgen ${lf_psfs} ${lf_stroke_fonts} VERBATIM)

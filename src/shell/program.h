@@ -19,3 +19,8 @@ int program_main(std::string* console_out = nullptr, int year = DEFAULT_PREDICTI
 
 // The message printed when userpro.fil cannot be written.
 extern const char* const PROFILE_ERROR_MESSAGE;
+
+// Resets the mouse driver and records mouse_present; with a driver, clears
+// mouse_event, installs the event callback for the condition mask and sets
+// the mickey ratio to 48 x 48. 0x55 at start-up, 0 at shutdown.
+void mouse_start(int condition_mask);

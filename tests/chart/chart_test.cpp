@@ -25,9 +25,9 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
-#include "../astro/tz_guard.h"
+#include "support/tz_guard.h"
 
 namespace {
 

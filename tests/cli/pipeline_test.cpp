@@ -27,7 +27,7 @@
 #include "platform/framebuffer.h"
 #include "platform/system.h"
 #include "run_program.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -46,22 +46,6 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
 
 }  // namespace
 
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/lunafin-cli-XXXXXX";
-  if (mkdtemp(tmpl)) path = tmpl;
-}
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path.empty()) std::filesystem::remove_all(path, ec);
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void spit(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;

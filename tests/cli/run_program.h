@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
+
 struct Outcome {
   int status = -1;  // exit status, or -1 when the program did not exit normally
   std::string out, err;
@@ -20,17 +22,14 @@ struct RunSetting {
 
 Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting = {});
 
-// A temporary directory, removed with everything in it.
+// A scratch directory (not entered), removed with everything in it.
 struct TempDir {
-  std::string path;
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  ScratchDir scratch{"cli", false};
+  const std::string path = scratch.path().string();
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
-std::string slurp(const std::string& path);
+inline std::string slurp(const std::string& path) { return read_file(path); }
 void spit(const std::string& path, const std::string& bytes);
 bool has(const std::string& text, const std::string& part);
 // Debian's Python (the one with python3-icalendar), running a script on a

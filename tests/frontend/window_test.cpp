@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 #include <string>
@@ -21,6 +22,7 @@
 #include "frontend/window/window_events.h"
 #include "frontend/window/window_input.h"
 #include "frontend/window/window_layout.h"
+#include "shell/banners.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
@@ -29,6 +31,9 @@
 #include "platform/video.h"
 #include "screenshots/tour.h"
 #include "shell/program.h"
+#include "support/clock.h"
+#include "support/files.h"
+#include "support/tz_guard.h"
 #include "xvfb.h"
 
 namespace fs = std::filesystem;
@@ -101,36 +106,19 @@ class WindowRun : public testing::Test {
     std::string why;
     if (!Xvfb::get(why)) GTEST_SKIP() << why;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) old_tz_ = tz;
-    setenv("TZ", "CST6CDT", 1);
+    tz_.emplace("CST6CDT");
     tzset();
-    char tmpl[] = "/tmp/lunafin-window-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    scratch_.emplace("window");
+    dir_ = scratch_->path();
   }
   void TearDown() override {
-    if (dir_.empty()) return;
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-    if (had_tz_)
-      setenv("TZ", old_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
+    if (!scratch_) return;
+    scratch_.reset();
+    tz_.reset();
     tzset();
     unsetenv("NO_COLOR");
   }
-  static int64_t april_3() {
-    struct tm day {};
-    day.tm_year = 2026 - 1900;
-    day.tm_mon = 3;
-    day.tm_mday = 3;
-    day.tm_hour = 18;
-    return int64_t(timegm(&day));
-  }
+  static int64_t april_3() { return utc_seconds(2026, 4, 3, 18); }
   // Runs the program to its end on fe; the script must leave it.
   int run(WindowFrontend& fe, WindowScript& script) {
     pc_attach(&fe);
@@ -150,9 +138,9 @@ class WindowRun : public testing::Test {
     std::getline(in, line);
     return line;
   }
-  fs::path dir_, old_cwd_;
-  bool had_tz_ = false;
-  std::string old_tz_;
+  std::optional<TzGuard> tz_;
+  std::optional<ScratchDir> scratch_;
+  fs::path dir_;
 };
 
 // Pixels of the window that differ from src (sw x sh) drawn nearest-neighbour
@@ -203,6 +191,7 @@ TEST_F(WindowRun, PicturesMatchTheHeadlessRenderings) {
   // Large enough for both at twice their size: the text page with bars
   // above and below, the chart with bars left and right.
   WindowFrontend fe(WindowOptions{1440, 960, april_3()});
+  fe.set_graphics_caption(chart_caption);
   WindowScript script(fe);
   int shots = 0;
   for (const TourStep& step : little_rock_tour()) {
@@ -222,7 +211,7 @@ TEST_F(WindowRun, PicturesMatchTheHeadlessRenderings) {
             ASSERT_TRUE(f.active);
             EXPECT_EQ(b, (WindowBox{80, 0, 1280, 960}));
             EXPECT_EQ(mismatches(px, w, h, b, HeadlessFrontend::framebuffer_rgb(), f.width, f.height), 0) << name;
-            EXPECT_EQ(fe.title(), "Lunafin - 640 x 480 graphics");
+            EXPECT_EQ(fe.title(), "Lunafin - Little Rock, April 3, 1994");
           } else {
             EXPECT_EQ(b, (WindowBox{0, 80, 1440, 800}));
             // The cursor and blinking characters may be in either phase.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 

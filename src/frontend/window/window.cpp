@@ -263,7 +263,12 @@ int64_t WindowFrontend::next_wake() const {
 void WindowFrontend::set_title() {
   const PcFramebuffer& fb = pc_framebuffer();
   std::string t = "Lunafin";
-  if (graphics_ && fb.height > 0) t += " - " + std::to_string(fb.width) + " x " + std::to_string(fb.height) + " graphics";
+  if (graphics_ && graphics_caption_) {
+    std::string caption = graphics_caption_();
+    if (!caption.empty()) t += " - " + caption;
+  } else if (graphics_ && fb.height > 0) {
+    t += " - " + std::to_string(fb.width) + " x " + std::to_string(fb.height) + " graphics";
+  }
   if (t != title_) {
     title_ = t;
     SDL_SetWindowTitle(window_, title_.c_str());

@@ -71,6 +71,10 @@ class WindowFrontend : public PcFrontend {
   // queued, neither in SDL's queue nor in the PC's: tests and benchmarks
   // drive the window from it with SDL events.
   void set_idle_hook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
+  // What the title bar adds to "Lunafin" while graphics are on (the chart's
+  // place and date): asked each time graphics start, so it is current. The
+  // front end knows nothing of places; whoever opens it may say.
+  void set_graphics_caption(std::function<std::string()> caption) { graphics_caption_ = std::move(caption); }
 
  private:
   bool handle(const SDL_Event& e);  // true when it reached the PC
@@ -108,6 +112,7 @@ class WindowFrontend : public PcFrontend {
   uint32_t audio_ = 0;
   bool audio_tried_ = false;
   std::function<void()> idle_hook_;
+  std::function<std::string()> graphics_caption_;
   int64_t clock_start_ = 0, clock_start_ms_ = 0;
   std::vector<uint8_t> indices_;
   std::vector<uint32_t> argb_;

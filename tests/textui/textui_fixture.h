@@ -7,10 +7,7 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-
-extern int show_status_calls;
-
-void reset_app_state();
+#include "support/screen.h"
 
 class TextUiTest : public ::testing::Test {
  protected:
@@ -18,5 +15,5 @@ class TextUiTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // Characters of a screen row from col, len cells, as raw code page 437.
-  std::string raw(int row, int col, int len) const;
+  std::string raw(int row, int col, int len) const { return raw_text(fe, row, col, len); }
 };

@@ -3,9 +3,14 @@
 #pragma once
 #include <cstdint>
 
-#include "textui/mouse_event.h"
-
 #include "astro/calendar.h"
+#include "state/mouse_event.h"
+
+// AppState::printer_model is one of this many printer models (the print
+// folder holds their names and descriptions); a fresh start and a profile
+// naming no model take the default, "Epson MX-80".
+constexpr int PRINTER_MODEL_COUNT = 124;
+constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
 
 struct AppState {
   int16_t region;
@@ -24,7 +29,7 @@ struct AppState {
   int16_t time_zone;  // hours west of Greenwich
   int16_t days_in_month[12];
   const char* const* month_names;
-  int16_t printer_model;   // 0..123
+  int16_t printer_model;   // 0 .. PRINTER_MODEL_COUNT - 1
   char printer_port[10];   // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
@@ -49,7 +54,3 @@ void compute_first_weekday();
 // Today's month and day from the system clock in local time, then
 // compute_first_weekday.
 void set_default_date();
-// Resets the mouse driver and records mouse_present; with a driver, clears
-// mouse_event, installs the event callback for the condition mask and sets
-// the mickey ratio to 48 x 48. 0x55 at start-up, 0 at shutdown.
-void mouse_start(int condition_mask);

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "dialog_fixture.h"
 #include "places/gazetteer.h"
 #include "places/search.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 
 namespace {
 
-TEST(SoundCode, StatedAndClassicExamples) {
+TEST(SoundCode, PlaceNamesAndClassicExamples) {
   struct Case {
     const char* text;
     const char* code;
@@ -183,7 +183,7 @@ TEST_F(SearchDialog, ChoosingARowMakesItTheCurrentPlace) {
   search_by_name();
   EXPECT_STREQ(app.place_name, "Little Arkansaw");
   EXPECT_STREQ(app.area_name, "Boone K-Z");
-  PlaceIndex want = find_place("Little Arkansaw", "Boone K-Z");
+  PlaceIndex want = find_place("Boone K-Z", "Little Arkansaw");
   EXPECT_EQ(app.region, want.region);
   EXPECT_EQ(app.area, want.area);
   EXPECT_EQ(app.place, want.place);

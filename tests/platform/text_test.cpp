@@ -12,6 +12,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "support/graphics.h"
 
 namespace {
 
@@ -33,24 +34,7 @@ Box ink() {
   return b;
 }
 
-class Text : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pc_attach(&fe);
-    registerfarbgidriver(EGAVGA_driver_far);
-    registerfarbgifont(triplex_font_far);
-    registerfarbgifont(sansserif_font_far);
-    registerfarbgifont(small_font_far);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-  void TearDown() override {
-    closegraph();
-    pc_attach(nullptr);
-  }
-  HeadlessFrontend fe{true, 2};
-};
+using Text = GraphicsTest;
 
 TEST_F(Text, SnapshotOfAllFonts) {
   int y = 2;

@@ -13,8 +13,10 @@
 
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
+#include "support/clock.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -43,19 +45,7 @@ void PrintTo(const Removal& r, std::ostream* os) { *os << r.name; }
 
 class SpecialRemoval : public ::testing::TestWithParam<Removal> {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/lunafin-removal-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_, old_cwd_;
+  ScratchDir dir_{"removal"};
 };
 
 TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
@@ -70,12 +60,7 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
         << "Third Hole           36,00  93,40  6\n";
   }
   HeadlessFrontend fe;
-  struct tm tm {};
-  tm.tm_year = 2026 - 1900;
-  tm.tm_mon = 4;
-  tm.tm_mday = 14;
-  tm.tm_hour = 12;
-  fe.set_time(int64_t(timegm(&tm)));
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
 
   // The editor: D, the row of the place to remove, Enter, no other, Q.
   fe.keys("ed");
@@ -95,14 +80,12 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
   EXPECT_EQ(program_main(&console), 0);
   EXPECT_TRUE(checked);
 
-  std::ifstream in("userpro.fil", std::ios::binary);
-  std::ostringstream file;
-  file << in.rdbuf();
+  const std::string file = read_file("userpro.fil");
   std::string want = std::string(r.settings);
   want.append(22 - want.size(), ' ');
   want += "LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n";
   want += r.place_lines;
-  EXPECT_EQ(file.str(), want);
+  EXPECT_EQ(file, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Removed, SpecialRemoval, ::testing::ValuesIn(REMOVALS),

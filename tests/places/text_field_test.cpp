@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "fixture.h"
+#include "dialog_fixture.h"
 #include "places/text_field.h"
 #include "platform/console.h"
 #include "platform/video.h"

@@ -1,4 +1,4 @@
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 #include <cstring>
 #include <ctime>
@@ -18,7 +18,7 @@ void app_state_reset(int year) {
   app.prediction_year = int16_t(year);
   for (int m = 0; m < 12; ++m) app.days_in_month[m] = int16_t(days_in_month(m, year));
   app.month_names = MONTH_NAMES;
-  app.printer_model = 46;
+  app.printer_model = DEFAULT_PRINTER_MODEL;
   std::strcpy(app.printer_port, "LPT1");
   app.area_name = "";
   app.place_name = "";

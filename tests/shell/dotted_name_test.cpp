@@ -10,16 +10,15 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
+#include "support/clock.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 TEST(DottedName, TitleBannerShowsTheStoredName) {
-  char tmpl[] = "/tmp/lunafin-dotted-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl, old_cwd = fs::current_path();
-  fs::current_path(dir);
+  ScratchDir dir("dotted");
   {
     std::ofstream out("userpro.fil", std::ios::binary);
     out << "A U A  46 LPT1        LAT    LON  TimeZone \n"
@@ -27,12 +26,7 @@ TEST(DottedName, TitleBannerShowsTheStoredName) {
         << "..Pond               34,05  92,30  6\n";
   }
   HeadlessFrontend fe;
-  struct tm tm {};
-  tm.tm_year = 2026 - 1900;
-  tm.tm_mon = 4;
-  tm.tm_mday = 14;
-  tm.tm_hour = 12;
-  fe.set_time(int64_t(timegm(&tm)));
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
   bool checked = false;
   fe.then([&] {
     checked = true;
@@ -43,6 +37,4 @@ TEST(DottedName, TitleBannerShowsTheStoredName) {
   std::string console;
   EXPECT_EQ(program_main(&console), 0);
   EXPECT_TRUE(checked);
-  fs::current_path(old_cwd);
-  fs::remove_all(dir);
 }

@@ -1,4 +1,4 @@
-#include "places/special_places.h"
+#include "state/special_places.h"
 
 #include <cstring>
 

@@ -11,6 +11,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "support/graphics.h"
 
 namespace {
 
@@ -26,26 +27,10 @@ Pixels lit() {
   return out;
 }
 
-class Graphics : public ::testing::Test {
- protected:
-  explicit Graphics(int best_mode = 2) : fe(true, best_mode) {}
-  void SetUp() override {
-    pc_attach(&fe);
-    registerfarbgidriver(EGAVGA_driver_far);
-    registerfarbgidriver(CGA_driver_far);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-  void TearDown() override {
-    closegraph();
-    pc_attach(nullptr);
-  }
-  HeadlessFrontend fe;
-};
+using Graphics = GraphicsTest;
 
-struct CgaGraphics : Graphics {
-  CgaGraphics() : Graphics(0) {}
+struct CgaGraphics : GraphicsTest {
+  CgaGraphics() : GraphicsTest(0) {}
 };
 
 TEST(GraphicsStart, DetectFollowsTheFrontEndAndErrorsAreReported) {

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "fixture.h"
-#include "shell/app_state.h"
+#include "frontend/headless/headless.h"
+#include "support/files.h"
+#include "support/places.h"
+#include "state/app_state.h"
 #include "shell/program.h"
 #include "textui/pick_list.h"
 
@@ -16,22 +18,8 @@ namespace fs = std::filesystem;
 
 class WholeProgram : public ::testing::Test {
  protected:
-  fs::path dir, previous;
-  void SetUp() override {
-    char tmpl[] = "/tmp/lunafin-search-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    previous = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
-  std::string profile() const {
-    std::ifstream in(dir / "userpro.fil");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  ScratchDir dir{"search"};
+  std::string profile() const { return read_file(dir.path() / "userpro.fil"); }
 };
 
 TEST_F(WholeProgram, SearchAndEditorEntriesChangeThePlaceAndTheProfile) {
@@ -50,7 +38,7 @@ TEST_F(WholeProgram, SearchAndEditorEntriesChangeThePlaceAndTheProfile) {
   EXPECT_STREQ(app.place_name, "Little Rock");
   EXPECT_EQ(fe.pending(), 0u);
 
-  PlaceIndex lr = find_place("Little Rock", "Pulaski H-M");
+  PlaceIndex lr = find_place("Pulaski H-M", "Little Rock");
   std::string first = {char('A' + lr.region), ' ', char('A' + lr.area), ' ', char('A' + lr.place)};
   EXPECT_EQ(profile(), first + "  46 LPT1        LAT    LON  TimeZone \n"
                                "........NAME........ ##,## ###,## ##\n"

@@ -9,12 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "fixture.h"
+#include "dialog_fixture.h"
+#include "support/files.h"
 #include "places/profile.h"
 #include "places/special_editor.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 
@@ -327,23 +328,18 @@ TEST_F(Editor, PlacesAddedThroughTheEditorSurviveTheProfile) {
   edit_special_places();
   ASSERT_EQ(special_count, 2);
 
-  char path[] = "/tmp/lunafin-editor-XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  FILE* out = std::fopen(path, "w");
+  ScratchDir scratch("editor", false);
+  const std::string path = (scratch.path() / "userpro.fil").string();
+  FILE* out = std::fopen(path.c_str(), "w");
   ASSERT_NE(out, nullptr);
-  ASSERT_TRUE(write_profile(out));
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("\nPond                 34,54  92,06  6\n"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("\nLake Hole            34,05  92,30  6\n"), std::string::npos) << text.str();
+  ASSERT_TRUE(write_profile(out));  // closes the file
+  const std::string text = read_file(path);
+  EXPECT_NE(text.find("\nPond                 34,54  92,06  6\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nLake Hole            34,05  92,30  6\n"), std::string::npos) << text;
 
   SpecialPlace before[2] = {special_places[0], special_places[1]};
   special_places_clear();
-  load_profile(path);
-  std::remove(path);
+  load_profile(path.c_str());
   ASSERT_EQ(special_count, 2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_STREQ(special_places[i].name, before[i].name);
