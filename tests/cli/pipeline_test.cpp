@@ -2,15 +2,11 @@
 // JSON of a table against the event table and curve the chart drew, the PNG
 // of `chart` against the headless framebuffer of the same chart, and the
 // best-period rule on chosen curves around midnight and a daylight switch.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +24,9 @@
 #include "platform/system.h"
 #include "run_program.h"
 #include "state/app_state.h"
+#include "support/files.h"
+#include "support/picture.h"
+#include "support/tz_guard.h"
 
 namespace {
 
@@ -71,48 +70,12 @@ ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, in
   return run;
 }
 
-bool read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return false;
-  }
-  png_init_io(png, f.get());
-  png_read_info(png, info);
-  const bool palette = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
-  png_colorp colours = nullptr;
-  int count = 0;
-  png_get_PLTE(png, info, &colours, &count);
-  if (!palette || count != 16) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  width = int(png_get_image_width(png, info));
-  height = int(png_get_image_height(png, info));
-  pixels.assign(size_t(width) * height, 0);
-  for (int y = 0; y < height; ++y) png_read_row(png, pixels.data() + size_t(y) * width, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
 class Pipeline : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-    setenv("TZ", "CST6CDT", 1);
-    ASSERT_EQ(chdir(dir_.path.c_str()), 0);
-  }
-  void TearDown() override {
-    if (saved_tz_) setenv("TZ", saved_tz_->c_str(), 1);
-    else unsetenv("TZ");
-    ASSERT_EQ(chdir("/"), 0);
-  }
-  TempDir dir_;
-  std::optional<std::string> saved_tz_;
+  TzGuard tz_{"CST6CDT"};
+  ScratchDir entered_{"cli-pipeline"};  // the current directory meanwhile
+  const std::string dir_path_ = entered_.path().string();
+  std::string file(const std::string& name) const { return dir_path_ + "/" + name; }
 };
 
 // The JSON's numbers as Python reads them back, one a line in repr form.
@@ -149,7 +112,7 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
                                   "-o", "t.json"};
     args.insert(args.begin() + 1, c.place.begin(), c.place.end());
     ASSERT_EQ(cli_main(args), 0) << c.name;
-    const std::vector<double> v = json_numbers(dir_.file("t.json"));
+    const std::vector<double> v = json_numbers(file("t.json"));
     ASSERT_EQ(v.size(), 4u * 6u + CURVE_COLUMNS) << c.name;
     for (int i = 0; i < 4; ++i) {
       const EventRow& e = chart_run.rows[i];
@@ -190,14 +153,15 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
                                   "c.png", "--display", c.display};
     if (c.no_species) args.push_back("--no-species");
     ASSERT_EQ(cli_main(args), 0) << c.display;
-    int w = 0, h = 0;
-    std::vector<uint8_t> pixels;
-    ASSERT_TRUE(read_png(dir_.file("c.png"), w, h, pixels)) << c.display;
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, c.mode == 0 ? 200 : c.mode == 1 ? 350 : 480);
-    EXPECT_EQ(w, shown.width);
-    EXPECT_EQ(h, shown.height);
-    EXPECT_TRUE(pixels == shown.pixels) << c.display;
+    Picture png;
+    int palette = 0;
+    ASSERT_TRUE(read_palette_png(file("c.png"), png, &palette)) << c.display;
+    EXPECT_EQ(palette, 16);
+    EXPECT_EQ(png.width, 640);
+    EXPECT_EQ(png.height, c.mode == 0 ? 200 : c.mode == 1 ? 350 : 480);
+    EXPECT_EQ(png.width, shown.width);
+    EXPECT_EQ(png.height, shown.height);
+    EXPECT_TRUE(png.pixels == shown.pixels) << c.display;
   }
   // The species panel's leaders are light cyan: there with it, gone without.
   const ChartRun with = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, 2, false);
