@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "astro/time_base.h"
+#include "chart/format.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ std::string table_json(const TableReport& r) {
     for (int k = 0; k < CURVE_COLUMNS; ++k) {
       const LocalClock& c = p.clocks[k];
       out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
-             "\", \"clock\": \"" + column_clock_text(c) + "\", \"level\": " + json_number(chart_level(p.curve[k])) +
+             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"level\": " + json_number(chart_level(p.curve[k])) +
              "}" + (k + 1 < CURVE_COLUMNS ? "," : "") + "\n";
     }
     out += "  ]";

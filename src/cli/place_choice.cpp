@@ -12,12 +12,13 @@
 #include <list>
 #include <memory>
 
+#include "chart/format.h"
 #include "places/gazetteer.h"
 #include "places/profile.h"
 #include "places/search.h"
-#include "state/special_places.h"
 #include "platform/cp437.h"
 #include "state/app_state.h"
+#include "state/special_places.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ bool folded_at(Span s, const std::string& wanted, size_t& at) {
 // name as shown (without a leading '.'), alone or with ", " and its area.
 // Compared in place: this runs for every place of the gazetteer.
 bool names_place(const char* name, const char* area, const std::string& wanted) {
-  const Span stored = trimmed_span(name), shown = name[0] == '.' ? trimmed_span(name + 1) : stored;
+  const std::string shown_name = name[0] == '.' ? place_display_name(name) : std::string();
+  const Span stored = trimmed_span(name), shown = name[0] == '.' ? Span{shown_name.data(), shown_name.size()} : stored;
   for (const Span& s : {stored, shown}) {
     size_t at = 0;
     if (!folded_at(s, wanted, at)) continue;
@@ -151,11 +153,7 @@ std::string cli_place_label(const CliPlace& place) {
   return cli_display_name(place) + ", " + cli_utf8(place.area);
 }
 
-std::string cli_display_name(const CliPlace& place) {
-  std::string name = place.name;
-  if (!name.empty() && name[0] == '.') name.erase(0, 1);
-  return cli_utf8(trimmed(name));
-}
+std::string cli_display_name(const CliPlace& place) { return cli_utf8(place_display_name(place.name.c_str())); }
 
 CliProfile cli_read_profile(const char* path) {
   CliProfile result;

@@ -46,7 +46,7 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
 
 // "NAME, AREA", the way the name search lists a place; UTF-8.
 std::string cli_place_label(const CliPlace& place);
-// The name as the chart shows it: without a leading '.' and outer blanks; UTF-8.
+// The name as the chart's title shows it; UTF-8.
 std::string cli_display_name(const CliPlace& place);
 // Code page 437 text to UTF-8 (every byte a glyph, so no control byte passes).
 std::string cli_utf8(const std::string& cp437);

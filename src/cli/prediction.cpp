@@ -1,9 +1,9 @@
 #include "cli/prediction.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "astro/calendar.h"
+#include "chart/format.h"
 #include "chart/layout.h"
 
 const char CLI_YEARS_TEXT[] = "1900 to 2100";
@@ -30,12 +30,6 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 double chart_level(float curve_pixels) {
   const ChartLayout& l = CHART_LAYOUTS[VGA_CLASS];
   return double(curve_pixels) * 100.0 / double(l.baseline - l.tick_top);
-}
-
-std::string column_clock_text(const LocalClock& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%d:%02d", c.hour % 24, c.minute % 60);
-  return text;
 }
 
 DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
@@ -97,9 +91,9 @@ std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& pla
     b.peak_level = chart_level(p.curve[b.peak_column]);
     b.cut_at_start = !in_date(i - 1) && high(i - 1);
     b.cut_at_end = !in_date(last + 1) && high(last + 1);
-    b.start = column_clock_text(p.clocks[i]);
-    b.peak = column_clock_text(p.clocks[b.peak_column]);
-    b.end = in_date(last + 1) ? column_clock_text(p.clocks[last + 1]) : "24:00";
+    b.start = column_clock_text(p.clocks[i]).text;
+    b.peak = column_clock_text(p.clocks[b.peak_column]).text;
+    b.end = in_date(last + 1) ? column_clock_text(p.clocks[last + 1]).text : "24:00";
     b.start_utc = column_utc(p, place, i);
     b.end_utc = column_utc(p, place, last) + SECONDS_PER_COLUMN;
     periods.push_back(b);

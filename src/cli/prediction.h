@@ -45,7 +45,7 @@ struct BestPeriod {
   double peak_level = 0;
   bool cut_at_start = false;  // the run goes on before the date's 00:00
   bool cut_at_end = false;    // the run goes on after the date's 24:00
-  std::string start, peak, end;  // clock texts "%d:%02d"; end "24:00" at midnight
+  std::string start, peak, end;  // the cursor's clock texts of the columns; end "24:00" at midnight
   int64_t start_utc = 0, end_utc = 0;  // seconds since 1970-01-01 00:00 UTC
 };
 std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& place, double min_level);
@@ -54,6 +54,3 @@ std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& pla
 // chart's clock runs on the zone of the local-clock setting, the place on
 // its own zone with the same daylight saving.
 int64_t column_utc(const DayPrediction& p, const CliPlace& place, int column);
-
-// "%d:%02d" of a column's clock.
-std::string column_clock_text(const LocalClock& c);

@@ -15,6 +15,7 @@
 #include "astro/event_table.h"
 #include "chart/activity.h"
 #include "chart/chart.h"
+#include "chart/format.h"
 #include "chart/session.h"
 #include "cli/cli.h"
 #include "cli/formats.h"
@@ -196,8 +197,8 @@ class BestPeriodRule : public Pipeline {
 };
 
 TEST_F(BestPeriodRule, DateColumnsRunFromMidnightToMidnightOnTheClock) {
-  EXPECT_EQ(column_clock_text(p_.clocks[first_]), "0:00");
-  EXPECT_EQ(column_clock_text(p_.clocks[last_]), "23:54");
+  EXPECT_EQ(std::string(column_clock_text(p_.clocks[first_]).text), "0:00");
+  EXPECT_EQ(std::string(column_clock_text(p_.clocks[last_]).text), "23:54");
   EXPECT_EQ(last_ - first_ + 1, 23 * 10);  // the hour from 2:00 to 3:00 is not on the clock
 }
 
@@ -233,7 +234,7 @@ TEST_F(BestPeriodRule, ARunThatStopsAtMidnightIsNotCut) {
 
 TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
   const int jump = first_ + 20;  // 2:00 standard time reads 3:00
-  ASSERT_EQ(column_clock_text(p_.clocks[jump]), "3:00");
+  ASSERT_EQ(std::string(column_clock_text(p_.clocks[jump]).text), "3:00");
   set_level(jump - 3, jump + 2, 50);
   set_level(jump - 10, jump - 4, 49.99);
   const auto periods = best_periods(p_, place_, 50);
