@@ -48,7 +48,7 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
   ClockRecorder recorder(p);
   const ActivityCurve raw = compute_activity_curve(table, window, false, &recorder);
   rank_species(species_ranking_day(window), p.species_order, p.species_levels);
-  const ActivityCurve curve = smooth_activity_curve(raw, 1.5 * CHART_LAYOUTS[VGA_CLASS].smoothing_height);
+  const ActivityCurve curve = smooth_activity_curve(raw, chart_curve_scale(CHART_LAYOUTS[VGA_CLASS]));
 
   p.clock = input.clock;
   p.window_start = window.start;
