@@ -246,9 +246,14 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
       o.place = value;
     } else if (arg == "--at") {
       if (!once(o.at_given)) break;
+      // Blanks around the numbers are allowed: "36.37, -94.21".
+      auto part = [](const std::string& t) {
+        const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+      };
       size_t comma = value.find(',');
-      if (comma == std::string::npos || !parse_decimal(value.substr(0, comma), o.at_latitude) ||
-          !parse_decimal(value.substr(comma + 1), o.at_longitude)) {
+      if (comma == std::string::npos || !parse_decimal(part(value.substr(0, comma)), o.at_latitude) ||
+          !parse_decimal(part(value.substr(comma + 1)), o.at_longitude)) {
         p.fail("--at " + quoted(value) + ": give LAT,LON in decimal degrees, north and east positive");
         break;
       }
