@@ -1,5 +1,6 @@
 // Program entry: runs the program on the terminal front end, or with
-// --window (or LUNAFIN_FRONTEND=window) in a window of its own.
+// --window (or LUNAFIN_FRONTEND=window) in a window of its own; or runs a
+// subcommand, which needs neither.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window.h"
 #include "platform/system.h"
@@ -22,14 +25,17 @@
 
 namespace {
 
-const char USAGE[] =
+const char USAGE_HEAD[] =
     "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
+    "       lunafin table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day it charts four days of sun and moon times and an activity\n"
-    "curve. Everything else is chosen in its menus (a letter or the arrows and\n"
-    "Enter choose, Esc goes back).\n"
+    "curve. Without a subcommand everything else is chosen in its menus (a letter\n"
+    "or the arrows and Enter choose, Esc goes back).\n"
+    "\n";
+const char USAGE_TAIL[] =
     "\n"
     "  --year YYYY            the year of the predictions, 1900 to 2100 (default 1994)\n"
     "  --window               show the PC in a window of its own (a desktop with\n"
@@ -63,6 +69,12 @@ const char USAGE[] =
     "xterm -ti vt340, foot, mlterm; iTerm2 images), elsewhere as text and symbols.\n"
     "\n"
     "More in lunafin(1).\n";
+
+void print_usage(FILE* to) {
+  std::fputs(USAGE_HEAD, to);
+  std::fputs(cli_usage_summary(), to);
+  std::fputs(USAGE_TAIL, to);
+}
 
 // Runs the program on the front end make() opens; a front end that cannot
 // open (std::runtime_error) ends the run with open_failure_status.
@@ -103,7 +115,7 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
 // A refused command line: the reason on one line, then the usage.
 int refuse(const std::string& reason) {
   std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
-  std::fputs(USAGE, stderr);
+  print_usage(stderr);
   return 2;
 }
 
@@ -130,10 +142,12 @@ std::function<std::unique_ptr<PcFrontend>()> opener(int display_mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A subcommand answers without a terminal.
+  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
   // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
   // year of the run's predictions, --window the front end, --display the chart's graphics mode.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
+    print_usage(stdout);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -172,8 +186,7 @@ int main(int argc, char** argv) {
     } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
       value = argv[i] + 7;
     } else {
-      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unexpected argument '") + argv[i] +
-                    "'");
+      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
     }
     if (year_given) return refuse("--year is given twice; give one, " + year_range());
     if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));

@@ -5,7 +5,6 @@
 // LUNAFIN_UPDATE_GOLDENS=1 rewrites the pictures under tests/chart/golden/
 // instead of comparing; look at every one before committing it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,47 +26,12 @@
 #include "platform/system.h"
 #include "state/app_state.h"
 #include "textui/mouse.h"
+#include "support/picture.h"
 #include "support/tz_guard.h"
 
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // colour indices
-  bool operator==(const Picture&) const = default;
-};
-
-Picture screen() {
-  const PcFramebuffer& fb = pc_framebuffer();
-  Picture p{fb.width, fb.height, {}};
-  p.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
-  return p;
-}
-
-// Reads a palette PNG as written by the headless front end: one index per pixel.
-bool read_png(const std::string& path, Picture& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return false;
-  }
-  png_init_io(png, f.get());
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  out.width = int(png_get_image_width(png, info));
-  out.height = int(png_get_image_height(png, info));
-  out.pixels.assign(size_t(out.width) * out.height, 0);
-  for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + size_t(y) * out.width, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
+Picture screen() { return framebuffer_picture(); }
 
 // Pixels of a colour inside a rectangle (inclusive).
 int count_colour(int colour, int left, int top, int right, int bottom) {
@@ -133,7 +97,7 @@ TEST_P(ChartGolden, MatchesReviewedPicture) {
   ASSERT_EQ(shown.height, c.mode == 0 ? 200 : c.mode == 1 ? 350 : 480);
   if (update) return;
   Picture golden;
-  ASSERT_TRUE(read_png(path, golden)) << path;
+  ASSERT_TRUE(read_palette_png(path, golden)) << path;
   ASSERT_EQ(golden.width, shown.width);
   ASSERT_EQ(golden.height, shown.height);
   int differing = 0;
