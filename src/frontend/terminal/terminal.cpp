@@ -196,8 +196,11 @@ void TerminalFrontend::take_colours(int colours, bool rgb) {
     return;
   painter_ = TermPainter(want);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
-  repaint_ = true;  // everything again in the new colours, at once: the
-  present(true);    // program may be waiting for a key meanwhile
+  // Everything again in the new colours, at once: the program may be waiting
+  // for a key meanwhile. An answer that comes while the chart opens waits
+  // for it: its picture is made in the new colours, the text page after it.
+  repaint_ = true;
+  if (!graphics_) present(true);
 }
 
 void TerminalFrontend::check_resize() {

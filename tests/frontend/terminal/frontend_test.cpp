@@ -298,6 +298,30 @@ TEST_F(Pty, ColoursAsTheTerminalAnswersBeyondItsDescription) {
   setenv("TERM", "xterm-256color", 1);
 }
 
+TEST_F(Pty, ColourAnswerThatComesAsTheChartOpensTakesEffectInTheChart) {
+  // A slow link: the chart opens before the terminal answered, and the
+  // colour answer arrives while the chart waits for the answers.
+  setenv("TERM", "xterm", 1);
+  {
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    output();
+    type("\x1b]4;255;rgb:eeee/eeee/eeee\x07\x1b[?1;2c");
+    PcFramebuffer& fb = vga_picture(1);
+    fe.graphics_changed(true);
+    EXPECT_EQ(fe.colour_mode(), ColourMode::INDEXED);
+    EXPECT_EQ(fe.graphics_protocol(), GraphicsProtocol::SYMBOLS);
+    fe.present(true);
+    EXPECT_NE(output().find("48;5;"), std::string::npos);  // the chart in the answered colours
+    fe.graphics_changed(false);
+    fb.active = false;
+    fe.present(true);
+    EXPECT_NE(output().find("48;5;"), std::string::npos);  // and the text page after it
+    pc_attach(nullptr);
+  }
+  setenv("TERM", "xterm-256color", 1);
+}
+
 // On the chart one framebuffer pixel of pointer motion is one mickey: the
 // time cursor, which moves a column a mickey, stays under the pointer. The
 // menus keep counting 8 pixels a cell through the program's ratio.
