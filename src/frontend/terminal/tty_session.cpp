@@ -93,16 +93,38 @@ int64_t monotonic_ms() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void set_handlers(void (*quit)(int), void (*resize)(int), void (*fatal)(int)) {
+// The dispositions the session found, given back when it ends.
+struct sigaction g_before[NSIG];
+
+std::vector<int> handled_signals() {
+  std::vector<int> v(std::begin(QUIT_SIGNALS), std::end(QUIT_SIGNALS));
+  v.push_back(SIGWINCH);
+  v.push_back(SIGPIPE);
+  for (int s : fatal_signals()) v.push_back(s);
+  return v;
+}
+
+// A signal the process was started with ignored (nohup, a background job)
+// stays ignored: it would not have ended the run before either.
+void install(int sig, void (*handler)(int), int flags) {
+  if (g_before[sig].sa_handler == SIG_IGN && sig != SIGWINCH) return;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
-  sa.sa_handler = quit;
-  for (int s : QUIT_SIGNALS) sigaction(s, &sa, nullptr);
-  sa.sa_handler = resize;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = fatal;
-  if (fatal != SIG_DFL) sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int s : fatal_signals()) sigaction(s, &sa, nullptr);
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+void install_handlers() {
+  for (int s : handled_signals()) sigaction(s, nullptr, &g_before[s]);
+  for (int s : QUIT_SIGNALS) install(s, on_quit, 0);
+  install(SIGWINCH, on_resize, 0);
+  install(SIGPIPE, SIG_IGN, 0);
+  for (int s : fatal_signals()) install(s, on_fatal, SA_RESETHAND | SA_NODEFER);
+}
+
+void restore_handlers() {
+  for (int s : handled_signals()) sigaction(s, &g_before[s], nullptr);
 }
 }  // namespace
 
@@ -125,11 +147,7 @@ TtySession::TtySession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   g_reset_len = 0;
   pc_shutdown_reset();
   g_session = this;
-  set_handlers(on_quit, on_resize, on_fatal);
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &sa, nullptr);
+  install_handlers();
   static bool at_exit_registered = false;
   if (!at_exit_registered) std::atexit(restore_at_exit);
   at_exit_registered = true;
@@ -148,7 +166,7 @@ TtySession::TtySession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
 
 TtySession::~TtySession() {
   restore(g_exit_reset);
-  set_handlers(SIG_DFL, SIG_DFL, SIG_DFL);
+  restore_handlers();
   for (int& fd : g_wake) {
     if (fd >= 0) close(fd);
     fd = -1;

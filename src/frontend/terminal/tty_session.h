@@ -6,7 +6,9 @@
 // (pc_shutdown_request). Every other catchable signal whose default ends the
 // process (crashes, SIGQUIT, SIGUSR1, SIGALRM, real-time signals, ...) puts
 // the terminal back and then ends the process as that signal does. SIGPIPE is
-// ignored: a terminal that went away shows as a failed write.
+// ignored: a terminal that went away shows as a failed write. A signal the
+// process was started with ignored stays ignored, and when the session ends
+// every signal is handled again as it was before it.
 #pragma once
 #include <termios.h>
 

@@ -449,6 +449,40 @@ TEST_F(Pty, EverySignalThatEndsTheProcessRestoresTheTerminalFirst) {
   }
 }
 
+TEST_F(Pty, SignalsStartedIgnoredStayIgnoredAndAllAreGivenBack) {
+  // Started with SIGUSR1 and SIGHUP ignored (nohup, a background job): they
+  // end nothing during the run. Afterwards every signal is handled as before.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGUSR1, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGALRM, SIG_DFL);
+    int code = 0;
+    {
+      TerminalFrontend fe(slave, slave);
+      pc_attach(&fe);
+      raise(SIGUSR1);
+      raise(SIGHUP);
+      if (pc_shutdown_requested()) code |= 1;
+      pc_attach(nullptr);
+    }
+    auto handler = [](int sig) {
+      struct sigaction sa {};
+      sigaction(sig, nullptr, &sa);
+      return sa.sa_handler;
+    };
+    if (handler(SIGUSR1) != SIG_IGN || handler(SIGHUP) != SIG_IGN) code |= 2;
+    if (handler(SIGPIPE) != SIG_DFL || handler(SIGALRM) != SIG_DFL || handler(SIGTERM) != SIG_DFL) code |= 4;
+    _exit(code);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a shutdown asked, 2: ignored signals not kept, 4: others not given back";
+}
+
 TEST_F(Pty, AnswersCountOnlyWhileTheyAreAwaited) {
   // After the device attributes answered, a kitty or sixel answer, or a
   // window or cell size, is no answer to us: nothing changes.
