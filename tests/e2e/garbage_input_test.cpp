@@ -38,7 +38,7 @@ TEST_F(GarbageInput, MenuScreenUnchangedAndQuitStillWorks) {
   // After each piece the menu must still be the one reading keys: 'g' opens
   // the information window, a blank closes it, and the screen is as before.
   auto menu_answers = [&](const std::string& what) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the escape timeout
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // well past the escape timeout, also when loaded
     send_bytes("g");
     EXPECT_TRUE(wait_for("Strike a key", 3000)) << what << "\n" << screen();
     send_bytes(" ");

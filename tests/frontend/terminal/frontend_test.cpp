@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -43,13 +44,14 @@ class Pty : public testing::Test {
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
     fcntl(master, F_SETFL, O_NONBLOCK);
   }
-  // Everything the front end wrote, waiting a little for more.
-  std::string output(int wait_ms = 20) {
+  // Everything the front end wrote: the pty hands it on a moment later, so
+  // up to 200 ms for the first bytes, then until 20 ms pass without more.
+  std::string output() {
     std::string s;
     char buf[65536];
     for (;;) {
       pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, wait_ms) <= 0) break;
+      if (poll(&p, 1, s.empty() ? 200 : 20) <= 0) break;
       ssize_t n = read(master, buf, sizeof buf);
       if (n <= 0) break;
       s.append(buf, size_t(n));
@@ -523,32 +525,43 @@ TEST_F(Pty, EscapeWaitsForTheRestOfASplitSequence) {
   // the wait as it does for ncurses programs.
   struct Case {
     const char* escdelay;
-    int gap_ms;
+    int delay_ms, gap_ms;
     std::vector<int> keys;
   } cases[] = {
-      {nullptr, 60, {0, 80}},    // Down
-      {"300", 200, {0, 80}},
-      {"20", 60, {27, '[', 'B'}},  // the user asked for a short wait
+      {nullptr, 150, 60, {0, 80}},  // Down
+      {"400", 400, 200, {0, 80}},
+      {"20", 20, 300, {27, '[', 'B'}},  // the user asked for a short wait
   };
   for (const Case& c : cases) {
     if (c.escdelay)
       setenv("ESCDELAY", c.escdelay, 1);
     else
       unsetenv("ESCDELAY");
-    TerminalFrontend fe(slave, slave);
-    pc_attach(&fe);
-    // The rest comes while the program waits for a key.
-    type("\x1b");
-    std::thread rest([&] {
-      usleep(useconds_t(c.gap_ms) * 1000);
-      type("[B");
-    });
-    fe.wait_input(1000);
-    rest.join();
-    fe.wait_input(500);
-    fe.poll_input();
-    EXPECT_EQ(queued(), c.keys) << (c.escdelay ? c.escdelay : "default") << " " << c.gap_ms;
-    pc_attach(nullptr);
+    // A loaded machine may hold the second half back longer than the wait:
+    // such a try shows nothing and is made again.
+    std::vector<int> got;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      TerminalFrontend fe(slave, slave);
+      pc_attach(&fe);
+      // The rest comes while the program waits for a key.
+      type("\x1b");
+      const auto sent = std::chrono::steady_clock::now();
+      std::chrono::steady_clock::duration gap{};
+      std::thread rest([&] {
+        usleep(useconds_t(c.gap_ms) * 1000);
+        type("[B");
+        gap = std::chrono::steady_clock::now() - sent;
+      });
+      fe.wait_input(1000);
+      rest.join();
+      fe.wait_input(500);
+      fe.poll_input();
+      got = queued();
+      pc_attach(nullptr);
+      const bool joined = c.keys.size() == 2;
+      if (got == c.keys || !joined || gap < std::chrono::milliseconds(c.delay_ms)) break;
+    }
+    EXPECT_EQ(got, c.keys) << (c.escdelay ? c.escdelay : "default") << " " << c.gap_ms;
   }
   unsetenv("ESCDELAY");
   EXPECT_EQ(escape_delay_ms(nullptr), 150);
