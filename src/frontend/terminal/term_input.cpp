@@ -98,8 +98,6 @@ void legacy_mouse(int cb, int x, int y, std::vector<TermEvent>& out) {
 }
 }  // namespace
 
-int alt_scan_code(int ch) { return pc_alt_scan_code(ch); }
-
 int escape_delay_ms(const char* escdelay) {
   constexpr int DEFAULT_MS = 150;
   if (!escdelay || !*escdelay) return DEFAULT_MS;
@@ -110,8 +108,6 @@ int escape_delay_ms(const char* escdelay) {
   }
   return ms;
 }
-
-int cp437_from_unicode(char32_t cp) { return pc_cp437_from_unicode(cp); }
 
 void TermDecoder::add_key(const std::string& seq, TermEvent ev) {
   if (seq.size() < 2 || seq[0] != ESC) return;  // only escape sequences; plain bytes are fixed
@@ -150,7 +146,7 @@ void TermDecoder::flush(std::vector<TermEvent>& out) {
         buf_.clear();
         return;
       }
-      int scan = buf_.size() == 2 ? alt_scan_code(uint8_t(buf_[1])) : 0;
+      int scan = buf_.size() == 2 ? pc_alt_scan_code(uint8_t(buf_[1])) : 0;
       if (scan) {  // ESC O or ESC [ typed as Alt+O / Alt+[ and nothing followed
         out.push_back(ext(scan));
         buf_.clear();
@@ -256,7 +252,7 @@ size_t TermDecoder::decode_escape(size_t i, std::vector<TermEvent>& out) {
     out.push_back(key(27));
     return 1;
   }
-  int scan = alt_scan_code(uint8_t(n));
+  int scan = pc_alt_scan_code(uint8_t(n));
   if (scan) {
     out.push_back(ext(scan));
     return 2;
@@ -277,7 +273,7 @@ size_t TermDecoder::decode_ss3(size_t i, std::vector<TermEvent>& out) {
   if (j >= end) return j - i > MAX_SEQUENCE ? overlong(Skip::SS3, j - i) : 0;
   if (!is_final(buf_[j])) {
     if (j > i + 2) return j - i;  // cut by a stray byte: dropped
-    out.push_back(ext(alt_scan_code('o')));  // Alt+O, then another key
+    out.push_back(ext(pc_alt_scan_code('o')));  // Alt+O, then another key
     return 2;
   }
   size_t used = j + 1 - i;
@@ -487,7 +483,7 @@ size_t TermDecoder::decode_utf8(size_t i, std::vector<TermEvent>& out) {
     if ((c & 0xC0) != 0x80) return k;
     cp = (cp << 6) | (c & 0x3F);
   }
-  int code = cp437_from_unicode(cp);
+  int code = pc_cp437_from_unicode(cp);
   if (code > 0) out.push_back(key(code));
   return len;
 }

@@ -76,8 +76,3 @@ class TermDecoder {
 // ncurses reads it (a number of milliseconds, at most 10000), else 150 ms,
 // which holds a sequence that a slow link splits and still feels immediate.
 int escape_delay_ms(const char* escdelay);
-
-// The code page 437 byte of a Unicode character typed at the keyboard, or -1.
-int cp437_from_unicode(char32_t cp);
-// The DOS scan code of Alt with a letter or digit, or 0.
-int alt_scan_code(int ch);

@@ -31,7 +31,17 @@ void add_param(std::string& s, const char* p) {
   s += p;
 }
 
-void add_colour(std::string& s, ColourMode mode, int cga, bool background) {
+// Monochrome display of an attribute, as the monochrome adapter shows it.
+enum MonoFlag {
+  M_BOLD = PC_MONO_BOLD, M_UNDERLINE = PC_MONO_UNDERLINE, M_REVERSE = PC_MONO_REVERSE,
+  M_BLINK = PC_MONO_BLINK, M_BLANK = PC_MONO_BLANK,
+};
+int mono_flags(int attr) { return pc_mono_flags(attr); }
+
+constexpr const char* CSI = "\x1b[";
+}  // namespace
+
+void append_colour_param(std::string& s, ColourMode mode, int cga, bool background) {
   if (!s.empty()) s += ';';
   switch (mode) {
     case ColourMode::ANSI16: {
@@ -56,16 +66,6 @@ void add_colour(std::string& s, ColourMode mode, int cga, bool background) {
     case ColourMode::MONO: break;
   }
 }
-
-// Monochrome display of an attribute, as the monochrome adapter shows it.
-enum MonoFlag {
-  M_BOLD = PC_MONO_BOLD, M_UNDERLINE = PC_MONO_UNDERLINE, M_REVERSE = PC_MONO_REVERSE,
-  M_BLINK = PC_MONO_BLINK, M_BLANK = PC_MONO_BLANK,
-};
-int mono_flags(int attr) { return pc_mono_flags(attr); }
-
-constexpr const char* CSI = "\x1b[";
-}  // namespace
 
 int cga_to_ansi(int cga) {
   int c = cga & 7;
@@ -119,8 +119,8 @@ std::string sgr_change(ColourMode mode, int from, int to) {
     return s;
   }
   if (from < 0) s = "0";
-  if (from < 0 || (from & 15) != (to & 15)) add_colour(s, mode, to & 15, false);
-  if (from < 0 || (from & 0x70) != (to & 0x70)) add_colour(s, mode, (to >> 4) & 7, true);
+  if (from < 0 || (from & 15) != (to & 15)) append_colour_param(s, mode, to & 15, false);
+  if (from < 0 || (from & 0x70) != (to & 0x70)) append_colour_param(s, mode, (to >> 4) & 7, true);
   if (from < 0 ? (to & 0x80) != 0 : (from & 0x80) != (to & 0x80)) add_param(s, (to & 0x80) ? "5" : "25");
   return s;
 }

@@ -21,6 +21,10 @@ int cga_to_indexed(int cga);
 // blue as bit 0, ANSI red.
 int cga_to_ansi(int cga);
 
+// Appends the SGR parameters that set a CGA colour (0..15) as the foreground
+// or the background, after a ';' when params is not empty.
+void append_colour_param(std::string& params, ColourMode mode, int cga, bool background);
+
 // The SGR parameters (without CSI and 'm') that turn attribute `from` into
 // `to`; from < 0 means the terminal's state is unknown (starts with a reset).
 std::string sgr_change(ColourMode mode, int from, int to);

@@ -196,37 +196,13 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
   text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out);
 }
 
-namespace {
-void add_colour(std::string& s, ColourMode mode, int colour, bool background) {
-  if (!s.empty()) s += ';';
-  switch (mode) {
-    case ColourMode::ANSI16: {
-      int a = cga_to_ansi(colour);
-      s += std::to_string(a < 8 ? (background ? 40 : 30) + a : (background ? 100 : 90) + a - 8);
-      break;
-    }
-    case ColourMode::INDEXED:
-      s += background ? "48;5;" : "38;5;";
-      s += std::to_string(cga_to_indexed(colour));
-      break;
-    case ColourMode::DIRECT: {
-      uint32_t rgb = pc_palette_rgb(colour);
-      s += background ? "48;2;" : "38;2;";
-      s += std::to_string(rgb >> 16) + ';' + std::to_string((rgb >> 8) & 255) + ';' + std::to_string(rgb & 255);
-      break;
-    }
-    case ColourMode::MONO: break;
-  }
-}
-}  // namespace
-
 void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg) {
   std::string p;
   if (mode == ColourMode::MONO) {
     p = bg != 0 ? "0;7" : "0";
   } else {
-    add_colour(p, mode, fg, false);
-    add_colour(p, mode, bg, true);
+    append_colour_param(p, mode, fg, false);
+    append_colour_param(p, mode, bg, true);
   }
   out += "\x1b[" + p + 'm';
 }
@@ -267,8 +243,8 @@ void SymbolPainter::paint(const std::vector<SymbolCell>& grid, int rows, int col
         if (!sgr_known || rev != bg) p = rev ? "0;7" : "0";
         bg = rev;
       } else {
-        if (!sgr_known || cell.fg != fg) add_colour(p, mode_, cell.fg, false);
-        if (!sgr_known || cell.bg != bg) add_colour(p, mode_, cell.bg, true);
+        if (!sgr_known || cell.fg != fg) append_colour_param(p, mode_, cell.fg, false);
+        if (!sgr_known || cell.bg != bg) append_colour_param(p, mode_, cell.bg, true);
         fg = cell.fg;
         bg = cell.bg;
       }

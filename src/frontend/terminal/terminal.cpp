@@ -32,12 +32,6 @@ constexpr int MAX_WINDOW_PX = 16384;
 
 bool plausible_cell(int w, int h) { return w >= 1 && h >= 1 && w <= MAX_CELL_W && h <= MAX_CELL_H; }
 
-int64_t monotonic_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);
   return v && std::strcmp(v, value) == 0;
@@ -141,7 +135,7 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
     if (mode == ColourMode::ANSI16 || mode == ColourMode::INDEXED) init += COLOURS_QUERY;
     init += SIZE_AND_ATTRS_QUERIES;
     querying_ = true;
-    query_until_ms_ = monotonic_ms() + QUERY_WINDOW_MS;
+    query_until_ms_ = tty_monotonic_ms() + QUERY_WINDOW_MS;
   }
   write_out(init);
   // A multiplexer passes no inline image on, whatever TERM_PROGRAM it inherited.
@@ -150,10 +144,10 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   check_resize();
   if (too_small_) {
     write_out("\x1b[8;25;80t");  // ask the window to grow
-    int64_t until = monotonic_ms() + 200;
-    while (too_small_ && monotonic_ms() < until) {
+    int64_t until = tty_monotonic_ms() + 200;
+    while (too_small_ && tty_monotonic_ms() < until) {
       pollfd p{session_.wake_fd(), POLLIN, 0};
-      poll(&p, 1, int(until - monotonic_ms()));
+      poll(&p, 1, int(until - tty_monotonic_ms()));
       session_.drain_wake();
       check_resize();
     }
@@ -175,7 +169,7 @@ void TerminalFrontend::restore() {
   session_.restore(s);
 }
 
-bool TerminalFrontend::querying() const { return querying_ && monotonic_ms() < query_until_ms_; }
+bool TerminalFrontend::querying() const { return querying_ && tty_monotonic_ms() < query_until_ms_; }
 
 void TerminalFrontend::take_window_pixels(int w, int h) {
   if (w < 1 || h < 1 || w > MAX_WINDOW_PX || h > MAX_WINDOW_PX || cols_ <= 0 || rows_ <= 0) return;
@@ -332,13 +326,13 @@ bool TerminalFrontend::read_input(int timeout_ms) {
     ssize_t n = read(session_.in_fd(), buf, sizeof buf);
     if (n > 0) {
       decoder_.feed(buf, size_t(n), events);
-      esc_since_ms_ = decoder_.pending() ? monotonic_ms() : -1;  // the timeout runs from the last byte
+      esc_since_ms_ = decoder_.pending() ? tty_monotonic_ms() : -1;  // the timeout runs from the last byte
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       session_.mark_dead();  // hung up: end as Quit does
       pc_shutdown_request();
     }
   }
-  if (decoder_.pending() && esc_since_ms_ >= 0 && monotonic_ms() - esc_since_ms_ >= esc_delay_ms_) {
+  if (decoder_.pending() && esc_since_ms_ >= 0 && tty_monotonic_ms() - esc_since_ms_ >= esc_delay_ms_) {
     decoder_.flush(events);
     esc_since_ms_ = -1;
   }
@@ -354,28 +348,28 @@ void TerminalFrontend::poll_input() {
 }
 
 void TerminalFrontend::wait_input(int timeout_ms) {
-  int64_t deadline = timeout_ms < 0 ? -1 : monotonic_ms() + timeout_ms;
+  int64_t deadline = timeout_ms < 0 ? -1 : tty_monotonic_ms() + timeout_ms;
   for (;;) {
     check_shutdown();
     if (session_.resize_pending()) present(true);
     int wait = -1;
-    int64_t now = monotonic_ms();
+    int64_t now = tty_monotonic_ms();
     if (deadline >= 0) wait = int(std::max<int64_t>(0, deadline - now));
     if (decoder_.pending() && esc_since_ms_ >= 0) {
       int esc_left = int(std::max<int64_t>(0, esc_since_ms_ + esc_delay_ms_ - now));
       wait = wait < 0 ? esc_left : std::min(wait, esc_left);
     }
     if (read_input(wait)) break;
-    if (deadline >= 0 && monotonic_ms() >= deadline && !decoder_.pending()) break;
+    if (deadline >= 0 && tty_monotonic_ms() >= deadline && !decoder_.pending()) break;
   }
-  idle_ms_ = monotonic_ms();
+  idle_ms_ = tty_monotonic_ms();
   check_shutdown();
 }
 
 void TerminalFrontend::await_answers(int timeout_ms) {
-  int64_t until = monotonic_ms() + timeout_ms;
+  int64_t until = tty_monotonic_ms() + timeout_ms;
   while (querying() && !session_.dead()) {
-    int64_t left = until - monotonic_ms();
+    int64_t left = until - tty_monotonic_ms();
     if (left <= 0) break;
     read_input(int(left));
   }
@@ -383,15 +377,15 @@ void TerminalFrontend::await_answers(int timeout_ms) {
 
 void TerminalFrontend::sleep_ms(int ms) {
   present(true);  // a sleep shows what was drawn, as a wait does
-  int64_t until = monotonic_ms() + ms;
+  int64_t until = tty_monotonic_ms() + ms;
   for (;;) {
-    int64_t left = until - monotonic_ms();
+    int64_t left = until - tty_monotonic_ms();
     if (left <= 0 || pc_shutdown_requested()) break;
     pollfd p{session_.wake_fd(), POLLIN, 0};
     if (poll(&p, 1, int(left)) > 0) session_.drain_wake();
     if (session_.resize_pending()) present(false);
   }
-  idle_ms_ = monotonic_ms();
+  idle_ms_ = tty_monotonic_ms();
 }
 
 void TerminalFrontend::wait_output(int fd, int timeout_ms) {
@@ -449,7 +443,7 @@ void TerminalFrontend::present_graphics(bool waiting) {
   const PcFramebuffer& fb = pc_framebuffer();
   if (!fb.active || fb.width <= 0 || fb.height <= 0) return;
   if (frame_valid_ && fb.generation == frame_generation_ && graph_texts_generation() == texts_generation_) return;
-  int64_t now = monotonic_ms();
+  int64_t now = tty_monotonic_ms();
   if (!waiting) {
     // Only polling: skip frames that keys already queued will replace,
     // frames closer together than the interval, and all frames of work

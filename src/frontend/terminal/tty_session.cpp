@@ -87,12 +87,6 @@ void restore_at_exit() {
   if (g_session) g_session->restore(g_exit_reset);
 }
 
-int64_t monotonic_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // The dispositions the session found, given back when it ends.
 struct sigaction g_before[NSIG];
 
@@ -127,6 +121,12 @@ void restore_handlers() {
   for (int s : handled_signals()) sigaction(s, &g_before[s], nullptr);
 }
 }  // namespace
+
+int64_t tty_monotonic_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 TtySession::TtySession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   if (g_session) throw std::runtime_error("the terminal is already in use");
@@ -198,16 +198,16 @@ void TtySession::restore(const std::string& last) {
 
 void TtySession::write(const std::string& s) {
   size_t done = 0;
-  int64_t progress_ms = monotonic_ms();
+  int64_t progress_ms = tty_monotonic_ms();
   while (!dead_ && done < s.size()) {
     ssize_t n = ::write(out_fd_, s.data() + done, s.size() - done);
     if (n > 0) {
       done += size_t(n);
-      progress_ms = monotonic_ms();
+      progress_ms = tty_monotonic_ms();
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      if (pc_shutdown_requested() && monotonic_ms() - progress_ms >= STALL_MS) {
+      if (pc_shutdown_requested() && tty_monotonic_ms() - progress_ms >= STALL_MS) {
         dead_ = true;  // asked to end and the terminal takes nothing: give the output up
         break;
       }

@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <string>
 
+// The system's monotonic clock in milliseconds, for the terminal's time-outs.
+int64_t tty_monotonic_ms();
+
 class TtySession {
  public:
   // Takes the terminal on in_fd/out_fd (both must be terminals) into raw

@@ -4,6 +4,7 @@
 #include "frontend/terminal/term_input.h"
 #include "frontend/terminal/terminal.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 
@@ -248,13 +249,13 @@ TEST(TermMouse, MotionInPixelsAndReleases) {
 }
 
 TEST(AltScanCode, LettersAndDigits) {
-  EXPECT_EQ(alt_scan_code('q'), 16);
-  EXPECT_EQ(alt_scan_code('p'), 25);
-  EXPECT_EQ(alt_scan_code('a'), 30);
-  EXPECT_EQ(alt_scan_code('l'), 38);
-  EXPECT_EQ(alt_scan_code('z'), 44);
-  EXPECT_EQ(alt_scan_code('m'), 50);
-  EXPECT_EQ(alt_scan_code('1'), 120);
-  EXPECT_EQ(alt_scan_code('0'), 129);
-  EXPECT_EQ(alt_scan_code('['), 0);
+  EXPECT_EQ(pc_alt_scan_code('q'), 16);
+  EXPECT_EQ(pc_alt_scan_code('p'), 25);
+  EXPECT_EQ(pc_alt_scan_code('a'), 30);
+  EXPECT_EQ(pc_alt_scan_code('l'), 38);
+  EXPECT_EQ(pc_alt_scan_code('z'), 44);
+  EXPECT_EQ(pc_alt_scan_code('m'), 50);
+  EXPECT_EQ(pc_alt_scan_code('1'), 120);
+  EXPECT_EQ(pc_alt_scan_code('0'), 129);
+  EXPECT_EQ(pc_alt_scan_code('['), 0);
 }
