@@ -128,17 +128,6 @@ std::string year_reason(const char* source, const char* text) {
   return std::string(source) + " must be " + year_range() + ", not '" + text + "'";
 }
 
-// Opens a front end of type F that gives the chart the graphics mode asked
-// for (-1: its own choice).
-template <typename F>
-std::function<std::unique_ptr<PcFrontend>()> opener(int display_mode) {
-  return [display_mode]() -> std::unique_ptr<PcFrontend> {
-    auto fe = std::make_unique<F>();
-    fe->set_display_mode(display_mode);
-    return fe;
-  };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,5 +217,11 @@ int main(int argc, char** argv) {
   // restores the terminal before stdio is flushed).
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return run(opener<TerminalFrontend>(display_mode), 1, year);
+  return run(
+      [display_mode] {
+        auto fe = std::make_unique<TerminalFrontend>();
+        fe->set_display_mode(display_mode);
+        return fe;
+      },
+      1, year);
 }
