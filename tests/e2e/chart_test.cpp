@@ -11,25 +11,27 @@ using e2e::run;
 namespace fs = std::filesystem;
 
 namespace {
-// Little Rock as one of the user's places, and the keys that pick 3 April
-// (the date field first, Escape back to the months, D for April) and open
-// the chart.
+// Little Rock as one of the user's places.
 void write_little_rock(const fs::path& dir) {
   std::ofstream(dir / "userpro.fil") << "A U A  46 LPT1        LAT    LON  TimeZone \n"
                                      << "........NAME........ ##,## ###,## ##\n"
                                      << "Little Rock          34,45  92,17  6\n";
 }
-const char* const APRIL_3_KEYS[] = {"b", "Escape", "d", "3", "Enter"};
 }  // namespace
 
 TEST_F(Tmux, TheChartReadsAsTextAt80x25) {
   write_little_rock(dir);
   start("TERM=xterm-256color");
   ASSERT_TRUE(wait_for("Quit")) << screen();
-  for (const char* k : APRIL_3_KEYS) {
-    run(tmux + "send-keys " + k);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
+  // 3 April: the date field first, Escape back to the months (once the
+  // screen shows it was taken alone, not as Alt with the next key), D for
+  // April, then the day.
+  run(tmux + "send-keys b");
+  ASSERT_TRUE(wait_for("Enter the beginning day")) << screen();
+  run(tmux + "send-keys Escape");
+  for (int t = 0; t < 10000 && screen().find("Enter the beginning day") != std::string::npos; t += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  run(tmux + "send-keys d 3 Enter");
   ASSERT_TRUE(wait_for("April 3, 1994")) << screen();
   run(tmux + "send-keys c");
   ASSERT_TRUE(wait_for("Other keys: leave")) << screen();
