@@ -6,7 +6,7 @@
 
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

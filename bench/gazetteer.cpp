@@ -10,8 +10,8 @@
 
 #include "places/gazetteer.h"
 #include "places/profile.h"
-#include "places/special_places.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 
 namespace {
 

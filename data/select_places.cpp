@@ -5,8 +5,8 @@
 //
 // The structure (regions, areas, their names and place counts) is fixed
 // below. Each county's chosen places, sorted by name in byte order, are cut
-// into its areas in order and in the stated counts. Among all choices the
-// tool takes the best by these rules, most important first:
+// into its areas in order and in the counts of the table below. Among all
+// choices the tool takes the best by these rules, most important first:
 //   1. as few "(historical)" places as possible (they fill a county only
 //      when its current places run short; the suffix is dropped);
 //   2. as few places as possible outside their area's letter range;
@@ -14,7 +14,7 @@
 //      with the letter that names the area's range;
 //   4. the shortest names.
 // Names longer than 19 characters are never chosen. The pinned rows below are
-// always chosen, in their stated area with their stated coordinates, and no
+// always chosen, in the area and with the coordinates given with them, and no
 // other name shares the sound code of "Little Rock", so that a search for it
 // lists exactly its four pinned places. Pure function of the input: the same
 // source gives the same table byte for byte.
@@ -87,7 +87,7 @@ struct Pin {
   int latitude, longitude;
   bool first;  // must be the first place of its area
 };
-// Kept in the stated area with the stated coordinates. L'Anguille lies in
+// Kept in the area and at the coordinates given here. L'Anguille lies in
 // Cross County by the source but belongs to Crittenden G-L. Beulah ships at
 // the source's 3452 N: 4352 N would put it in the northern plains.
 const Pin PINS[] = {
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     county_areas[a.county].push_back(&a);
   }
 
-  // Candidate pools per (area) county; pinned rows go to their stated area.
+  // Candidate pools per (area) county; pinned rows go to their own area.
   std::map<std::string, std::vector<Candidate>> pools;
   std::vector<bool> pin_found(std::size(PINS), false);
   for (const Source& row : rows) {

@@ -1,13 +1,19 @@
-// Program entry: runs the program on the terminal front end.
+// Program entry: runs the program on the terminal front end, or with
+// --window (or LUNAFIN_FRONTEND=window) in a window of its own.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "frontend/terminal/terminal.h"
+#include "frontend/window/window.h"
 #include "platform/system.h"
+#include "shell/banners.h"
 #include "shell/program.h"
 
 #ifndef LUNAFIN_VERSION
@@ -17,13 +23,19 @@
 namespace {
 
 const char USAGE[] =
-    "Usage: lunafin\n"
+    "Usage: lunafin [--year YYYY] [--window]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
-    "and a month and day of 1994 it charts four days of sun and moon times and an\n"
-    "activity curve. It takes no options for its work: everything is chosen in its\n"
-    "menus (a letter or the arrows and Enter choose, Esc goes back).\n"
+    "and a month and day it charts four days of sun and moon times and an activity\n"
+    "curve. Everything else is chosen in its menus (a letter or the arrows and\n"
+    "Enter choose, Esc goes back).\n"
+    "\n"
+    "  --year YYYY  the year of the predictions, 1900 to 2100 (default 1994)\n"
+    "  --window  show the PC in a window of its own (a desktop with X11 or\n"
+    "            Wayland): the chart in full detail with no image-capable\n"
+    "            terminal, at any size; Alt+Enter toggles full screen,\n"
+    "            closing the window quits\n"
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -38,10 +50,12 @@ const char USAGE[] =
     "  Fmmdd.DAT    printer output into a file\n"
     "\n"
     "Environment:\n"
+    "  LUNAFIN_YEAR                the year when --year is not given\n"
     "  TZ                          CST6CDT or unset: daylight saving time; CST6: none\n"
     "  LUNAFIN_LPT1..LUNAFIN_LPT3  devices of LPT1-3 (default /dev/lp0-2)\n"
     "  LUNAFIN_COM1..LUNAFIN_COM4  devices of COM1-4 (default /dev/ttyS0-3)\n"
     "  NO_COLOR                    a monochrome screen\n"
+    "  LUNAFIN_FRONTEND            window: as --window; terminal (the default)\n"
     "\n"
     "Terminals: 80 x 25 or larger, UTF-8. The chart shows in full detail where the\n"
     "terminal displays images (kitty graphics: kitty, WezTerm, Konsole; sixel:\n"
@@ -49,39 +63,22 @@ const char USAGE[] =
     "\n"
     "More in lunafin(1).\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The program takes no options for its work; these two only answer.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fputs(USAGE, stderr);
-    return 2;
-  }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
-    return 2;
-  }
-  // Whatever the program prints goes out only after the terminal is restored:
-  // held in stdio's buffer until the end (also through exit(), whose handler
-  // restores the terminal before stdio is flushed).
-  static char out_buffer[1 << 16];
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-
+// Runs the program on the front end make() opens; a front end that cannot
+// open (std::runtime_error) ends the run with open_failure_status.
+int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;
   try {
-    TerminalFrontend terminal;
-    pc_attach(&terminal);
+    std::unique_ptr<PcFrontend> fe;
     try {
-      status = program_main(&console);
+      fe = make();
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "lunafin: %s\n", e.what());
+      return open_failure_status;
+    }
+    pc_attach(fe.get());
+    try {
+      status = program_main(&console, year);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -100,4 +97,93 @@ int main(int argc, char** argv) {
   std::fputs(console.c_str(), stdout);
   std::fflush(stdout);
   return status;
+}
+
+// A refused command line: the reason on one line, then the usage.
+int refuse(const std::string& reason) {
+  std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
+  std::fputs(USAGE, stderr);
+  return 2;
+}
+
+// "a year from 1900 to 2100"
+std::string year_range() {
+  return "a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
+}
+
+std::string year_reason(const char* source, const char* text) {
+  return std::string(source) + " must be " + year_range() + ", not '" + text + "'";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
+  // year of the run's predictions, --window the front end.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+    return 0;
+  }
+  int year = DEFAULT_PREDICTION_YEAR;
+  bool year_given = false, window = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {
+      if (window) return refuse("--window is given twice");
+      window = true;
+      continue;
+    }
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--year") == 0) {
+      if (i + 1 == argc) return refuse("--year needs " + year_range());
+      value = argv[++i];
+    } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
+      value = argv[i] + 7;
+    } else {
+      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unexpected argument '") + argv[i] +
+                    "'");
+    }
+    if (year_given) return refuse("--year is given twice; give one, " + year_range());
+    if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));
+    year_given = true;
+  }
+  // An empty LUNAFIN_YEAR counts as unset.
+  const char* env_year = std::getenv("LUNAFIN_YEAR");
+  if (!year_given && env_year && *env_year && !parse_prediction_year(env_year, year))
+    return refuse(year_reason("LUNAFIN_YEAR", env_year));
+  if (!window) {
+    const char* fe = std::getenv("LUNAFIN_FRONTEND");
+    if (fe && std::strcmp(fe, "window") == 0) {
+      window = true;
+    } else if (fe && *fe && std::strcmp(fe, "terminal") != 0) {
+      std::fprintf(stderr, "lunafin: LUNAFIN_FRONTEND is %s; it may be terminal or window\n", fe);
+      return 2;
+    }
+  }
+  if (window) {
+    if (!window_display_named()) {
+      std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
+      return 2;
+    }
+    return run(
+        [] {
+          auto fe = std::make_unique<WindowFrontend>();
+          fe->set_graphics_caption(chart_caption);
+          return fe;
+        },
+        2, year);
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
+    return 2;
+  }
+  // Whatever the program prints goes out only after the terminal is restored:
+  // held in stdio's buffer until the end (also through exit(), whose handler
+  // restores the terminal before stdio is flushed).
+  static char out_buffer[1 << 16];
+  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  return run([] { return std::make_unique<TerminalFrontend>(); }, 1, year);
 }

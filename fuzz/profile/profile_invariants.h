@@ -4,9 +4,8 @@
 
 #include "places/gazetteer.h"
 #include "places/profile.h"
-#include "places/special_places.h"
-#include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 
 // nullptr when the state is sane, else what is wrong.
 inline const char* profile_state_fault() {

@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
-// The year every prediction is made for unless the caller names another.
+// The year every prediction is made for unless the caller names another,
+// and the years a run may choose.
 constexpr int DEFAULT_PREDICTION_YEAR = 1994;
+constexpr int PREDICTION_YEAR_MIN = 1900;
+constexpr int PREDICTION_YEAR_MAX = 2100;
+
+// A prediction year written as four digits, PREDICTION_YEAR_MIN to
+// PREDICTION_YEAR_MAX; false (year unchanged) for anything else.
+bool parse_prediction_year(const char* text, int& year);
 
 constexpr int32_t SECONDS_PER_DAY = 86400;
 

@@ -117,16 +117,56 @@ ClockZone clock_zone_from_environment() { return parse_clock_zone(std::getenv("T
 
 namespace {
 
-// Daylight time runs from 2:00 standard time on the first Sunday of April to
-// 2:00 standard time on the last Sunday of October.
+// Days of the year (0 = January 1) between which daylight time runs, each
+// switch at 2:00 standard time; a start before day 0 runs from the year's
+// first moment, an end past its last day to its last moment.
+struct DaylightPeriod {
+  int start, end;
+};
+constexpr int YEAR_START = -1, YEAR_END = 366;
+
+// Day of the year of the Sunday on or before a date (month 0-11).
+int sunday_on_or_before(int month, int day, int year) {
+  const int64_t d = days_since_1970(month, day, year);
+  return int(d - weekday_of_day(d) - days_since_1970(0, 1, year));
+}
+
+// The United States rule in force in the year; false when no daylight time
+// was kept. 1918-1919 federal daylight time; 1942-1945 War Time, all year
+// from 9 February 1942 to 30 September 1945 (the "Peace Time" of 14 August
+// 1945 renamed it only); from 1967 the Uniform Time Act with its 1974 and
+// 1975 emergency starts, the 1986 and the 2005 amendments.
+bool daylight_period(int year, DaylightPeriod& p) {
+  const int last_sunday_of_october = sunday_on_or_before(9, 31, year);
+  if (year >= 2007) {
+    p = {sunday_on_or_before(2, 14, year), sunday_on_or_before(10, 7, year)};  // 2nd Sunday of March, 1st of November
+  } else if (year >= 1987) {
+    p = {sunday_on_or_before(3, 7, year), last_sunday_of_october};  // 1st Sunday of April
+  } else if (year >= 1976 || (year >= 1967 && year <= 1973)) {
+    p = {sunday_on_or_before(3, 30, year), last_sunday_of_october};  // last Sunday of April
+  } else if (year == 1975) {
+    p = {day_of_year(1, 23, year), last_sunday_of_october};
+  } else if (year == 1974) {
+    p = {day_of_year(0, 6, year), last_sunday_of_october};
+  } else if (year == 1942) {
+    p = {day_of_year(1, 9, year), YEAR_END};
+  } else if (year == 1943 || year == 1944) {
+    p = {YEAR_START, YEAR_END};
+  } else if (year == 1945) {
+    p = {YEAR_START, day_of_year(8, 30, year)};
+  } else if (year == 1918 || year == 1919) {
+    p = {sunday_on_or_before(2, 31, year), last_sunday_of_october};  // last Sunday of March
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool in_daylight_time(int year, int yday, int hour) {
-  const int64_t jan1 = days_since_1970(0, 1, year);
-  const int64_t apr7 = days_since_1970(3, 7, year);
-  const int64_t oct31 = days_since_1970(9, 31, year);
-  const int start = int(apr7 - weekday_of_day(apr7) - jan1);
-  const int end = int(oct31 - weekday_of_day(oct31) - jan1);
-  const bool after_start = yday > start || (yday == start && hour >= 2);
-  const bool before_end = yday < end || (yday == end && hour < 2);
+  DaylightPeriod p;
+  if (!daylight_period(year, p)) return false;
+  const bool after_start = yday > p.start || (yday == p.start && hour >= 2);
+  const bool before_end = yday < p.end || (yday == p.end && hour < 2);
   return after_start && before_end;
 }
 

@@ -65,9 +65,14 @@ ClockZone parse_clock_zone(const char* tz);
 // The setting of the "TZ" environment variable, read once per call.
 ClockZone clock_zone_from_environment();
 
-// Local clock for seconds since 1970-01-01 00:00 UT in a zone. The daylight
-// rule is the US rule from 1987: from 2:00 standard time on the first Sunday
-// of April to 2:00 standard time on the last Sunday of October.
+// Local clock for seconds since 1970-01-01 00:00 UT in a zone. Daylight time
+// follows the United States rule of the year, switching on and off at 2:00
+// standard time: 2007 on, the second Sunday of March to the first Sunday of
+// November; 1987-2006, the first Sunday of April to the last Sunday of
+// October; 1976-1986 and 1967-1973, the last Sunday of April to the last
+// Sunday of October; 1975 from February 23 and 1974 from January 6, to the
+// last Sunday of October; War Time from 1942-02-09 to 1945-09-30; 1918-1919,
+// the last Sunday of March to the last Sunday of October; no other years.
 LocalClock local_clock(int64_t t, const ClockZone& zone);
 
 // Hours as "%2d:%02d", rounded to the minute.

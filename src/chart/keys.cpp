@@ -2,12 +2,13 @@
 // toggle.
 #include <cctype>
 
+#include "chart/chart.h"
 #include "chart/draw.h"
 #include "chart/print_flow.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 
 namespace {
@@ -53,9 +54,9 @@ LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
       pc_console_wait(KEY_LOOP_WAIT_MS);
       continue;
     }
-    int key = pc_console_read_key();
-    if (key == 0) {
-      switch (pc_console_read_key()) {
+    const ConsoleKey pressed = pc_console_read_keystroke();
+    if (pressed.extended) {
+      switch (pressed.code) {
         case SCAN_LEFT:
           if (st.cursor_column > 1) move_cursor(c, -1, clocks);
           break;
@@ -72,11 +73,11 @@ LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
       }
       continue;
     }
-    key = std::toupper(key);
+    const int key = std::toupper(pressed.code);
     if (key == 'P') {
       // The chart stays as it is: the print flow rewrites the status line
       // only after a printer message.
-      if (!chart_print_flow()) return LoopEnd::LEAVE;
+      if (!chart_print_flow(st.display_class, {chart_status, chart_ready_status})) return LoopEnd::LEAVE;
       continue;
     }
     if (key == 'T') return LoopEnd::TOGGLE;

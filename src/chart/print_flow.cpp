@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "chart/chart.h"
-#include "chart/layout.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
@@ -14,7 +12,7 @@
 #include "print/printer_engine.h"
 #include "print/printer_output.h"
 #include "print/printer_status.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -34,24 +32,28 @@ const char* const NOT_PRINTED_TEXT = "Printing failed.";
 // these texts never reach the paper.
 class StatusLineWatch : public PrinterWatch {
  public:
+  explicit StatusLineWatch(const ChartStatusLine& line) : line_(line) {}
   void stalled(const char* status) override {
     char text[128];
     std::snprintf(text, sizeof text, "%s%s", status, STALL_HINT);
-    chart_status(text);
+    line_.write(text);
   }
-  void resumed() override { chart_ready_status(); }
+  void resumed() override { line_.ready(); }
+
+ private:
+  const ChartStatusLine& line_;
 };
 
 // A job that did not complete: the reason stays on the status line until
 // the next key or mouse event, which the chart then handles as usual.
-void show_failure(uint16_t error) {
+void show_failure(uint16_t error, const ChartStatusLine& status) {
   const char* text = error == PRINT_ERR_SHORT_WRITE ? FAILED_TEXT
                      : error == PRINT_ERR_TIMED_OUT ? TIMED_OUT_TEXT
                      : error == PRINT_ERR_ABANDONED ? ABANDONED_TEXT
                                                     : NOT_PRINTED_TEXT;
-  chart_status(text);
+  status.write(text);
   while (!pc_console_key_waiting() && app.mouse_event.condition == 0) pc_console_wait(-1);
-  chart_ready_status();
+  status.ready();
 }
 
 }  // namespace
@@ -63,29 +65,29 @@ void chart_print_ink(int display_class, uint8_t ink[16]) {
   if (display_class == 0) ink[1] = 1;
 }
 
-void print_chart() {
+void print_chart(int display_class, const ChartStatusLine& status) {
   const int16_t mode = int16_t(pc_video_mode());
   select_printer_description(printer_description_id(app.printer_model), app.printer_port);
   set_screen_mode(mode);
   set_print_options(0, -1, -1, 1, 1, 1);
   uint8_t ink[16];
-  chart_print_ink(chart_display_class(getmaxy()), ink);
+  chart_print_ink(display_class, ink);
   set_colour_map(ink);
   const ScreenSnapshot screen;
-  StatusLineWatch watch;
+  StatusLineWatch watch(status);
   print_screen_area(0, 0, int16_t(getmaxx()), int16_t(getmaxy()), 800, 0, 100, 100, screen, &watch);
 }
 
-bool chart_print_flow() {
+bool chart_print_flow(int display_class, const ChartStatusLine& status) {
   for (;;) {
     const char* message = printer_port_status(app.printer_port);
     char cannot_open[64];
     if (!message) {
-      print_chart();
+      print_chart(display_class, status);
       const uint16_t error = printer_error();
       if (error == PRINT_ERR_NONE) return true;
       if (error != PRINT_ERR_OPEN) {
-        show_failure(error);
+        show_failure(error, status);
         return true;
       }
       // An output that cannot be opened is told like a port that is not
@@ -97,16 +99,14 @@ bool chart_print_flow() {
       }
     }
     for (int k = 0; k < BLINKS; ++k) {
-      chart_status("");
+      status.write("");
       pc_sleep_ms(BLANK_MS);
-      chart_status(message);
+      status.write(message);
       pc_sleep_ms(MESSAGE_MS);
     }
-    chart_status("Please correct and try again.");
+    status.write("Please correct and try again.");
     pc_sleep_ms(RETRY_MS);
-    chart_ready_status();
-    int key = pc_console_read_key();
-    if (key == 0) key = pc_console_read_key();
-    if (std::toupper(key) != 'P') return false;
+    status.ready();
+    if (std::toupper(pc_console_read_keystroke().code) != 'P') return false;
   }
 }

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 const char* const CHART_READY_TEXT = "Arrows move the time cursor   T: species   P: print   Other keys: leave";
 
@@ -26,10 +26,15 @@ void chart_break_handler() {
   throw ChartBreak{};
 }
 
+// The end of the program for a graphics error code, with its console message.
+ChartFatal graphics_error(int code) {
+  return ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+}
+
 [[noreturn]] void graphics_fatal(int code) {
   if (running) running->graphics_open = false;
   closegraph();
-  throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+  throw graphics_error(code);
 }
 
 // One complete drawing pass with its key loop.
@@ -65,7 +70,7 @@ EventTableInput with_progress(EventTableInput in, ProgressHook hook) {
 // The place and date the program holds, as the event table's input.
 EventTableInput current_input() {
   EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone};
-  in.year = prediction_year;
+  in.year = app.prediction_year;
   in.clock = clock_zone_from_environment();
   return in;
 }
@@ -134,7 +139,7 @@ ChartState run_chart() {
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   const int code = graphresult();
-  if (code != grOk) throw ChartFatal{std::string(" Graphics System Error: ") + grapherrormsg(code) + "\n", 1};
+  if (code != grOk) throw graphics_error(code);
   session.graphics_open = true;
 
   ChartState& st = session.state;

@@ -20,12 +20,10 @@ add_custom_target(regenerate_gazetteer
   COMMENT "Selecting data/gazetteer.tsv from data/arkansas-places.tsv"
   VERBATIM)
 
-# The table alone, and the gazetteer, special places store and profile without
-# the dialogs of this folder: for the tests and the fuzz target of these pieces.
-add_library(lf_gazetteer_table OBJECT ${lf_gazetteer_cpp})
+# The gazetteer, special places store and profile sources, which the profile
+# fuzz target compiles with its coverage instrumentation.
 set(LF_PLACES_DATA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/places/gazetteer.cpp
-  ${CMAKE_SOURCE_DIR}/src/places/special_places.cpp
+  ${CMAKE_SOURCE_DIR}/src/state/special_places.cpp
   ${CMAKE_SOURCE_DIR}/src/places/profile.cpp
   CACHE INTERNAL "")
-add_library(lf_places_data OBJECT ${LF_PLACES_DATA_SOURCES})

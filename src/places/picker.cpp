@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
-#include "shell/app_state.h"
-#include "shell/banners.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
@@ -47,7 +46,7 @@ int16_t highlighted_row(int h) { return pick_lists[h].previous; }
 // Whether a framed list of these texts has a row that can be chosen.
 bool any_choosable(int n, const char* const* texts) {
   for (int i = 0; i < n; ++i)
-    if (texts[i][0] != '#' && texts[i][0] != '-') return true;
+    if (pick_text_selectable(texts[i])) return true;
   return false;
 }
 
@@ -120,15 +119,6 @@ bool area_level(PickerState& s) {
 }
 }  // namespace
 
-void draw_nav_arrows(int16_t column, int16_t row, int16_t kind) {
-  bool left_open = kind == NAV_BOTH_OPEN || kind == NAV_LEFT_OPEN;
-  bool right_open = kind == NAV_RIGHT_OPEN || kind == NAV_BOTH_OPEN;
-  set_cursor(row, column);
-  put_char(27, left_open ? NAV_OPEN_ATTR : NAV_CLOSED_ATTR);
-  set_cursor(row, column + 7);
-  put_char(26, right_open ? NAV_OPEN_ATTR : NAV_CLOSED_ATTR);
-}
-
 void pick_place() {
   const int n = std::min<int>(gazetteer.region_count, MAX_PICK_ITEMS);
   const char* texts[MAX_PICK_ITEMS];
@@ -152,5 +142,4 @@ void pick_place() {
     }
     pick_close(regions);
   }
-  show_status();
 }

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
-#include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
+#include "textui/screen.h"
 
 namespace {
 
@@ -80,15 +80,6 @@ struct Scanner {
   }
 };
 
-// Cuts leading and trailing white space, in place.
-void trim(char* text) {
-  size_t len = std::strlen(text), start = 0;
-  while (start < len && is_space((unsigned char)text[start])) ++start;
-  while (len > start && is_space((unsigned char)text[len - 1])) --len;
-  std::memmove(text, text + start, len - start);
-  text[len - start] = '\0';
-}
-
 bool inside_state(long latitude, long longitude) {
   return latitude >= gazetteer.lat_min && latitude <= gazetteer.lat_max && longitude >= gazetteer.lon_min &&
          longitude <= gazetteer.lon_max;
@@ -129,18 +120,16 @@ bool scan_special(const std::string& line) {
   SpecialPlace& p = special_places[special_count];
   std::memcpy(p.name, line.data(), size_t(NAME_FIELD));
   p.name[NAME_FIELD] = '\0';
-  trim(p.name);
+  trim_text(p.name, p.name);
   p.latitude = int16_t(latitude);
   p.longitude = int16_t(longitude);
   p.time_zone = int16_t(zone);
   return true;
 }
 
-bool selectable(const char* name) { return name[0] != '#' && name[0] != '-'; }
-
 void validate_selection() {
   if (app.printer_model < 0 || app.printer_model >= PRINTER_MODEL_COUNT) app.printer_model = DEFAULT_PRINTER_MODEL;
-  trim(app.printer_port);
+  trim_text(app.printer_port, app.printer_port);
   if (!profile_port_is_valid(app.printer_port)) std::strcpy(app.printer_port, "LPT1");
 
   if (app.region < 0 || app.region >= gazetteer.region_count) app.region = 0;
@@ -152,7 +141,7 @@ void validate_selection() {
   if (app.place < 0 || app.place >= n) app.place = 0;
   for (int k = 0; k < n; ++k) {
     int p = (app.place + k) % n;
-    if (selectable(name_of(p))) {
+    if (pick_text_selectable(name_of(p))) {
       app.place = int16_t(p);
       return;
     }

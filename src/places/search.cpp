@@ -6,8 +6,7 @@
 
 #include "places/gazetteer.h"
 #include "places/text_field.h"
-#include "shell/app_state.h"
-#include "shell/banners.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 
@@ -115,24 +114,24 @@ int search_candidates(const char* typed, std::list<SearchMatch>& matches) {
   return narrowed;
 }
 
-void search_by_name() {
+bool search_by_name() {
   pick_colors(0x70, 0x3F, 0x4E);
   win_set_colors(0x70, 0x3F);
 
   char typed[SEARCH_FIELD_WIDTH + 1];
   int w = win_open(11, 10, 13, 70, 2);
-  if (w < 0) return;
+  if (w < 0) return false;
   win_goto(w, 0, 1);
   win_write(w, SEARCH_PROMPT);
   int ended = edit_text_field(w, 0, 36, SEARCH_FIELD_WIDTH, typed, SEARCH_FIELD_INITIAL);
   win_close(w);
-  if (ended == 27) return;
+  if (ended == 27) return false;
 
   std::list<SearchMatch> matches;
   int narrowed = search_candidates(typed, matches);
   if (matches.empty()) {
     show_notice(SEARCH_NONE_NOTICE);
-    return;
+    return false;
   }
 
   std::vector<std::string> rows;
@@ -157,5 +156,5 @@ void search_by_name() {
     }
     pick_close(list);
   }
-  show_status();
+  return true;
 }

@@ -41,5 +41,7 @@ bool soundex_match(const char* name);
 int search_candidates(const char* typed, std::list<SearchMatch>& matches);
 
 // The dialog of the main menu: asks for a name, lists the candidates and
-// makes the chosen one the current place.
-void search_by_name();
+// makes the chosen one the current place. False when it ends before the list
+// (no window, Escape at the name, nothing found): AppState is untouched and
+// the banners need no redrawing.
+bool search_by_name();

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "places/text_field.h"
 #include "platform/console.h"
-#include "shell/app_state.h"
-#include "shell/banners.h"
+#include "state/app_state.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -26,12 +25,9 @@ constexpr int DIRECTION_DOTS_ATTR = 0x4E;
 
 int upper_key(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-// A name the pick list cannot offer: a separator line or a '#' entry.
-bool can_be_chosen(const char* name) { return name[0] != '#' && name[0] != '-'; }
-
 bool any_place_can_be_chosen() {
   for (int i = 0; i < special_count; ++i)
-    if (can_be_chosen(special_places[i].name)) return true;
+    if (pick_text_selectable(special_places[i].name)) return true;
   return false;
 }
 
@@ -42,12 +38,8 @@ void close_special_list() {
 
 // One keystroke from the keyboard alone; extended keys come back as 0.
 int read_plain_key() {
-  int code = pc_console_read_key();
-  if (code == 0) {
-    pc_console_read_key();
-    return 0;
-  }
-  return code;
+  ConsoleKey k = pc_console_read_keystroke();
+  return k.extended ? 0 : k.code;
 }
 
 // Writes text at column 1 of the window's line, cut to what the line holds,
@@ -204,7 +196,7 @@ namespace {
 // one removed, the selection falls back to the first place of the region's
 // first area. Either way the place fields are derived again, so the current
 // name and position always belong to the same place.
-void follow_current_place(int removed) {
+void follow_current_place(int removed, void (*place_changed)()) {
   if (app.area != gazetteer.regions[app.region].area_count) return;
   if (app.place > removed) {
     --app.place;
@@ -213,11 +205,11 @@ void follow_current_place(int removed) {
     app.place = 0;
   }
   derive_current_place();
-  show_status();
+  if (place_changed) place_changed();
 }
 }  // namespace
 
-void delete_special_places() {
+void delete_special_places(void (*place_changed)()) {
   // A list in which nothing can be chosen offers nothing to remove.
   while (special_count > 0 && special_list >= 0 && any_place_can_be_chosen()) {
     int i = pick_select(special_list, 0);
@@ -232,7 +224,7 @@ void delete_special_places() {
     }
     close_special_list();
     --special_count;
-    follow_current_place(i);
+    follow_current_place(i, place_changed);
     if (special_count == 0) return;
     show_special_list();
     int key = show_notice(EDITOR_DELETE_ANOTHER);
@@ -240,7 +232,7 @@ void delete_special_places() {
   }
 }
 
-void edit_special_places() {
+void edit_special_places(void (*place_changed)()) {
   pick_colors(0x70, 0x3F, 0x4E);
   win_set_colors(0x70, 0x3F);
   if (special_count > 0) {
@@ -260,7 +252,7 @@ void edit_special_places() {
         add_special_places();
     } else if (key == 'D') {
       if (special_count > 0 && any_place_can_be_chosen())
-        delete_special_places();
+        delete_special_places(place_changed);
       else
         show_notice(EDITOR_EMPTY_NOTICE);
     }

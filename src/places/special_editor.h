@@ -23,11 +23,13 @@ inline constexpr char LOCATIONS_TITLE[] = "Locations";
 extern int16_t special_list;
 
 // The menu of the main menu's "Add or Remove a Special selection".
-void edit_special_places();
+// place_changed (when given) is called whenever removing a place changed the
+// current place, so the caller's banners follow at once.
+void edit_special_places(void (*place_changed)() = nullptr);
 // Adds places until the user stops, a place is cancelled or all slots are used.
 void add_special_places();
 // Removes places chosen from the "Locations" list until the user stops.
-void delete_special_places();
+void delete_special_places(void (*place_changed)() = nullptr);
 // Builds and opens the "Locations" list of the places in slot order.
 void show_special_list();
 // Moves a DDMM value by sign (+1 or -1) times a number of arc minutes,

@@ -46,9 +46,9 @@ void set_text(Field& f, const char* text) {
 // Reads one keystroke from the keyboard alone: the character code, or the
 // scan code with `extended` set.
 int read_console_key(bool& extended) {
-  int code = pc_console_read_key();
-  extended = code == 0;
-  return extended ? pc_console_read_key() : code;
+  ConsoleKey k = pc_console_read_keystroke();
+  extended = k.extended;
+  return k.code;
 }
 
 // The block cursor of insert mode: scan lines 3-7, or 5-13 on a monochrome

@@ -17,6 +17,18 @@ bool pc_console_key_waiting();
 // "Read a key without echo": the next byte of the queue (0 introduces an
 // extended key, whose scan code is the next byte). Waits when empty.
 int pc_console_read_key();
+
+// One keystroke read whole: an ordinary key's character code, or an extended
+// key's scan code with `extended` set.
+struct ConsoleKey {
+  int code;
+  bool extended;
+};
+inline ConsoleKey pc_console_read_keystroke() {
+  int code = pc_console_read_key();
+  if (code != 0) return {code, false};
+  return {pc_console_read_key(), true};
+}
 // Blocks until input arrives or timeout_ms passes (< 0: no limit), presenting
 // the screen first. The program's polling loops call it between passes.
 void pc_console_wait(int timeout_ms);

@@ -22,6 +22,9 @@ void pc_mouse_set_ratio(int h, int v);  // service 15: mickeys per 8 pixels
 // becomes mickeys through the ratio and calls the handler with condition 1;
 // a release of button 0 (left), 1 (right) or 2 (middle) calls it with 4, 16, 64.
 void pc_mouse_input_motion(int dx_pixels, int dy_pixels);
+// Motion as the mouse itself reports it, in mickeys; the pointer moves by
+// them through the ratio (8 pixels per ratio mickeys).
+void pc_mouse_input_mickeys(int dh, int dv);
 void pc_mouse_input_release(int button);
 
 struct PcMouseState {
@@ -32,6 +35,11 @@ struct PcMouseState {
   int mickeys_h, mickeys_v;  // motion counters
   int ratio_h, ratio_v;
   int frac_h, frac_v;        // remainders of the pixel-to-mickey conversion
+  int pfrac_h, pfrac_v;      // remainders of the mickey-to-pixel conversion
+  // Service 10: the text pointer is the cell under it ANDed with screen_mask
+  // and XORed with cursor_mask (character low byte, attribute high byte).
+  bool text_cursor_set;
+  int screen_mask, cursor_mask;
   int mask;
   PcMouseHandler handler;
   int buttons;

@@ -191,7 +191,13 @@ void pc_mouse_set_y_range(int min, int max) {
   mouse.y = std::clamp(mouse.y, mouse.min_y, mouse.max_y);
 }
 
-void pc_mouse_set_text_cursor(int, int, int) {}  // the pointer is never shown
+// Only a software cursor (type 0) is kept; the program never asks the driver
+// to show it, but a front end that draws a pointer draws this one.
+void pc_mouse_set_text_cursor(int type, int screen_mask, int cursor_mask) {
+  mouse.text_cursor_set = type == 0;
+  mouse.screen_mask = screen_mask & 0xFFFF;
+  mouse.cursor_mask = cursor_mask & 0xFFFF;
+}
 
 void pc_mouse_read_motion(int& h, int& v) {
   h = mouse.mickeys_h;
@@ -224,6 +230,24 @@ void pc_mouse_input_motion(int dx, int dy) {
   mouse.mickeys_v += to_mickeys(dy, mouse.ratio_v, mouse.frac_v);
   mouse.x = std::clamp(mouse.x + dx, mouse.min_x, mouse.max_x);
   mouse.y = std::clamp(mouse.y + dy, mouse.min_y, mouse.max_y);
+  if (mouse.handler && (mouse.mask & MOUSE_MOVED)) mouse.handler(MOUSE_MOVED, mouse.buttons, mouse.x, mouse.y);
+}
+
+namespace {
+int to_pixels(int mickeys, int ratio, int& frac) {
+  int total = mickeys * 8 + frac;
+  int p = total / ratio;
+  frac = total - p * ratio;
+  return p;
+}
+}  // namespace
+
+void pc_mouse_input_mickeys(int dh, int dv) {
+  if (!mouse.present || (dh == 0 && dv == 0)) return;
+  mouse.mickeys_h += dh;
+  mouse.mickeys_v += dv;
+  mouse.x = std::clamp(mouse.x + to_pixels(dh, mouse.ratio_h, mouse.pfrac_h), mouse.min_x, mouse.max_x);
+  mouse.y = std::clamp(mouse.y + to_pixels(dv, mouse.ratio_v, mouse.pfrac_v), mouse.min_y, mouse.max_y);
   if (mouse.handler && (mouse.mask & MOUSE_MOVED)) mouse.handler(MOUSE_MOVED, mouse.buttons, mouse.x, mouse.y);
 }
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "places/picker.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 

@@ -2,13 +2,13 @@
 #pragma once
 #include <cstdint>
 
-constexpr int PRINTER_MODEL_COUNT = 124;
+#include "state/app_state.h"  // PRINTER_MODEL_COUNT, DEFAULT_PRINTER_MODEL
+
 // Each name is stored with trailing blanks up to 24 characters; displays trim them.
 constexpr int PRINTER_MODEL_NAME_LEN = 24;
 // Indexed by model number; the same index selects the model's PrinterDescription.
 extern const char* const PRINTER_MODEL_NAMES[PRINTER_MODEL_COUNT];
 
-constexpr int16_t DEFAULT_PRINTER_MODEL = 46;  // "Epson MX-80"
 constexpr int16_t PRINTER_PAGE_SIZE = 22;      // models per page of the model dialog
 
 // The rows of the output list: "LPT1".."LPT3", "-", "COM1".."COM4", "-", and

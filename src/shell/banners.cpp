@@ -2,18 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
 const char* const RELEASE_LABEL_VALUE = "'H'";
 
 namespace {
-constexpr int MAIN_ATTR = 0x1E;    // yellow on blue, the main screen
 constexpr int LABEL_ATTR = 0x1F;   // bright white on blue
 constexpr int BANNER_TEXT_ATTR = 0x6F;  // bright white on brown
 
@@ -69,7 +69,7 @@ void show_status() {
 
   char text[160];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
-                app.month_names[app.month], app.day, prediction_year);
+                app.month_names[app.month], app.day, int(app.prediction_year));
   banner(text, 2);
   std::snprintf(text, sizeof text, " %s, %s ", app.area_name ? app.area_name : "", gazetteer.state_name);
   banner(text, 5);
@@ -107,4 +107,11 @@ void show_information() {
   int key = 0;
   read_key(key, false);
   win_close(h);
+}
+
+std::string chart_caption() {
+  if (!app.place_name || !app.month_names || app.month < 0 || app.month > 11) return {};
+  const char* name = app.place_name[0] == '.' ? app.place_name + 1 : app.place_name;
+  return std::string(name) + ", " + app.month_names[app.month] + " " + std::to_string(app.day) + ", " +
+         std::to_string(app.prediction_year);
 }

@@ -2,6 +2,10 @@
 // version labels and the information window.
 #pragma once
 
+#include <string>
+
+constexpr int MAIN_ATTR = 0x1E;  // yellow on blue, the main screen
+
 // Draws the text centred in a framed three-row strip around the row.
 void banner(const char* text, int row);
 // Title, area and location banners and the Version/Release labels.
@@ -11,6 +15,10 @@ void show_printer_line();
 // A name whose first character is '.' gets a blank there and is trimmed in
 // place.
 void strip_leading_dot(char* name);
+// The place and date of the predictions, for a window's title while the
+// chart is shown: "Little Rock, April 3, 1994" (a special place's name
+// without its leading dot).
+std::string chart_caption();
 // The information window, until a key or a mouse button.
 void show_information();
 

@@ -6,7 +6,7 @@
 #include "places/special_editor.h"
 #include "platform/system.h"
 #include "print/printer_choice.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
@@ -75,18 +75,21 @@ void show_chart() {
 
 void dispatch(int entry) {
   switch (entry) {
-    case 0: pick_place(); break;
+    case 0:
+      pick_place();
+      show_status();
+      break;
     case 1:
-      pick_date();
+      if (pick_date()) show_status();
       show_printer_line();
       break;
     case 2: show_chart(); break;
     case 3:
-      search_by_name();
+      if (search_by_name()) show_status();
       menu_colors();  // the search sets its own list colours
       break;
     case 4:
-      edit_special_places();
+      edit_special_places(show_status);
       menu_colors();
       break;
     case 5:

@@ -10,7 +10,8 @@
 #include "places/profile.h"
 #include "places/text_field.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "platform/video.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 #include "textui/mouse.h"
@@ -21,8 +22,6 @@
 const char* const PROFILE_ERROR_MESSAGE = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
 
 namespace {
-constexpr int MAIN_ATTR = 0x1E;
-constexpr int SCREEN_BYTES = 80 * 25 * 2;  // the user's text screen, two bytes a cell
 constexpr int START_EVENT_MASK = 0x55;  // moved, left, right and middle button released
 constexpr int POINTER_SCREEN_MASK = 0x0000;
 constexpr int POINTER_CURSOR_MASK = 0x3EE8;
@@ -55,14 +54,14 @@ void mouse_start(int condition_mask) {
   mouse_set_ratio(48, 48);
 }
 
-int program_main(std::string* console_out) {
-  app_state_reset();
+int program_main(std::string* console_out, int year) {
+  app_state_reset(year);
   screen_reset();
   win_reset();
   pick_reset();
 
   // Start-up.
-  std::unique_ptr<uint8_t[]> user_screen(new (std::nothrow) uint8_t[SCREEN_BYTES]);
+  std::unique_ptr<uint8_t[]> user_screen(new (std::nothrow) uint8_t[PC_PAGE_BYTES]);
   if (!user_screen) return 1;  // nothing has been touched yet
   int cursor = save_cursor_pos();
   cursor_hide();

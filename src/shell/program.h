@@ -7,10 +7,20 @@
 // appended there for the caller to print once its front end has torn down
 // (the terminal's alternate screen would swallow it); without, it goes to
 // standard output at once.
+//
+// `year` is the run's prediction year (PREDICTION_YEAR_MIN to _MAX), which
+// the caller has checked.
 #pragma once
 #include <string>
 
-int program_main(std::string* console_out = nullptr);
+#include "astro/calendar.h"
+
+int program_main(std::string* console_out = nullptr, int year = DEFAULT_PREDICTION_YEAR);
 
 // The message printed when userpro.fil cannot be written.
 extern const char* const PROFILE_ERROR_MESSAGE;
+
+// Resets the mouse driver and records mouse_present; with a driver, clears
+// mouse_event, installs the event callback for the condition mask and sets
+// the mickey ratio to 48 x 48. 0x55 at start-up, 0 at shutdown.
+void mouse_start(int condition_mask);

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app_state.h"
-#include "shell/banners.h"
+#include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
@@ -210,9 +209,9 @@ void calendar_move(int direction) {
   win_goto(day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
 }
 
-void pick_date() {
+bool pick_date() {
   int list = pick_create(5, 8, MONTH_TITLE, 12, app.month_names, 4);
-  if (list < 0) return;
+  if (list < 0) return false;
   // A date from outside (the clock, the profile) is brought into the year.
   if (app.month < 0 || app.month > 11) app.month = 0;
   if (app.day < 1) app.day = 1;
@@ -241,5 +240,5 @@ void pick_date() {
     if (r != NUMBER_ENTRY_CANCEL) break;
   }
   pick_close(list);
-  show_status();
+  return true;
 }

@@ -19,7 +19,9 @@ int32_t number_entry(int w, int row, int col, int width, int16_t& out, int min, 
 int read_number(int w, int row, int col, int width, int32_t& out, int initial, bool calendar);
 
 // "Set the date for the predictions": sets app.month, app.day, app.first_weekday.
-void pick_date();
+// False only when its list cannot open; the caller redraws the banners after
+// a true return.
+bool pick_date();
 void draw_calendar();
 // 1 up, 2 right, 3 down, 4 left, 0 only redraws the highlight.
 void calendar_move(int direction);

@@ -1,7 +1,7 @@
 #include "textui/mouse.h"
 
 #include "platform/mouse_driver.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/screen.h"
 
 MouseDriverResult mouse_driver{};

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 #include "textui/screen.h"
 #include "textui/window.h"
@@ -192,4 +192,13 @@ void pick_mouse_area(int row, int col, int n, const char* const* texts) {
   int w = longest + 2;
   mouse_set_x_range((col + 1) * 8, (col + w) * 8);
   mouse_set_y_range((row + 1) * 8, (row + n) * 8);
+}
+
+void draw_nav_arrows(int16_t column, int16_t row, int16_t kind) {
+  bool left_open = kind == NAV_BOTH_OPEN || kind == NAV_LEFT_OPEN;
+  bool right_open = kind == NAV_RIGHT_OPEN || kind == NAV_BOTH_OPEN;
+  set_cursor(row, column);
+  put_char(27, left_open ? NAV_OPEN_ATTR : NAV_CLOSED_ATTR);
+  set_cursor(row, column + 7);
+  put_char(26, right_open ? NAV_OPEN_ATTR : NAV_CLOSED_ATTR);
 }

@@ -40,3 +40,18 @@ void pick_close(int h);
 void pick_move(int h, int index, int forward);
 void pick_draw_item(int h, int index);
 void pick_mouse_area(int row, int col, int n, const char* const* texts);
+
+// The arrows on a list's bottom frame that tell which side arrows lead to
+// another list of a row of lists.
+// Arrow kinds of draw_nav_arrows.
+constexpr int16_t NAV_RIGHT_OPEN = 0;  // first of a row of lists
+constexpr int16_t NAV_BOTH_OPEN = 1;   // a list between two others
+constexpr int16_t NAV_LEFT_OPEN = 2;   // last of a row of lists
+
+// Attributes of an arrow whose direction leads somewhere, and of one that does not.
+constexpr int NAV_OPEN_ATTR = 0xEE;    // blinking yellow on brown
+constexpr int NAV_CLOSED_ATTR = 0x6F;  // bright white on brown
+
+// Writes a left arrow at (row, column) and a right arrow at (row, column + 7),
+// screen coordinates, each in NAV_OPEN_ATTR or NAV_CLOSED_ATTR by kind.
+void draw_nav_arrows(int16_t column, int16_t row, int16_t kind);

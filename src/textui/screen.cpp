@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
 
 int16_t text_attr = 0x07;
@@ -290,14 +290,9 @@ int read_key(int& key, bool motion) {
     }
     app.mouse_event.condition = 0;
     if (pc_console_key_waiting()) {
-      int code = pc_console_read_key();
-      if (code != 0) {
-        key = code;
-        key_extended = false;
-      } else {
-        key = pc_console_read_key();
-        key_extended = true;
-      }
+      ConsoleKey k = pc_console_read_keystroke();
+      key = k.code;
+      key_extended = k.extended;
     }
     if (key != 0) return key;
     pc_console_wait(-1);

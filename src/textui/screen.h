@@ -67,6 +67,9 @@ void center_text(const char* text, char* out, int width);
 void pad_text(const char* text, char* out, int width);
 // Copies text without surrounding white space; out may be text itself.
 int trim_text(const char* text, char* out);
+// Whether a framed pick list offers the text as an item to choose: a leading
+// '-' makes it a separator line, a leading '#' an entry that cannot be chosen.
+inline bool pick_text_selectable(const char* text) { return text[0] != '#' && text[0] != '-'; }
 
 // The error signal.
 void error_beep();

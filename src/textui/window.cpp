@@ -60,8 +60,10 @@ int win_open(int top, int left, int bottom, int right, int style) {
   mono_attr(text_attr);
   mono_attr(frame_attr);
   if (win_count >= MAX_WINDOWS) return -1;
-  // A rectangle without cells cannot be a window.
+  // A rectangle without cells cannot be a window, nor one reaching off the
+  // page: its saved cells and every restacking copy are sized by the page.
   if (bottom < top || right < left) return -1;
+  if (top < 0 || left < 0 || bottom >= PC_ROWS || right >= PC_COLS) return -1;
   if (win_count == 0)
     for (int i = 0; i < MAX_WINDOWS; ++i) release(i);
   int h = 0;

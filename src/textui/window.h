@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/video.h"
+
 constexpr int MAX_WINDOWS = 25;
-constexpr int SCRATCH_BYTES = 4000;
+constexpr int SCRATCH_BYTES = PC_PAGE_BYTES;  // a restacking copies through a page's worth
 
 struct TextWindow {
   int16_t top, bottom, left, right;  // frame included, screen coordinates

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -169,6 +170,53 @@ TEST(LocalClock, TzForms) {
   TzGuard tz(nullptr);
   EXPECT_EQ(clock_zone_from_environment().zone_seconds, 5 * 3600);
   EXPECT_TRUE(clock_zone_from_environment().daylight);
+}
+
+// The switch days of every rule period of the United States, each switch at
+// 2:00 standard time (start 0/0: from the year's start; end 0/0: past its end).
+TEST(LocalClock, DaylightRuleOfEachPeriod) {
+  const ClockZone cst = parse_clock_zone("CST6CDT");
+  const int32_t zone = 6 * 3600;
+  struct {
+    int year, start_month, start_day, end_month, end_day;
+  } periods[] = {
+      {1918, 3, 31, 10, 27}, {1919, 3, 30, 10, 26},  // federal daylight time
+      {1942, 2, 9, 0, 0},    {1945, 0, 0, 9, 30},    // War Time
+      {1967, 4, 30, 10, 29}, {1973, 4, 29, 10, 28}, {1974, 1, 6, 10, 27}, {1975, 2, 23, 10, 26},
+      {1976, 4, 25, 10, 31}, {1986, 4, 27, 10, 26}, {1987, 4, 5, 10, 25},  {1994, 4, 3, 10, 30},
+      {2006, 4, 2, 10, 29},  {2007, 3, 11, 11, 4},  {2027, 3, 14, 11, 7},  {2100, 3, 14, 11, 7},
+  };
+  auto at = [&](int y, int m, int d, int h) { return date_midnight(m - 1, d, y, zone) + h * 3600; };
+  for (auto& p : periods) {
+    const std::string where = std::to_string(p.year);
+    if (p.start_month) {
+      EXPECT_FALSE(local_clock(at(p.year, p.start_month, p.start_day, 2) - 1, cst).daylight) << where;
+      const LocalClock on = local_clock(at(p.year, p.start_month, p.start_day, 2), cst);
+      EXPECT_TRUE(on.daylight) << where;
+      EXPECT_EQ(on.hour, 3) << where;
+    }
+    if (p.end_month) {
+      EXPECT_TRUE(local_clock(at(p.year, p.end_month, p.end_day, 2) - 1, cst).daylight) << where;
+      EXPECT_FALSE(local_clock(at(p.year, p.end_month, p.end_day, 2), cst).daylight) << where;
+      // A week either side: inside before the end, outside after it.
+      EXPECT_TRUE(local_clock(at(p.year, p.end_month, p.end_day - 7, 16), cst).daylight) << where;
+    }
+    if (p.start_day > 7) {
+      EXPECT_FALSE(local_clock(at(p.year, p.start_month, p.start_day - 7, 16), cst).daylight) << where;
+    }
+  }
+  // War Time runs through the New Years of 1943 to 1945 and through the
+  // renaming to "Peace Time" on 14 August 1945.
+  for (auto [y, m, d, h] : {std::array{1942, 12, 31, 23}, {1943, 1, 1, 0}, {1944, 2, 29, 12}, {1944, 12, 31, 23},
+                            {1945, 1, 1, 1}, {1945, 8, 15, 12}})
+    EXPECT_TRUE(local_clock(at(y, m, d, h), cst).daylight) << y << "-" << m << "-" << d;
+  // No daylight time in the years between the periods, nor before 1918.
+  for (int y : {1900, 1917, 1920, 1941, 1946, 1966})
+    for (int m : {4, 7, 9}) EXPECT_FALSE(local_clock(at(y, m, 15, 16), cst).daylight) << y << "/" << m;
+  // The first Sunday of April 2027 is on daylight time by the 2007 rule, the
+  // week after the first Sunday of November not.
+  EXPECT_TRUE(local_clock(at(2027, 4, 4, 16), cst).daylight);
+  EXPECT_FALSE(local_clock(at(2027, 11, 14, 16), cst).daylight);
 }
 
 // Instants past 2038 need 64 bits: 2040-07-01 16:00 CST is on daylight time.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +18,16 @@
 #include "astro/event_table.h"
 #include "chart/activity.h"
 #include "chart/chart.h"
+#include "chart/format.h"
 #include "chart/session.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "textui/mouse.h"
-#include "../astro/tz_guard.h"
+#include "support/tz_guard.h"
 
 namespace {
 
@@ -330,6 +332,53 @@ TEST_F(ChartTest, TextStyleErrorClosesGraphicsWithTheMessage) {
     EXPECT_EQ(e.status, 1);
   }
   EXPECT_FALSE(pc_framebuffer().active);
+}
+
+// The chart of a date of any year in range: the title's year, the window
+// start (16:00 CST the day before) and the weekdays of the day labels, over
+// leap days, both ends of the range and the end of 32-bit time.
+TEST_F(ChartTest, DatesOfOtherYears) {
+  struct {
+    int year, month, day;
+    const char* label1;
+    const char* label2;
+  } cases[] = {
+      {2000, 2, 28, "am Mon Feb 28 pm", "am Tue Feb 29 pm"},  // 2000 is a leap year
+      {1900, 2, 28, "am Wed Feb 28 pm", "am Thu Mar 01 pm"},  // 1900 and 2100 are not
+      {2100, 2, 28, "am Sun Feb 28 pm", "am Mon Mar 01 pm"},
+      {2000, 3, 1, "am Wed Mar 01 pm", "am Thu Mar 02 pm"},
+      {2038, 1, 19, "am Tue Jan 19 pm", "am Wed Jan 20 pm"},  // the window crosses 2^31 seconds
+      {2100, 12, 31, "am Fri Dec 31 pm", "am Sat Jan 01 pm"},
+      {1900, 1, 1, "am Mon Jan 01 pm", "am Tue Jan 02 pm"},   // the window starts in 1899
+      {1901, 12, 13, "am Fri Dec 13 pm", "am Sat Dec 14 pm"},  // the window crosses -2^31 seconds
+      {2027, 4, 3, "am Sat Apr 03 pm", "am Sun Apr 04 pm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+    app.prediction_year = int16_t(c.year);
+    app.month = int16_t(c.month - 1);
+    app.day = int16_t(c.day);
+    HeadlessFrontend fe(true, 2);
+    int year_drawn = 0;
+    float moon_lit = -1;
+    fe.then([&] {
+        year_drawn = running_chart()->input.year;
+        moon_lit = running_chart()->table.illumination[1];
+      }).key(27);
+    const ChartState st = run_chart();
+    EXPECT_EQ(year_drawn, c.year);
+    EXPECT_STREQ(st.day_labels[1], c.label1);
+    EXPECT_STREQ(st.day_labels[2], c.label2);
+    struct tm tm {};
+    tm.tm_year = c.year - 1900;
+    tm.tm_mon = c.month - 1;
+    tm.tm_mday = c.day - 1;
+    tm.tm_hour = 16 + 6;
+    EXPECT_EQ(st.window_start, int64_t(timegm(&tm)));
+    EXPECT_GE(moon_lit, 0);
+    EXPECT_LE(moon_lit, 100);
+  }
+  EXPECT_EQ(chart_title("Little Rock", 2027), "Chart of Little Rock Predictions { 2027 }");
 }
 
 TEST(ChartDates, WindowStartAndDisplayClass) {

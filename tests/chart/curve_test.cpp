@@ -267,4 +267,30 @@ TEST(Species, RankingDayOfTheLastColumn) {
   EXPECT_EQ(species_ranking_day({757382400 + 6 * 3600 + 9 * 86400 - 86400 + 16 * 3600, cst}), 13);
 }
 
+// The chart of 14 March 2027 switches to daylight time at 2:00 standard time
+// that day, ten hours after the window's start at 16:00 CST: column 101 reads
+// 3:00, the one before it 1:54. Its ranking day is that of the leap year's
+// calendar when the window ends after February.
+TEST(YearOfTheWindow, DaylightSwitchAndRankingDay) {
+  struct Clocks : SweepEvents {
+    std::vector<LocalClock> at{CURVE_COLUMNS};
+    void column(int i, const LocalClock& c) override { at[i] = c; }
+  } clocks;
+  const ClockZone cst = parse_clock_zone("CST6CDT");
+  EventTable table{};
+  for (EventRow& r : table.rows) r = NEVER_UP;
+  const ActivityWindow window{date_midnight(2, 14, 2027, 6 * 3600) - 86400 + 16 * 3600, cst};
+  compute_activity_curve(table, window, false, &clocks);
+  EXPECT_FALSE(clocks.at[1].daylight);
+  EXPECT_EQ(clocks.at[1].hour, 16);
+  EXPECT_EQ(clocks.at[100].hour * 100 + clocks.at[100].minute, 154);
+  EXPECT_FALSE(clocks.at[100].daylight);
+  EXPECT_EQ(clocks.at[101].hour * 100 + clocks.at[101].minute, 300);
+  EXPECT_TRUE(clocks.at[101].daylight);
+  EXPECT_EQ(clocks.at[101].mday, 14);
+  // 29 December: the window ends on 31 December, day 365 of 2000 and 364 of 2001.
+  EXPECT_EQ(species_ranking_day({date_midnight(11, 29, 2000, 6 * 3600) - 86400 + 16 * 3600, cst}), 367);
+  EXPECT_EQ(species_ranking_day({date_midnight(11, 29, 2001, 6 * 3600) - 86400 + 16 * 3600, cst}), 366);
+}
+
 }  // namespace

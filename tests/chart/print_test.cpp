@@ -16,14 +16,15 @@
 
 #include "chart/chart.h"
 #include "chart/session.h"
-#include "../astro/tz_guard.h"
 #include "chart/print_flow.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
+#include "support/files.h"
+#include "support/tz_guard.h"
 
 namespace {
 
@@ -50,20 +51,9 @@ class ChartPrint : public ::testing::Test {
     app.day = 3;
     app.printer_model = DEFAULT_PRINTER_MODEL;
     std::strcpy(app.printer_port, "F0403.DAT");
-    // File outputs go to the current directory: a fresh one for each test.
-    char pattern[] = "/tmp/lunafin-chart-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
   }
-  void TearDown() override {
-    std::remove("F0403.DAT");
-    EXPECT_EQ(chdir(old_cwd_), 0);
-    rmdir(dir_.c_str());
-  }
-  std::string dir_;
-  char old_cwd_[4096] = {};
+  // File outputs go to the current directory: a fresh one for each test.
+  ScratchDir dir_{"chart-print"};
 };
 
 TEST(ChartPrintInk, BrightColoursAndTheTwoColourScreen) {
@@ -84,7 +74,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
       registerfarbgidriver(EGAVGA_driver_far);
       registerfarbgidriver(CGA_driver_far);
       initgraph(&driver, &m, "");
-      print_chart();
+      print_chart(chart_display_class(getmaxy()), {chart_status, chart_ready_status});
       closegraph();
       blank = read_file("F0403.DAT");
       ASSERT_FALSE(blank.empty());

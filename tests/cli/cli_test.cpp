@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 extern char** environ;
 
 namespace {
@@ -22,25 +24,21 @@ namespace {
 struct Outcome {
   int status = -1;  // exit status, or -1 when the program did not exit normally
   std::string out, err;
+  bool wrote = false;  // something appeared in the program's current directory
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the program with the arguments, standard input from /dev/null and
-// standard output and error into files: no terminal anywhere.
+// Runs the program with the arguments in an empty current directory,
+// standard input from /dev/null and standard output and error into files: no
+// terminal anywhere.
 Outcome run_lunafin(const std::vector<std::string>& args) {
   const std::string binary = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
-  char tmpl[] = "/tmp/lunafin-cli-XXXXXX";
   Outcome r;
-  if (!mkdtemp(tmpl)) return r;
-  const std::string dir = tmpl, out = dir + "/out", err = dir + "/err";
+  ScratchDir scratch("cli", false);
+  const std::string dir = scratch.path(), out = dir + "/out", err = dir + "/err", cwd = dir + "/cwd";
+  std::filesystem::create_directory(cwd);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -53,9 +51,9 @@ Outcome run_lunafin(const std::vector<std::string>& args) {
     if (waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
   }
   posix_spawn_file_actions_destroy(&fa);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  std::filesystem::remove_all(dir);
+  r.out = read_file(out);
+  r.err = read_file(err);
+  r.wrote = !std::filesystem::is_empty(cwd);
   return r;
 }
 
@@ -92,11 +90,136 @@ TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
   }
 }
 
+// Sets LUNAFIN_YEAR (or unsets it) for one run and restores it.
+struct YearVariable {
+  std::string old;
+  bool had;
+  explicit YearVariable(const char* value) : had(std::getenv("LUNAFIN_YEAR") != nullptr) {
+    if (had) old = std::getenv("LUNAFIN_YEAR");
+    if (value)
+      setenv("LUNAFIN_YEAR", value, 1);
+    else
+      unsetenv("LUNAFIN_YEAR");
+  }
+  ~YearVariable() {
+    if (had)
+      setenv("LUNAFIN_YEAR", old.c_str(), 1);
+    else
+      unsetenv("LUNAFIN_YEAR");
+  }
+};
+
+// A year from 1900 to 2100 by --year or LUNAFIN_YEAR, the option winning:
+// a good one gets as far as the terminal check; anything else is refused
+// with one line naming the range, then the usage, and nothing is written.
+TEST(CommandLine, PredictionYear) {
+  const Outcome help = run_lunafin({"--help"});
+  EXPECT_TRUE(has(help.out, "--year")) << help.out;
+  EXPECT_TRUE(has(help.out, "LUNAFIN_YEAR")) << help.out;
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+    bool accepted;
+  } cases[] = {
+      {{"--year", "2027"}, nullptr, true},
+      {{"--year=1900"}, nullptr, true},
+      {{"--year", "2100"}, "bad", true},  // the option wins
+      {{}, "2038", true},
+      {{}, "", true},  // empty: unset
+      {{"--year", "1899"}, nullptr, false},
+      {{"--year", "2101"}, nullptr, false},
+      {{"--year", "20x6"}, nullptr, false},
+      {{"--year", "02027"}, nullptr, false},
+      {{"--year", "+2027"}, nullptr, false},
+      {{"--year", ""}, nullptr, false},
+      {{"--year"}, nullptr, false},
+      {{"--year", "2027", "--year", "2027"}, nullptr, false},
+      {{"--year", "2027", "extra"}, nullptr, false},
+      {{}, "1899", false},
+      {{}, "year", false},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    what += std::string("LUNAFIN_YEAR=") + (c.variable ? c.variable : "(unset)");
+    YearVariable v(c.variable);
+    const Outcome r = run_lunafin(c.args);
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_FALSE(r.wrote) << what;
+    if (c.accepted) {
+      EXPECT_TRUE(has(r.err, "must be a terminal")) << what << ":\n" << r.err;
+      continue;
+    }
+    ASSERT_TRUE(has(r.err, help.out)) << what << ":\n" << r.err;
+    const std::string reason = r.err.substr(0, r.err.size() - help.out.size());
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << what << ":\n" << reason;
+    EXPECT_EQ(reason.rfind("lunafin: ", 0), 0u) << reason;
+    // Every year reason names the range; a stray argument is named instead.
+    const bool stray = c.args.size() == 3;
+    EXPECT_TRUE(has(reason, stray ? "'extra'" : "from 1900 to 2100")) << what << ":\n" << reason;
+  }
+}
+
 TEST(CommandLine, WithoutArgumentsItStillNeedsATerminal) {
   Outcome r = run_lunafin({});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(has(r.err, "terminal")) << r.err;
+}
+
+// Sets (or with null clears) an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
+  Outcome help = run_lunafin({"--help"});
+  EXPECT_TRUE(has(help.out, "--window")) << help.out;
+  EXPECT_TRUE(has(help.out, "LUNAFIN_FRONTEND")) << help.out;
+  EnvVar display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  const std::string message = "no display for a window (DISPLAY or WAYLAND_DISPLAY unset)";
+  {
+    Outcome r = run_lunafin({"--window"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(has(r.err, message)) << r.err;
+  }
+  {
+    EnvVar fe("LUNAFIN_FRONTEND", "window");
+    Outcome r = run_lunafin({});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.err, message)) << r.err;
+  }
+  {
+    EnvVar fe("LUNAFIN_FRONTEND", "tty");
+    Outcome r = run_lunafin({});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.err, "LUNAFIN_FRONTEND")) << r.err;
+  }
+  Outcome extra = run_lunafin({"--window", "extra"});
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_TRUE(has(extra.err, help.out)) << extra.err;
 }
 
 }  // namespace

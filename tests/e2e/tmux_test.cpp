@@ -178,3 +178,22 @@ TEST_F(Tmux, NoColorGivesTheMonochromeScreen) {
   run(tmux + "send-keys Escape");
   EXPECT_EQ(status(), 0);
 }
+
+// The year from LUNAFIN_YEAR reaches the title: choosing April 3 in a 2027
+// run shows it with 2027, whose April starts on a Thursday in the calendar.
+TEST_F(Tmux, YearOfTheRunInTheCalendarAndTheTitle) {
+  start("LUNAFIN_YEAR=2027");
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  EXPECT_NE(screen().find(", 2027 "), std::string::npos) << screen();
+  run(tmux + "send-keys b");
+  ASSERT_TRUE(wait_for("Enter the beginning day")) << screen();
+  run(tmux + "send-keys Escape");  // back to the month list, once the Escape stands alone
+  for (int t = 0; t < 10000 && screen().find("Enter the beginning day") != std::string::npos; t += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  run(tmux + "send-keys d");  // April
+  ASSERT_TRUE(wait_for("│              1  2  3 │")) << screen();
+  run(tmux + "send-keys 3 Enter");
+  ASSERT_TRUE(wait_for("Predictions for Almyra on April 3, 2027")) << screen();
+  run(tmux + "send-keys h");
+  EXPECT_EQ(status(), 0);
+}

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "places/special_places.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
+#include "support/files.h"
 
 namespace {
 
-// The stated structure, region by region: "County L1-L2 (n), L1-L2 (n); County (n)".
+// The gazetteer's areas, region by region: "County L1-L2 (n), L1-L2 (n); County (n)".
 const char* const EXPECTED[][2] = {
     {"Arkansas - Clark",
      "Arkansas A-H (18), I-Y (19); Ashley B-P (21), R-W (18); Baxter A-H (20), J-W (22); Benton A-D (20), E-M (21), "
@@ -89,7 +90,7 @@ std::vector<ExpectedArea> expected_areas(const char* text) {
   return out;
 }
 
-TEST(Gazetteer, StructureMatchesTheStatedTable) {
+TEST(Gazetteer, AreasRegionByRegion) {
   EXPECT_STREQ(gazetteer.state_name, "Arkansas");
   EXPECT_EQ(gazetteer.lat_min, 3300);
   EXPECT_EQ(gazetteer.lat_max, 3700);
@@ -142,7 +143,7 @@ TEST(Gazetteer, NamesAreShortSelectableAndInByteOrderWithinEachArea) {
 
 // Places lie within their area's letter range, except in areas where the
 // county's current names run short of the letters (the selection reports
-// these; their stated names and counts are kept).
+// these; their names and counts are kept as the table has them).
 TEST(Gazetteer, PlacesStayInTheirLetterRange) {
   const char* const short_of_letters[] = {"Crittenden M-R", "Desha A-M",  "Faulkner B-D",    "Faulkner E-L",
                                           "Garland A-J",    "Grant M-W",  "Mississippi R-S", "Sebastian A-E"};
@@ -288,21 +289,14 @@ TEST(Gazetteer, DeriveCurrentPlaceFromTheTableAndFromTheUsersPlaces) {
   app_state_reset();
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Gazetteer, SelectionFromTheSourceReproducesTheCommittedTable) {
   const std::string out = testing::TempDir() + "gazetteer_rerun.tsv";
   const std::string cmd = std::string("'") + SELECT_PLACES_TOOL + "' '" + LUNAFIN_SOURCE_DIR +
                           "/data/arkansas-places.tsv' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  const std::string committed = slurp(std::string(LUNAFIN_SOURCE_DIR) + "/data/gazetteer.tsv");
+  const std::string committed = read_file(std::string(LUNAFIN_SOURCE_DIR) + "/data/gazetteer.tsv");
   ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(slurp(out) == committed) << "data/gazetteer.tsv differs from a fresh selection";
+  EXPECT_TRUE(read_file(out) == committed) << "data/gazetteer.tsv differs from a fresh selection";
   std::remove(out.c_str());
 }
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "places/special_places.h"
-#include "print/printer_models.h"
-#include "shell/app_state.h"
+#include "state/special_places.h"
+#include "state/app_state.h"
 #include "profile_invariants.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -38,15 +38,9 @@ class Profile : public testing::Test {
   void SetUp() override {
     app_state_reset();
     special_places_clear();
-    char tmpl[] = "/tmp/lunafin-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     path = dir + "/userpro.fil";
   }
   void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
     app_state_reset();
     special_places_clear();
   }
@@ -55,10 +49,7 @@ class Profile : public testing::Test {
     out << text;
   }
   std::string get() const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return read_file(path);
   }
   // Loads a profile text and checks what every profile must give.
   void load(const std::string& text) {
@@ -72,7 +63,8 @@ class Profile : public testing::Test {
     return n;
   }
 
-  std::string dir, path;
+  ScratchDir scratch{"profile", false};
+  std::string dir = scratch.path(), path;
 };
 
 TEST_F(Profile, MissingFileGivesDefaultsAndWritesTheDefaultProfile) {
@@ -106,7 +98,7 @@ TEST_F(Profile, RoundTripOfTwentyOneSpecialPlaces) {
     if (p.longitude % 100 >= 60) p.longitude = int16_t(p.longitude - 40);
     p.time_zone = int16_t(5 + i % 6);
   }
-  special_places[0].latitude = 3405;  // the documented example line
+  special_places[0].latitude = 3405;  // the example line "Lake Hole" at 3405 N 9230 W, zone 6
   special_places[0].longitude = 9230;
   special_places[0].time_zone = 6;
   std::strcpy(special_places[0].name, "Lake Hole");

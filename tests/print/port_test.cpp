@@ -73,9 +73,8 @@ TEST(PrinterStatus, OnlyParallelPortsAreChecked) {
 }
 
 TEST(PrinterStatus, OutputsThatAreNoPrinterReadOff) {
-  char tmpl[] = "/tmp/lf_status_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  ScratchDir scratch("status", false);
+  const std::string dir = scratch.path();
   { std::ofstream(dir + "/spool.prn") << "x"; }
   ASSERT_EQ(mkfifo((dir + "/lp.fifo").c_str(), 0600), 0);
   struct { std::string path; const char* message; } cases[] = {
@@ -89,7 +88,6 @@ TEST(PrinterStatus, OutputsThatAreNoPrinterReadOff) {
     EnvVar over("LUNAFIN_LPT2", c.path);
     EXPECT_EQ(printer_port_status("LPT2"), c.message) << c.path;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PrinterPorts, NamesAndTheirPaths) {
@@ -210,11 +208,11 @@ TEST_F(PrintTest, PortFileHoldsTheLatestJobOnly) {
   EnvVar over("LUNAFIN_LPT1", "spool.prn");
   select_printer_description(printer_description_id(46), "LPT1");
   ASSERT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 1);
-  EXPECT_EQ(slurp("spool.prn").size(), want.size());
-  EXPECT_TRUE(slurp("spool.prn") == want);
+  EXPECT_EQ(read_file("spool.prn").size(), want.size());
+  EXPECT_TRUE(read_file("spool.prn") == want);
   select_printer_description(printer_description_id(85), "LPT1");  // its <WB> tag stops the job
   EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 0);
-  EXPECT_EQ(slurp("spool.prn"), "");
+  EXPECT_EQ(read_file("spool.prn"), "");
 }
 
 std::vector<std::string> directory_entries(const std::string& dir) {
@@ -241,7 +239,7 @@ TEST_F(PrintTest, DatedFileIsNeverOpenedThroughALink) {
     select_printer_description(printer_description_id(46), OUT);
     EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), 0);
     EXPECT_EQ(printer_error(), PRINT_ERR_OPEN);
-    EXPECT_EQ(slurp("../victim.txt"), "precious");
+    EXPECT_EQ(read_file("../victim.txt"), "precious");
     EXPECT_FALSE(std::filesystem::exists("../created.txt"));
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{OUT});  // what was planted, nothing more
     std::filesystem::remove(OUT);
@@ -316,13 +314,13 @@ TEST_F(PrintTest, StalledOutputIsShownAndGivenUpOnEscapeOrAfterThirtySeconds) {
     int64_t min_wait, max_wait;
   } cases[] = {
       {"nobody presses a key", [](HeadlessFrontend&) {}, PRINT_ERR_TIMED_OUT, 30000, 30100},
-      {"Escape", [](HeadlessFrontend& fe) { fe.idle(1500).key('x').key(27); }, PRINT_ERR_ABANDONED, 1500, 1700},
+      {"Escape", [](HeadlessFrontend& front) { front.idle(1500).key('x').key(27); }, PRINT_ERR_ABANDONED, 1500, 1700},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     StalledFifo fifo("lp.fifo");
     EnvVar over("LUNAFIN_LPT1", "lp.fifo");
-    c.script(fe_);
+    c.script(fe);
     RecordingWatch watch;
     const int64_t start = pc_monotonic_ms();
     select_printer_description(printer_description_id(46), "LPT1");
@@ -335,7 +333,7 @@ TEST_F(PrintTest, StalledOutputIsShownAndGivenUpOnEscapeOrAfterThirtySeconds) {
     ASSERT_EQ(watch.stalls.size(), 1u);
     EXPECT_EQ(watch.stalls[0], PRINTER_MSG_OFF_LINE);
     EXPECT_EQ(watch.stalled_at[0] - start, PRINTER_STALL_SHOWN_MS);
-    EXPECT_EQ(fe_.pending(), 0u);
+    EXPECT_EQ(fe.pending(), 0u);
     std::filesystem::remove("lp.fifo");
   }
 }
@@ -347,7 +345,7 @@ TEST_F(PrintTest, StalledOutputThatDrainsGetsTheWholeJob) {
   StalledFifo fifo("lp.fifo");
   EnvVar over("LUNAFIN_LPT1", "lp.fifo");
   std::string filler;
-  fe_.idle(2000).then([&] { filler = fifo.drain(); });
+  fe.idle(2000).then([&] { filler = fifo.drain(); });
   RecordingWatch watch;
   select_printer_description(printer_description_id(46), "LPT1");
   EXPECT_EQ(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100, ScreenSnapshot(), &watch), 1);
@@ -360,10 +358,10 @@ TEST_F(PrintTest, StalledOutputThatDrainsGetsTheWholeJob) {
 TEST_F(PrintTest, ShutdownWhileTheOutputStallsEndsTheJob) {
   StalledFifo fifo("lp.fifo");
   EnvVar over("LUNAFIN_LPT1", "lp.fifo");
-  fe_.idle(500).shutdown();
+  fe.idle(500).shutdown();
   select_printer_description(printer_description_id(46), "LPT1");
   EXPECT_THROW(print_screen_area(0, 0, 639, 479, 800, 0, 100, 100), PcShutdownRequest);
-  EXPECT_EQ(fe_.pending(), 0u);
+  EXPECT_EQ(fe.pending(), 0u);
 }
 
 // A sink that takes `room` bytes, then fails with the error it is given.

@@ -29,27 +29,14 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/program.h"
+#include "support/clock.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int64_t utc(int year, int month, int day, int hour) {
-  struct tm tm {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  return int64_t(timegm(&tm));
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write_file(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -82,12 +69,7 @@ std::vector<int> highlighted_entries(const HeadlessFrontend& fe) {
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lunafin-scenario-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
-    fe_.set_time(utc(2026, 5, 14, 12));  // 14 May at noon, the same day in every usual time zone
+    fe_.set_time(utc_seconds(2026, 5, 14, 12));  // 14 May at noon, the same day in every usual time zone
     // The user's own screen before the program starts.
     pc_video_set_cursor(3, 0);
     for (char c : std::string("user$ ")) {
@@ -98,13 +80,6 @@ class Scenario : public ::testing::Test {
     }
     std::memcpy(user_screen_, pc_text_page().cells, PC_PAGE_BYTES);
   }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-
   // The user's screen, cursor position and normal cursor shape are back.
   void expect_user_screen_restored() {
     const TextPage& p = pc_text_page();
@@ -132,7 +107,8 @@ class Scenario : public ::testing::Test {
   }
 
   HeadlessFrontend fe_;
-  fs::path dir_, old_cwd_;
+  ScratchDir scratch_{"scenario"};
+  const fs::path dir_ = scratch_.path();
   uint8_t user_screen_[PC_PAGE_BYTES];
   std::string console_;
 };
@@ -240,7 +216,7 @@ TEST_F(Scenario, ChoicesShowInTheBannersAndComeBackInTheNextRun) {
             std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 
   HeadlessFrontend again;
-  again.set_time(utc(2026, 5, 14, 12));
+  again.set_time(utc_seconds(2026, 5, 14, 12));
   again.then(expect_choices).key(27);
   EXPECT_EQ(program_main(&console_), 0);
   EXPECT_EQ(again.pending(), 0u);
@@ -263,7 +239,7 @@ TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
     SCOPED_TRACE(c.name);
     fs::remove(dir_ / "userpro.fil");
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
     c.script(fe);
@@ -357,7 +333,7 @@ TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
 
 TEST_F(Scenario, WithoutAMouseDriverTheKeyboardAlone) {
   HeadlessFrontend fe(false);
-  fe.set_time(utc(2026, 5, 14, 12));
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
   fe.then([&] {
       EXPECT_EQ(app.mouse_present, 0);
       EXPECT_EQ(pc_mouse_state().handler, nullptr);
@@ -399,7 +375,7 @@ TEST_F(Scenario, InformationWindowAndTheHighlightAfterIt) {
 }
 
 TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
-  fe_.set_time(utc(2028, 2, 29, 12));
+  fe_.set_time(utc_seconds(2028, 2, 29, 12));
   fe_.then([&] {
     EXPECT_EQ(app.month, 1);
     EXPECT_EQ(app.day, 29);
@@ -418,6 +394,61 @@ TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
   });
   fe_.keys("h");
   EXPECT_EQ(program_main(&console_), 0);
+}
+
+// A run for another year, started on 29 February: a leap year keeps the day
+// and its calendar has the 29th; a common year's picker clamps it to 28.
+TEST_F(Scenario, TwentyNinthOfFebruaryInOtherYears) {
+  struct {
+    int year;
+    int first_weekday;  // of 1 February
+    const char* field;
+  } cases[] = {{2000, 2, "29"}, {1900, 4, "28"}, {2100, 1, "28"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    HeadlessFrontend fe;
+    fe.set_time(utc_seconds(2028, 2, 29, 12));
+    const bool leap = c.year == 2000;
+    const std::string year = std::to_string(c.year);
+    fe.then([&] {
+      EXPECT_EQ(app.prediction_year, c.year);
+      EXPECT_EQ(app.day, 29);
+      EXPECT_EQ(app.days_in_month[1], leap ? 29 : 28);
+      EXPECT_EQ(app.first_weekday, c.first_weekday);
+      EXPECT_EQ(fe.text_at(2, 15, 49), " ► Predictions for Almyra on February 29, " + year + " ◄ ");
+    });
+    // The calendar's last cell of February, and the day field.
+    const int cell = c.first_weekday + (leap ? 29 : 28) - 1;
+    fe.keys("b").then([&] {
+      EXPECT_EQ(fe.text_at(14 + cell / 7, 50 + 3 * (cell % 7), 2), leap ? "29" : "28");
+      EXPECT_EQ(fe.text_at(14 + (cell + 1) / 7, 50 + 3 * ((cell + 1) % 7), 2), "  ");
+      EXPECT_EQ(fe.text_at(12, 41, 2), c.field);
+    }).key(13).then([&] {
+      EXPECT_EQ(fe.text_at(2, 15, 49), " ► Predictions for Almyra on February " + std::string(c.field) + ", " + year +
+                                           " ◄ ");
+    });
+    fe.keys("h");
+    EXPECT_EQ(program_main(&console_, c.year), 0);
+    EXPECT_EQ(fe.pending(), 0u);
+    EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);  // no year in it
+  }
+}
+
+// The year's weekdays reach the chart: April 3, 2027 is a Saturday.
+TEST_F(Scenario, ChosenDateOfAnotherYearInTheTitleAndTheChart) {
+  // Esc in the day field offers the months; D is April.
+  fe_.keys("b").key(27).keys("d").keys("3\r").then([&] {
+    expect_banner(2, " ► Predictions for Almyra on April 3, 2027 ◄ ", 45);
+  });
+  fe_.keys("c").then([&] {
+    ASSERT_NE(running_chart(), nullptr);
+    EXPECT_EQ(running_chart()->input.year, 2027);
+    EXPECT_STREQ(running_chart()->state.day_labels[1], "am Sat Apr 03 pm");
+    EXPECT_STREQ(running_chart()->state.day_labels[2], "am Sun Apr 04 pm");
+  });
+  fe_.key(27).keys("h");
+  EXPECT_EQ(program_main(&console_, 2027), 0);
+  EXPECT_EQ(fe_.pending(), 0u);
 }
 
 TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
@@ -440,7 +471,7 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     SCOPED_TRACE(c.where);
     fs::remove(dir_ / "userpro.fil");
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
     bool graphics = !c.graphics;
@@ -599,7 +630,7 @@ ChildRun run_program_in_child(const std::function<void(HeadlessFrontend&, std::s
     if (as_nobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(77);
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     std::string note, console;
     script(fe, note);
     int status = 99;
@@ -674,7 +705,7 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
     close(ready[0]);
     close(go[1]);
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     char c = 0;
     fe.keys("ac")
         .then([&] {
@@ -714,7 +745,7 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
 
   // With the first gone, the next run saves as usual.
   HeadlessFrontend fe;
-  fe.set_time(utc(2026, 5, 14, 12));
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
   fe.keys("fae").keys("h");
   console_.clear();
   EXPECT_EQ(program_main(&console_), 0);
@@ -766,7 +797,7 @@ TEST_F(Scenario, LinkedProfileIsSavedThroughTheLink) {
       fs::permissions(dir_ / c.target, fs::perms(0640), fs::perm_options::replace);
     }
     HeadlessFrontend fe;
-    fe.set_time(utc(2026, 5, 14, 12));
+    fe.set_time(utc_seconds(2026, 5, 14, 12));
     fe.keys("h");
     console_.clear();
     EXPECT_EQ(program_main(&console_), 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 
@@ -25,7 +25,7 @@ TEST(Calendar, FirstWeekdayOf1994MatchesTheCivilCalendar) {
     app.month = int16_t(month);
     compute_first_weekday();
     struct tm tm {};
-    tm.tm_year = prediction_year - 1900;
+    tm.tm_year = app.prediction_year - 1900;
     tm.tm_mon = month;
     tm.tm_mday = 1;
     tm.tm_hour = 12;

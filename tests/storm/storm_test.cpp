@@ -20,17 +20,19 @@
 #include "frontend/headless/headless.h"
 #include "places/gazetteer.h"
 #include "places/profile.h"
-#include "places/special_places.h"
+#include "state/special_places.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
 #include "platform/video.h"
 #include "print/printer_models.h"
 #include "profile_invariants.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "textui/pick_list.h"
+#include "support/clock.h"
+#include "support/files.h"
 #include "textui/window.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +46,6 @@ constexpr int MAIN_ATTR = 0x1E;
 // Escapes sent to leave whatever dialog is open before the menu must be back.
 constexpr int MAX_ESCAPES = 40;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // One character of the page.
 uint8_t cell_char(int row, int col) { return pc_text_page().cells[(row * PC_COLS + col) * 2]; }
@@ -118,11 +114,6 @@ const char* window_stack_fault() {
 class Storm : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lunafin-storm-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
     // Every port is a plain file here, so no job reaches a real device.
     for (const char* port : {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"})
       setenv((std::string("LUNAFIN_") + port).c_str(), (dir_ / (std::string("port-") + port)).c_str(), 1);
@@ -130,11 +121,9 @@ class Storm : public ::testing::TestWithParam<unsigned> {
   void TearDown() override {
     for (const char* port : {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"})
       unsetenv((std::string("LUNAFIN_") + port).c_str());
-    fs::current_path(old_cwd_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
-  fs::path dir_, old_cwd_;
+  ScratchDir scratch_{"storm"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // Drives the program one event at a time from checkpoints that run whenever
@@ -323,7 +312,7 @@ class StormDriver {
     // The banners of the current selection.
     char text[160];
     std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", app.place_name,
-                  app.month_names[app.month], app.day, prediction_year);
+                  app.month_names[app.month], app.day, int(app.prediction_year));
     check_banner(2, text, fault);
     std::snprintf(text, sizeof text, " %s, %s ", app.area_name, gazetteer.state_name);
     check_banner(5, text, fault);
@@ -430,12 +419,7 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
         << "Lake Hole            34,05  92,30  6\n";
   }
   HeadlessFrontend fe(seed % 2 == 0, int(seed % 3));
-  struct tm tm {};
-  tm.tm_year = 2026 - 1900;
-  tm.tm_mon = int(seed % 12);
-  tm.tm_mday = 1 + int(seed % 28);
-  tm.tm_hour = 12;
-  fe.set_time(int64_t(timegm(&tm)));
+  fe.set_time(utc_seconds(2026, 1 + int(seed % 12), 1 + int(seed % 28), 12));
 
   StormDriver driver(fe, seed);
   driver.start();
@@ -463,7 +447,7 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   // The profile holds the state at the end of the run, and reads back to it.
   const AppState at_end = app;
   std::vector<SpecialPlace> places(special_places, special_places + special_count);
-  std::string file = slurp("userpro.fil");
+  std::string file = read_file("userpro.fil");
   char line[128];
   std::snprintf(line, sizeof line, "%c %c %c %3d %-12s%-7s%-5s%-9s\n", 'A' + at_end.region, 'A' + at_end.area,
                 'A' + at_end.place, at_end.printer_model, at_end.printer_port, "LAT", "LON", "TimeZone");

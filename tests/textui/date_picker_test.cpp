@@ -4,8 +4,9 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
-#include "support.h"
+#include "state/app_state.h"
+#include "support/screen.h"
+#include "textui_fixture.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-using Page = std::vector<uint8_t>;
-Page page() { return Page(pc_video_memory(), pc_video_memory() + PC_PAGE_BYTES); }
+using Page = PageCopy;
+Page page() { return page_copy(); }
 
 class DatePickerTest : public TextUiTest {
  protected:
@@ -57,10 +58,9 @@ TEST_F(DatePickerTest, JanuaryStartsOnSaturdayAndTheCurrentDayIsShown) {
       EXPECT_EQ(raw(5, 13, 11), "\xB6 Month ? \xC7");
     })
       .key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 0);
   EXPECT_EQ(app.day, 15);
-  EXPECT_EQ(show_status_calls, 1);
   EXPECT_EQ(page(), before);
   EXPECT_EQ(win_count, 0);
 }
@@ -77,7 +77,7 @@ TEST_F(DatePickerTest, OutOfRangeDaysAreRekeyedAndEmptyEnterTakesTheShownDay) {
       .key(KEY_ENTER)
       .then([&] { EXPECT_TRUE(footer_shown()); })
       .key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 3);
   EXPECT_EQ(app.day, 10);
 }
@@ -93,7 +93,7 @@ TEST_F(DatePickerTest, RekeyAfterAnArrowOffersTheDayTheCalendarShows) {
         EXPECT_EQ(fe.attr_at(day_row(15), day_col(15)), 0x4E);
       })
       .key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 11);
   EXPECT_EQ(app.day, 15);  // what the field and the calendar showed, not the day the picker opened on
 }
@@ -101,7 +101,7 @@ TEST_F(DatePickerTest, RekeyAfterAnArrowOffersTheDayTheCalendarShows) {
 TEST_F(DatePickerTest, MessageIsWipedByTheNextEnter) {
   start(3, 10);
   fe.keys("31").key(KEY_ENTER).keys("30").then([&] { EXPECT_TRUE(footer_shown()); }).key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.day, 30);
 }
 
@@ -149,7 +149,7 @@ TEST_F(DatePickerTest, ArrowThenEnterTakesTheDayReachedAndRedrawsTheMonth) {
         EXPECT_EQ(field(), " 4");
       })
       .key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 1);
   EXPECT_EQ(app.day, 4);
   EXPECT_EQ(app.first_weekday, 2);
@@ -159,7 +159,7 @@ TEST_F(DatePickerTest, ArrowThenAnotherKeyThenEnterTakesTheInitialDay) {
   start(0, 20);
   // P and K act as down and left arrows; x then forgets the direction.
   fe.keys("P").ext(SCAN_DOWN).keys("K").then([&] { EXPECT_EQ(app.day, 2); }).keys("x").key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 1);
   EXPECT_EQ(app.day, 20);
 }
@@ -178,14 +178,14 @@ TEST_F(DatePickerTest, ThirdDigitBeepsAndBackspaceDropsADigit) {
       })
       .keys("7")
       .key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.day, 17);
 }
 
 TEST_F(DatePickerTest, TwentyNinthOfFebruaryIsClampedTo28) {
   start(1, 29);
   fe.then([&] { EXPECT_EQ(field(), "28"); }).key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 1);
   EXPECT_EQ(app.day, 28);
 }
@@ -205,17 +205,16 @@ TEST_F(DatePickerTest, EscapeInTheDayFieldOffersTheMonthsAgainAndEscapeThereRest
         EXPECT_EQ(fe.attr_at(6, 9), 0x70);
       })
       .key(KEY_ESCAPE);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 0);
   EXPECT_EQ(app.day, 15);
   EXPECT_EQ(page(), before);
 
   start(0, 15);
   fe.ext(SCAN_DOWN).key(KEY_ESCAPE).keys("c").then([&] { EXPECT_EQ(field(), "22"); }).key(KEY_ENTER);
-  pick_date();
+  EXPECT_TRUE(pick_date());
   EXPECT_EQ(app.month, 2);
   EXPECT_EQ(app.day, 22);
-  EXPECT_EQ(show_status_calls, 2);
 }
 
 TEST_F(DatePickerTest, NumberEntryValuesCancelAndFixedRange) {

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "support.h"
+#include "textui_fixture.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"

@@ -3,8 +3,8 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
-#include "shell/app_state.h"
-#include "support.h"
+#include "state/app_state.h"
+#include "textui_fixture.h"
 #include "textui/screen.h"
 
 namespace {

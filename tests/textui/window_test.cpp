@@ -3,27 +3,19 @@
 #include <vector>
 
 #include "platform/video.h"
-#include "support.h"
+#include "textui_fixture.h"
+#include "support/screen.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
 namespace {
 
-using Page = std::vector<uint8_t>;
+using Page = PageCopy;
 
 class WindowTest : public TextUiTest {
  protected:
-  // A screen where every cell differs from its neighbours in character and
-  // attribute, so a misplaced restore shows.
-  void fill_pattern() {
-    uint8_t* m = pc_video_memory();
-    for (int i = 0; i < PC_ROWS * PC_COLS; ++i) {
-      m[2 * i] = uint8_t('!' + i % 90);
-      m[2 * i + 1] = uint8_t(0x10 + i % 0x6F);
-    }
-    pc_video_touch();
-  }
-  static Page page() { return Page(pc_video_memory(), pc_video_memory() + PC_PAGE_BYTES); }
+  static void fill_pattern() { fill_page_pattern(); }
+  static Page page() { return page_copy(); }
   static int cell(int r, int c) { return (r * PC_COLS + c) * 2; }
   static bool inside(const TextWindow& w, int r, int c) {
     return r >= w.top && r <= w.bottom && c >= w.left && c <= w.right;
@@ -270,6 +262,35 @@ TEST_F(WindowTest, FailuresLeaveStackAndScreenUnchanged) {
   EXPECT_EQ(win_close(7), -1);
   EXPECT_EQ(win_open(3, 3, 6, 9, 1), 7);  // the lowest free slot again
   EXPECT_EQ(win_open(5, 5, 4, 9, 1), -1);
+}
+
+// A window holds at most the whole page: anything reaching past row 24 or
+// column 79, or before row or column 0, is refused and leaves the stack as it
+// was. The whole page itself is a window, and restacking it under another
+// copies all 4000 bytes back.
+TEST_F(WindowTest, RectanglesOffThePageAreRefused) {
+  struct Rect { int top, left, bottom, right; };
+  const Rect off_page[] = {{0, 0, 24, 80}, {0, 0, 25, 79}, {-1, 0, 24, 79}, {0, -1, 24, 79},
+                           {20, 70, 30, 90}, {0, 0, 100, 200}};
+  fill_pattern();
+  Page before = page();
+  for (const Rect& r : off_page) {
+    EXPECT_EQ(win_open(r.top, r.left, r.bottom, r.right, 1), -1) << r.top << ' ' << r.left << ' ' << r.bottom
+                                                                 << ' ' << r.right;
+    EXPECT_EQ(win_count, 0);
+  }
+  EXPECT_EQ(page(), before);
+
+  int whole = win_open(0, 0, PC_ROWS - 1, PC_COLS - 1, 1);
+  ASSERT_GE(whole, 0);
+  Page framed = page();
+  int small = win_open(5, 5, 10, 20, 1);
+  ASSERT_GE(small, 0);
+  EXPECT_EQ(win_activate(whole), 1);
+  EXPECT_EQ(page(), framed);
+  EXPECT_EQ(win_close(whole), 0);
+  EXPECT_EQ(win_close(small), 0);
+  EXPECT_EQ(page(), before);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // main screen, open the place picker, show the chart.
 //
 //   lunafin_screenshots OUTDIR
+//   lunafin_screenshots --window OUTDIR
 //
 // writes OUTDIR/main-screen.png, OUTDIR/place-picker.png (the text page,
 // 640 x 400, each cell drawn with the embedded 8 x 8 font doubled in height)
-// and OUTDIR/chart.png (the 640 x 480 chart's framebuffer). The program runs
-// in a fresh temporary directory, so no profile of the caller's is read or
-// written, with the clock on 3 April and TZ=CST6CDT.
+// and OUTDIR/chart.png (the 640 x 480 chart's framebuffer). With --window the
+// same tour runs in the window front end (a display is needed, e.g. under
+// xvfb-run) and OUTDIR/window-chart.png is the window's picture of the
+// chart, 1280 x 960. The program runs in a fresh temporary directory, so no
+// profile of the caller's is read or written, with the clock on 3 April and
+// TZ=CST6CDT.
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,9 +25,13 @@
 #include <vector>
 
 #include "frontend/headless/headless.h"
+#include "frontend/window/window.h"
+#include "frontend/window/window_events.h"
 #include "platform/framebuffer.h"
+#include "platform/system.h"
 #include "platform/video.h"
 #include "shell/program.h"
+#include "tour.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +47,70 @@ struct ScratchDir {
   }
 };
 
+// What every run ends with: the pictures written, the script used up, the
+// program ended well.
+int finish(int status, size_t pending, const std::vector<std::string>& failed) {
+  if (pending != 0) {
+    std::fprintf(stderr, "lunafin_screenshots: the program ended with %zu scripted events left\n", pending);
+    return 1;
+  }
+  for (const auto& name : failed) std::fprintf(stderr, "lunafin_screenshots: could not write %s\n", name.c_str());
+  if (!failed.empty()) return 1;
+  if (status != 0) {
+    std::fprintf(stderr, "lunafin_screenshots: the program ended with status %d\n", status);
+    return 1;
+  }
+  return 0;
+}
+
+// The tour in a window twice the chart's size.
+int window_tour(const fs::path& out, int64_t clock) {
+  if (!window_display_named()) {
+    std::fprintf(stderr, "lunafin_screenshots: --window needs a display (run it under xvfb-run)\n");
+    return 1;
+  }
+  WindowFrontend fe(WindowOptions{1280, 960, clock});
+  pc_attach(&fe);
+  std::vector<std::string> failed;
+  int status = 1;
+  {
+    WindowScript script(fe);
+    for (const TourStep& step : little_rock_tour()) {
+      if (step.kind == TourStep::TYPE) script.text(step.text);
+      if (step.kind == TourStep::PRESS) script.key(step.key);
+      if (step.kind == TourStep::SHOT && std::string(step.text) == "chart.png")
+        script.then([&] {
+          int w = 0, h = 0;
+          std::vector<uint32_t> px = fe.screenshot(w, h);
+          if (!pc_framebuffer().active || !HeadlessFrontend::write_rgb_png((out / "window-chart.png").string(), w, h, px))
+            failed.push_back("window-chart.png");
+        });
+    }
+    try {
+      status = program_main();
+    } catch (const WindowScriptEnd&) {
+      std::fprintf(stderr, "lunafin_screenshots: the program asked for more keys than scripted\n");
+      pc_attach(nullptr);
+      return 1;
+    }
+    pc_attach(nullptr);
+    return finish(status, script.pending(), failed);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lunafin_screenshots OUTDIR\n");
+  const bool window = argc == 3 && std::string(argv[1]) == "--window";
+  if (argc != 2 && !window) {
+    std::fprintf(stderr, "usage: lunafin_screenshots [--window] OUTDIR\n");
     return 2;
   }
+  const char* dir = argv[argc - 1];
   std::error_code ec;
-  const fs::path out = fs::absolute(argv[1], ec);
+  const fs::path out = fs::absolute(dir, ec);
   if (ec || !fs::is_directory(out)) {
-    std::fprintf(stderr, "lunafin_screenshots: %s is not a directory\n", argv[1]);
+    std::fprintf(stderr, "lunafin_screenshots: %s is not a directory\n", dir);
     return 1;
   }
 
@@ -65,36 +126,39 @@ int main(int argc, char** argv) {
   scratch.old_cwd = fs::current_path();
   fs::current_path(scratch.path);
 
-  HeadlessFrontend fe(true, 2);  // a VGA display: the chart at 640 x 480
   struct tm day {};
   day.tm_year = 2026 - 1900;
   day.tm_mon = 3;  // April
   day.tm_mday = 3;
   day.tm_hour = 18;
+  if (window) return window_tour(out, int64_t(timegm(&day)));
+  HeadlessFrontend fe(true, 2);  // a VGA display: the chart at 640 x 480
   fe.set_time(int64_t(timegm(&day)));
 
   std::vector<std::string> failed;
-  auto shoot_text = [&](const char* name) {
-    fe.then([&, name] {
-      if (!fe.write_text_png((out / name).string())) failed.push_back(name);
-    });
-  };
-  // The name search: "Little Rock" lists four places, the third is the city.
-  fe.keys("d").keys("Little Rock").key(13).keys("c");
-  fe.then([&] {
-    if (fe.row_text(2).find("Predictions for Little Rock on April 3, 1994") == std::string::npos)
-      failed.push_back("main-screen.png (the search did not select Little Rock: " + fe.row_text(2) + ")");
-  });
-  shoot_text("main-screen.png");
-  // The place picker opens on the current area's place list; Escape leaves.
-  fe.keys("a");
-  shoot_text("place-picker.png");
-  fe.key(27);
-  // The chart; Escape leaves it, a second Escape quits the program.
-  fe.keys("c").then([&] {
-    if (!pc_framebuffer().active || !fe.write_png((out / "chart.png").string())) failed.push_back("chart.png");
-  });
-  fe.key(27).key(27);
+  for (const TourStep& step : little_rock_tour()) {
+    switch (step.kind) {
+      case TourStep::TYPE: fe.keys(step.text); break;
+      case TourStep::PRESS: fe.press(step.key); break;
+      case TourStep::SHOT: {
+        const std::string name = step.text;
+        fe.then([&, name] {
+          bool ok = false;
+          if (name == "main-screen.png" &&
+              fe.row_text(2).find("Predictions for Little Rock on April 3, 1994") == std::string::npos) {
+            failed.push_back(name + " (the search did not select Little Rock: " + fe.row_text(2) + ")");
+            return;
+          }
+          if (name == "chart.png")
+            ok = pc_framebuffer().active && fe.write_png((out / name).string());
+          else
+            ok = fe.write_text_png((out / name).string());
+          if (!ok) failed.push_back(name);
+        });
+        break;
+      }
+    }
+  }
 
   int status = 1;
   try {
@@ -103,15 +167,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lunafin_screenshots: the program asked for more keys than scripted\n");
     return 1;
   }
-  if (fe.pending() != 0) {
-    std::fprintf(stderr, "lunafin_screenshots: the program ended with %zu scripted events left\n", fe.pending());
-    return 1;
-  }
-  for (const auto& name : failed) std::fprintf(stderr, "lunafin_screenshots: could not write %s\n", name.c_str());
-  if (!failed.empty()) return 1;
-  if (status != 0) {
-    std::fprintf(stderr, "lunafin_screenshots: the program ended with status %d\n", status);
-    return 1;
-  }
-  return 0;
+  return finish(status, fe.pending(), failed);
 }

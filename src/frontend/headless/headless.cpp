@@ -3,7 +3,9 @@
 #include <png.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/graphics_fonts.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
+#include "platform/text_render.h"
 #include "platform/video.h"
 
 HeadlessFrontend::HeadlessFrontend(bool mouse, int graphics_mode)
@@ -35,6 +38,18 @@ HeadlessFrontend& HeadlessFrontend::key(int code) {
 }
 HeadlessFrontend& HeadlessFrontend::ext(int scan) {
   script_.push_back({Event::EXT, scan});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::press(PcKey k, int mods) {
+  script_.push_back({Event::NAMED, int(k), mods});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::type(char32_t ch, int mods) {
+  script_.push_back({Event::CHAR, int(ch), mods});
+  return *this;
+}
+HeadlessFrontend& HeadlessFrontend::pointer_at(int col, int row) {
+  script_.push_back({Event::POINTER, col, row});
   return *this;
 }
 HeadlessFrontend& HeadlessFrontend::mouse_move(int dx, int dy) {
@@ -66,6 +81,9 @@ void HeadlessFrontend::deliver(const Event& e) {
   switch (e.kind) {
     case Event::KEY: pc_console_push_key(e.a); break;
     case Event::EXT: pc_console_push_extended(e.a); break;
+    case Event::NAMED: pc_key_deliver(pc_key_named(PcKey(e.a), e.b)); break;
+    case Event::CHAR: pc_key_deliver(pc_key_char(char32_t(e.a), e.b)); break;
+    case Event::POINTER: pointer_.text_at(e.a, e.b); break;
     case Event::MOVE: pc_mouse_input_motion(e.a, e.b); break;
     case Event::CLICK: pc_mouse_input_release(e.a); break;
     case Event::BREAK: pc_break_raise(); break;
@@ -76,9 +94,13 @@ void HeadlessFrontend::deliver(const Event& e) {
 }
 
 void HeadlessFrontend::present(bool) {
+  // What a display shows: the framebuffer in graphics mode, else the text
+  // page unless the display is held off.
   const TextPage& p = pc_text_page();
-  uint64_t g = p.generation ^ (pc_framebuffer().generation << 1);
-  if (g != shown_generation_ && p.display_off == 0) {
+  const PcFramebuffer& fb = pc_framebuffer();
+  if (!fb.active && p.display_off > 0) return;
+  uint64_t g = fb.active ? (fb.generation << 1) | 1 : p.generation << 1;
+  if (g != shown_generation_) {
     shown_generation_ = g;
     ++frames_;
   }
@@ -145,9 +167,14 @@ std::string HeadlessFrontend::screen_text() const {
 }
 
 namespace {
-// Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
-// (the two-colour CGA mode shows its colour 1 as white).
-bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
+// The colour of an index in the snapshots: the sixteen PC colours (the
+// two-colour CGA mode shows its colour 1 as white).
+uint32_t snapshot_rgb(int index, bool two_colours) { return two_colours ? (index ? 0xFFFFFF : 0) : pc_palette_rgb(index); }
+
+// Writes a PNG whose rows row(y) gives: 8-bit colour indices with the
+// sixteen PC colours as its palette (palette), or 8-bit RGB.
+bool write_png_rows(const std::string& path, int width, int height, bool palette, bool two_colours,
+                    const std::function<png_const_bytep(int)>& row) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -158,19 +185,28 @@ bool write_palette_png(const std::string& path, int width, int height, const uin
     return false;
   }
   png_init_io(png, f.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    uint32_t rgb = two_colours ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
-    palette[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
+  png_set_IHDR(png, info, width, height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (palette) {
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i) {
+      uint32_t rgb = snapshot_rgb(i, two_colours);
+      colours[i] = {png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
+    }
+    png_set_PLTE(png, info, colours, 16);
   }
-  png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * width));
+  for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
+// (the two-colour CGA mode shows its colour 1 as white).
+bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
+  return write_png_rows(path, width, height, true, two_colours,
+                        [&](int y) { return pixels + size_t(y) * width; });
 }
 }  // namespace
 
@@ -198,4 +234,33 @@ bool HeadlessFrontend::write_text_png(const std::string& path) const {
     }
   }
   return write_palette_png(path, width, height, pixels.data(), false);
+}
+
+std::vector<uint32_t> HeadlessFrontend::vga_text_rgb(const TextPage& page, const TextLook& look) {
+  std::vector<uint8_t> indices(size_t(PC_TEXT_W) * PC_TEXT_H);
+  pc_text_render(page, look, indices.data());
+  std::vector<uint32_t> rgb(indices.size());
+  for (size_t i = 0; i < indices.size(); ++i) rgb[i] = snapshot_rgb(indices[i], false);
+  return rgb;
+}
+
+std::vector<uint32_t> HeadlessFrontend::framebuffer_rgb() {
+  const PcFramebuffer& fb = pc_framebuffer();
+  std::vector<uint32_t> rgb(size_t(std::max(fb.width, 0)) * std::max(fb.height, 0));
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = snapshot_rgb(fb.pixels[i] & 15, fb.colours == 2);
+  return rgb;
+}
+
+bool HeadlessFrontend::write_rgb_png(const std::string& path, int width, int height, const std::vector<uint32_t>& px) {
+  if (width <= 0 || height <= 0 || px.size() != size_t(width) * height) return false;
+  std::vector<png_byte> line(size_t(width) * 3);
+  return write_png_rows(path, width, height, false, false, [&](int y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = px[size_t(y) * width + x];
+      line[size_t(x) * 3] = png_byte(p >> 16);
+      line[size_t(x) * 3 + 1] = png_byte(p >> 8);
+      line[size_t(x) * 3 + 2] = png_byte(p);
+    }
+    return png_const_bytep(line.data());
+  });
 }

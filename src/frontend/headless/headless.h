@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/text_render.h"
+#include "platform/video.h"
+#include "platform/keys.h"
+#include "platform/pointer.h"
 
 // Thrown when the program waits for input and the script has nothing left:
 // a test that forgot a key fails instead of hanging.
@@ -24,6 +28,11 @@ class HeadlessFrontend : public PcFrontend {
   HeadlessFrontend& keys(const std::string& text);  // ordinary keys, byte by byte
   HeadlessFrontend& key(int code);                 // one ordinary key
   HeadlessFrontend& ext(int scan);                 // one extended key
+  // Keys by name, as a keyboard reports them (the platform's tables give the
+  // DOS codes), and the pointer on a text cell.
+  HeadlessFrontend& press(PcKey key, int mods = 0);
+  HeadlessFrontend& type(char32_t ch, int mods = 0);
+  HeadlessFrontend& pointer_at(int col, int row);
   HeadlessFrontend& mouse_move(int dx_pixels, int dy_pixels);
   HeadlessFrontend& click(int button);             // release of 0 left, 1 right, 2 middle
   HeadlessFrontend& ctrl_break();                  // the break key
@@ -57,6 +66,13 @@ class HeadlessFrontend : public PcFrontend {
   // The text page as a 640 x 400 PNG: each cell in the 8 x 8 font doubled in
   // height, attribute low nibble the ink, bits 4-6 the paper (blink drawn steady).
   bool write_text_png(const std::string& path) const;
+  // A page as a VGA shows it, 720 x 400 pixels as 0xRRGGBB: the 8 x 16 font in
+  // 9-pixel cells, blinking characters and the cursor in the phase given.
+  static std::vector<uint32_t> vga_text_rgb(const TextPage& page, const TextLook& look = {});
+  // The framebuffer as 0xRRGGBB in the colours of its PNG.
+  static std::vector<uint32_t> framebuffer_rgb();
+  // Any picture of 0xRRGGBB pixels (another front end's screenshot) as a PNG.
+  static bool write_rgb_png(const std::string& path, int width, int height, const std::vector<uint32_t>& px);
 
   // PcFrontend
   void present(bool waiting) override;
@@ -69,16 +85,17 @@ class HeadlessFrontend : public PcFrontend {
   void bell() override { ++bells_; }
   bool has_mouse() override { return mouse_; }
   int best_graphics_mode() override { return graphics_mode_; }
-  void graphics_changed(bool) override {}
+  void graphics_changed(bool) override { shown_generation_ = ~0ull; }  // the next present shows it all
 
  private:
   struct Event {
-    enum Kind { KEY, EXT, MOVE, CLICK, BREAK, SHUTDOWN, CALL, IDLE } kind;
+    enum Kind { KEY, EXT, NAMED, CHAR, POINTER, MOVE, CLICK, BREAK, SHUTDOWN, CALL, IDLE } kind;
     int a = 0, b = 0;
     std::function<void()> call{};
   };
   void deliver(const Event& e);
   std::deque<Event> script_;
+  PcPointer pointer_;
   bool mouse_;
   int graphics_mode_;
   int64_t time_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace {
 constexpr char ESC = 0x1B;
@@ -16,28 +16,31 @@ bool starts_string(char c) { return c == ']' || c == 'P' || c == '_' || c == '^'
 // The final byte of a control sequence.
 bool is_final(char c) { return uint8_t(c) >= 0x40 && uint8_t(c) <= 0x7E; }
 
-// Navigation keys: scan codes plain, with Ctrl, with Alt (Shift gives plain).
+// Navigation keys in the order of PcKey.
 enum Nav { NAV_UP, NAV_DOWN, NAV_LEFT, NAV_RIGHT, NAV_HOME, NAV_END, NAV_PGUP, NAV_PGDN, NAV_INS, NAV_DEL };
-const int NAV_SCAN[10][3] = {
-    {SCAN_UP, 141, 152},   {SCAN_DOWN, 145, 160},        {SCAN_LEFT, SCAN_CTRL_LEFT, 155},
-    {SCAN_RIGHT, SCAN_CTRL_RIGHT, 157}, {SCAN_HOME, 119, 151}, {SCAN_END, 117, 159},
-    {SCAN_PGUP, 132, 153}, {SCAN_PGDN, 118, 161},        {SCAN_INS, 146, 162},
-    {SCAN_DEL, 147, 163},
-};
 
-// xterm's modifier parameter: 1 + (shift 1 | alt 2 | ctrl 4 | meta 8).
-int modifier_column(int m) {
+// xterm's modifier parameter: 1 + (shift 1 | alt 2 | ctrl 4 | meta 8), as the
+// platform's modifier bits (meta counts as Alt).
+int modifiers(int m) {
   if (m < 2) return 0;
   int bits = m - 1;
-  if (bits & 4) return 1;
-  if (bits & (2 | 8)) return 2;
-  return 0;  // shift alone
+  return ((bits & 1) ? PC_MOD_SHIFT : 0) | ((bits & 4) ? PC_MOD_CTRL : 0) | ((bits & (2 | 8)) ? PC_MOD_ALT : 0);
+}
+
+TermEvent from_dos(DosKey k) {
+  switch (k.kind) {
+    case DosKey::CODE: return {TermEvent::KEY, k.code};
+    case DosKey::SCAN: return {TermEvent::EXT, k.code};
+    case DosKey::BREAK: return {TermEvent::BREAK};
+    case DosKey::NONE: break;
+  }
+  return {TermEvent::KEY, 0};
 }
 
 TermEvent ext(int scan) { return {TermEvent::EXT, scan}; }
 TermEvent key(int code) { return {TermEvent::KEY, code}; }
 
-TermEvent nav(Nav n, int m) { return ext(NAV_SCAN[n][modifier_column(m)]); }
+TermEvent nav(Nav n, int m) { return from_dos(pc_key_named(PcKey(int(PcKey::UP) + n), modifiers(m))); }
 
 // The final letters of the cursor keys, Home and End, alike in CSI and SS3.
 bool nav_final(char f, int m, std::vector<TermEvent>& out) {
@@ -53,22 +56,8 @@ bool nav_final(char f, int m, std::vector<TermEvent>& out) {
   return false;
 }
 
-// F1..F12 with the DOS scan codes of their Shift, Ctrl and Alt forms.
-TermEvent fkey(int n, int m) {
-  int bits = m >= 2 ? m - 1 : 0;
-  if (n <= 10) {
-    int base = SCAN_F1 + n - 1;
-    if (bits & 4) return ext(94 + n - 1);
-    if (bits & (2 | 8)) return ext(104 + n - 1);
-    if (bits & 1) return ext(84 + n - 1);
-    return ext(base);
-  }
-  int k = n - 11;  // F11, F12
-  if (bits & 4) return ext(137 + k);
-  if (bits & (2 | 8)) return ext(139 + k);
-  if (bits & 1) return ext(135 + k);
-  return ext(133 + k);
-}
+// F1..F12 with their Shift, Ctrl and Alt forms.
+TermEvent fkey(int n, int m) { return from_dos(pc_key_named(PcKey(int(PcKey::F1) + n - 1), modifiers(m))); }
 
 // Parameters of a control sequence: numbers separated by ';' (':' sub-parameters
 // are folded into their parameter and ignored).
@@ -107,17 +96,7 @@ void legacy_mouse(int cb, int x, int y, std::vector<TermEvent>& out) {
 }
 }  // namespace
 
-int alt_scan_code(int ch) {
-  static const char ROWS[3][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static const int FIRST[3] = {16, 30, 44};
-  if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
-  for (int r = 0; r < 3; ++r)
-    for (int k = 0; ROWS[r][k]; ++k)
-      if (ROWS[r][k] == ch) return FIRST[r] + k;
-  if (ch >= '1' && ch <= '9') return 120 + ch - '1';
-  if (ch == '0') return 129;
-  return 0;
-}
+int alt_scan_code(int ch) { return pc_alt_scan_code(ch); }
 
 int escape_delay_ms(const char* escdelay) {
   constexpr int DEFAULT_MS = 150;
@@ -130,12 +109,7 @@ int escape_delay_ms(const char* escdelay) {
   return ms;
 }
 
-int cp437_from_unicode(char32_t cp) {
-  if (cp < 0x80) return cp >= 0x20 && cp < 0x7F ? int(cp) : -1;
-  for (int b = 1; b < 256; ++b)
-    if (b != 0x20 && cp437_to_unicode(uint8_t(b)) == cp) return b;
-  return -1;
-}
+int cp437_from_unicode(char32_t cp) { return pc_cp437_from_unicode(cp); }
 
 void TermDecoder::add_key(const std::string& seq, TermEvent ev) {
   if (seq.size() < 2 || seq[0] != ESC) return;  // only escape sequences; plain bytes are fixed
@@ -240,11 +214,11 @@ size_t TermDecoder::decode_one(size_t i, std::vector<TermEvent>& out) {
     return 1;
   }
   if (b == 0) {
-    out.push_back(ext(3));  // Ctrl+@ as DOS gives it
+    out.push_back(from_dos(pc_key_char('@', PC_MOD_CTRL)));
     return 1;
   }
   if (b == 0x7F) {
-    out.push_back(key(8));
+    out.push_back(from_dos(pc_key_named(PcKey::BACKSPACE, 0)));
     return 1;
   }
   if (b < 0x80) {
@@ -377,7 +351,7 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
     case 'R':  // F3 with a modifier; a bare CSI r;c R is a cursor report we never ask for
       if (v.size() == 2 && param(v, 0, 0) == 1) out.push_back(fkey(3, m));
       break;
-    case 'Z': out.push_back(ext(15)); break;  // Shift+Tab
+    case 'Z': out.push_back(from_dos(pc_key_named(PcKey::TAB, PC_MOD_SHIFT))); break;
     case '~': {
       switch (param(v, 0, 0)) {
         case 1: case 7: out.push_back(nav(NAV_HOME, m)); break;

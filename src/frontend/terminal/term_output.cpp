@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
+#include "platform/text_render.h"
 
 namespace {
 const int CUBE_LEVELS[6] = {0, 95, 135, 175, 215, 255};
@@ -57,20 +58,11 @@ void add_colour(std::string& s, ColourMode mode, int cga, bool background) {
 }
 
 // Monochrome display of an attribute, as the monochrome adapter shows it.
-enum MonoFlag { M_BOLD = 1, M_UNDERLINE = 2, M_REVERSE = 4, M_BLINK = 8, M_BLANK = 16 };
-int mono_flags(int attr) {
-  int fg = attr & 7, bg = (attr >> 4) & 7;
-  int f = 0;
-  if (attr & 8) f |= M_BOLD;
-  if (attr & 0x80) f |= M_BLINK;
-  if (fg == 0 && bg == 7)
-    f |= M_REVERSE;
-  else if (fg == 0 && bg == 0)
-    f = M_BLANK;
-  else if (fg == 1 && bg == 0)
-    f |= M_UNDERLINE;
-  return f;
-}
+enum MonoFlag {
+  M_BOLD = PC_MONO_BOLD, M_UNDERLINE = PC_MONO_UNDERLINE, M_REVERSE = PC_MONO_REVERSE,
+  M_BLINK = PC_MONO_BLINK, M_BLANK = PC_MONO_BLANK,
+};
+int mono_flags(int attr) { return pc_mono_flags(attr); }
 
 constexpr const char* CSI = "\x1b[";
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "platform/console.h"
 #include "platform/framebuffer.h"
-#include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -66,16 +65,14 @@ const char SIZE_AND_ATTRS_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
 
 void TermMouse::apply(const TermEvent& ev) {
   if (ev.kind != TermEvent::MOUSE) return;
-  if (x_ >= 0 && (ev.b != x_ || ev.c != y_)) pc_mouse_input_motion((ev.b - x_) * 8, (ev.c - y_) * 8);
-  x_ = ev.b;
-  y_ = ev.c;
+  pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
   if (ev.d == MOUSE_PRESS) pressed_ = ev.a;
   if (ev.d == MOUSE_RELEASE) {
     int button = ev.a != 3 ? ev.a : pressed_;
     pressed_ = -1;
     // Terminal buttons count left, middle, right; the driver left, right, middle.
     static const int DRIVER_BUTTON[3] = {0, 2, 1};
-    if (button >= 0 && button < 3) pc_mouse_input_release(DRIVER_BUTTON[button]);
+    if (button >= 0 && button < 3) pointer_.release(DRIVER_BUTTON[button]);
   }
 }
 

@@ -14,16 +14,17 @@
 #include "frontend/terminal/term_output.h"
 #include "frontend/terminal/tty_session.h"
 #include "platform/frontend.h"
+#include "platform/pointer.h"
 
-// Turns decoded mouse reports (cell positions) into mouse driver input:
-// motion in pixels at 8 per cell, releases of left, right and middle.
+// Turns decoded mouse reports (cell positions) into the platform's pointer
+// input: the cell under the pointer, releases of left, right and middle.
 class TermMouse {
  public:
   void apply(const TermEvent& ev);
-  void forget() { x_ = y_ = -1; }
+  void forget() { pointer_.forget(); }
 
  private:
-  int x_ = -1, y_ = -1;
+  PcPointer pointer_;
   int pressed_ = -1;  // terminal button of the last press (legacy releases name none)
 };
 
