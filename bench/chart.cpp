@@ -4,22 +4,14 @@
 
 #include <cstdlib>
 
+#include "little_rock.h"
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
 #include "state/app_state.h"
 
 namespace {
 
-void set_place() {
-  setenv("TZ", "CST6CDT", 1);
-  app_state_reset();
-  app.place_name = "Little Rock";
-  app.latitude = 3445;
-  app.longitude = 9217;
-  app.time_zone = 6;
-  app.month = 3;
-  app.day = 3;
-}
+void set_place() { set_little_rock_april_3(); }
 
 void BM_FreshChart(benchmark::State& state) {
   set_place();

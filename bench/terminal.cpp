@@ -12,14 +12,20 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "little_rock.h"
+#include "chart/chart.h"
+#include "frontend/headless/headless.h"
 #include "frontend/terminal/term_graphics.h"
 #include "frontend/terminal/term_output.h"
 #include "frontend/terminal/terminal.h"
 #include "platform/framebuffer.h"
 #include "platform/system.h"
+#include "platform/graphics.h"
 #include "platform/video.h"
+#include "state/app_state.h"
 
 namespace {
 // The main screen as the program paints it: yellow on blue, a double frame,
@@ -145,6 +151,63 @@ void cursor_move(benchmark::State& state, GraphicsProtocol protocol) {
     bytes = out.size();
   }
   state.counters["bytes_per_frame"] = double(bytes);
+}
+
+// The real chart (Little Rock, 3 April, VGA) as the program draws it: the
+// body runs at the chart's key loop, with the chart on the screen.
+void with_real_chart(const std::function<void()>& body) {
+  set_little_rock_april_3();
+  HeadlessFrontend fe(false, 2);
+  pc_attach(&fe);
+  fe.then(body).key(27);
+  run_chart();
+  pc_attach(nullptr);
+}
+
+// A whole frame of the real chart: the terminal's size in cells and the
+// cell's size in pixels. CPU time of every thread.
+void real_chart_frame(benchmark::State& state, GraphicsProtocol protocol, int cols, int rows, int cell_w, int cell_h) {
+  with_real_chart([&] {
+    FrameEncoder enc(protocol, ColourMode::DIRECT);
+    FrameBox box = frame_box(rows, cols, cell_w, cell_h, protocol);
+    size_t bytes = 0;
+    for (auto _ : state) {
+      enc.reset();
+      std::string out;
+      enc.encode(pc_framebuffer(), box, out);
+      bytes = out.size();
+    }
+    state.counters["bytes"] = double(bytes);
+  });
+}
+
+// The time cursor of the real chart moved by one column, as the chart does
+// it (the line in XOR, the clock box cleared, the new clock), and the frame.
+void real_cursor_move(benchmark::State& state, GraphicsProtocol protocol, int cols, int rows, int cell_w, int cell_h) {
+  with_real_chart([&] {
+    FrameEncoder enc(protocol, ColourMode::DIRECT);
+    FrameBox box = frame_box(rows, cols, cell_w, cell_h, protocol);
+    int x = 300;
+    setwritemode(XOR_PUT);
+    setcolor(WHITE);
+    setfillstyle(EMPTY_FILL, 0);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    line(x, 446, x, 79);
+    std::string out;
+    enc.encode(pc_framebuffer(), box, out);
+    size_t worst = 0;
+    for (auto _ : state) {
+      line(x, 446, x, 79);
+      x = x == 300 ? 301 : 300;
+      line(x, 446, x, 79);
+      bar(573, 18, 637, 25);
+      outtextxy(605, 18, x == 300 ? "12:30" : "12:36");
+      out.clear();
+      enc.encode(pc_framebuffer(), box, out);
+      worst = std::max(worst, out.size());
+    }
+    state.counters["max_bytes"] = double(worst);
+  });
 }
 
 // From taking over an 80 x 25 terminal (a pty) to the first painted main screen.
@@ -301,6 +364,24 @@ BENCHMARK_CAPTURE(chart_frame, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::
 BENCHMARK_CAPTURE(chart_frame, symbols, GraphicsProtocol::SYMBOLS)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cursor_move, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cursor_move, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(real_chart_frame, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_chart_frame, sixel_250x80_16x32, GraphicsProtocol::SIXEL, 250, 80, 16, 32)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_chart_frame, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_chart_frame, kitty_100x50, GraphicsProtocol::KITTY, 100, 50, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_chart_frame, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_chart_frame, symbols_250x80, GraphicsProtocol::SYMBOLS, 250, 80, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_cursor_move, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_cursor_move, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(real_cursor_move, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(program_menu_keystroke)->Iterations(16);
 BENCHMARK(program_start_to_main_screen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

@@ -1,6 +1,6 @@
 # Installs the Debian packages the build needs and that are missing.
 # Sourced by ./run and ./test; prints what it installs.
-lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev libchafa-dev libglib2.0-dev
+lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   libpng-dev hershey-fonts-data console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux
   libsdl2-dev libsixel-dev xvfb python3-icalendar)
 

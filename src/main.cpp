@@ -1,5 +1,6 @@
 // Program entry: runs the program on the terminal front end, or with
-// --window (or LUNAFIN_FRONTEND=window) in a window of its own.
+// --window (or LUNAFIN_FRONTEND=window) in a window of its own; or runs a
+// subcommand, which needs neither.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window.h"
 #include "platform/system.h"
@@ -22,20 +25,24 @@
 
 namespace {
 
-const char USAGE[] =
-    "Usage: lunafin [--year YYYY] [--window]\n"
+const char USAGE_HEAD[] =
+    "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
+    "       lunafin table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day it charts four days of sun and moon times and an activity\n"
-    "curve. Everything else is chosen in its menus (a letter or the arrows and\n"
-    "Enter choose, Esc goes back).\n"
+    "curve. Without a subcommand everything else is chosen in its menus (a letter\n"
+    "or the arrows and Enter choose, Esc goes back).\n"
+    "\n";
+const char USAGE_TAIL[] =
     "\n"
-    "  --year YYYY  the year of the predictions, 1900 to 2100 (default 1994)\n"
-    "  --window  show the PC in a window of its own (a desktop with X11 or\n"
-    "            Wayland): the chart in full detail with no image-capable\n"
-    "            terminal, at any size; Alt+Enter toggles full screen,\n"
-    "            closing the window quits\n"
+    "  --year YYYY            the year of the predictions, 1900 to 2100 (default 1994)\n"
+    "  --window               show the PC in a window of its own (a desktop with\n"
+    "                         X11 or Wayland): the chart in full detail with no\n"
+    "                         image-capable terminal, at any size; Alt+Enter\n"
+    "                         toggles full screen, closing the window quits\n"
+    "  --display cga|ega|vga  the chart at 640x200 (two colours), 640x350 or 640x480\n"
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -59,9 +66,15 @@ const char USAGE[] =
     "\n"
     "Terminals: 80 x 25 or larger, UTF-8. The chart shows in full detail where the\n"
     "terminal displays images (kitty graphics: kitty, WezTerm, Konsole; sixel:\n"
-    "xterm -ti vt340, foot, mlterm; iTerm2 images), in Unicode symbols elsewhere.\n"
+    "xterm -ti vt340, foot, mlterm; iTerm2 images), elsewhere as text and symbols.\n"
     "\n"
     "More in lunafin(1).\n";
+
+void print_usage(FILE* to) {
+  std::fputs(USAGE_HEAD, to);
+  std::fputs(cli_usage_summary(), to);
+  std::fputs(USAGE_TAIL, to);
+}
 
 // Runs the program on the front end make() opens; a front end that cannot
 // open (std::runtime_error) ends the run with open_failure_status.
@@ -102,7 +115,7 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
 // A refused command line: the reason on one line, then the usage.
 int refuse(const std::string& reason) {
   std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
-  std::fputs(USAGE, stderr);
+  print_usage(stderr);
   return 2;
 }
 
@@ -115,13 +128,26 @@ std::string year_reason(const char* source, const char* text) {
   return std::string(source) + " must be " + year_range() + ", not '" + text + "'";
 }
 
+// Opens a front end of type F that gives the chart the graphics mode asked
+// for (-1: its own choice).
+template <typename F>
+std::function<std::unique_ptr<PcFrontend>()> opener(int display_mode) {
+  return [display_mode]() -> std::unique_ptr<PcFrontend> {
+    auto fe = std::make_unique<F>();
+    fe->set_display_mode(display_mode);
+    return fe;
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A subcommand answers without a terminal.
+  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
   // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
-  // year of the run's predictions, --window the front end.
+  // year of the run's predictions, --window the front end, --display the chart's graphics mode.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
+    print_usage(stdout);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -130,10 +156,27 @@ int main(int argc, char** argv) {
   }
   int year = DEFAULT_PREDICTION_YEAR;
   bool year_given = false, window = false;
+  int display_mode = -1;  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's choice
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       if (window) return refuse("--window is given twice");
       window = true;
+      continue;
+    }
+    const char* display = nullptr;
+    if (std::strcmp(argv[i], "--display") == 0) {
+      if (i + 1 == argc) return refuse("--display needs cga, ega or vga");
+      display = argv[++i];
+    } else if (std::strncmp(argv[i], "--display=", 10) == 0) {
+      display = argv[i] + 10;
+    }
+    if (display) {
+      if (display_mode >= 0) return refuse("--display is given twice");
+      display_mode = std::strcmp(display, "cga") == 0   ? 0
+                     : std::strcmp(display, "ega") == 0 ? 1
+                     : std::strcmp(display, "vga") == 0 ? 2
+                                                        : -1;
+      if (display_mode < 0) return refuse(std::string("--display must be cga, ega or vga, not '") + display + "'");
       continue;
     }
     const char* value = nullptr;
@@ -143,8 +186,7 @@ int main(int argc, char** argv) {
     } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
       value = argv[i] + 7;
     } else {
-      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unexpected argument '") + argv[i] +
-                    "'");
+      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
     }
     if (year_given) return refuse("--year is given twice; give one, " + year_range());
     if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));
@@ -169,9 +211,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     return run(
-        [] {
+        [display_mode] {
           auto fe = std::make_unique<WindowFrontend>();
           fe->set_graphics_caption(chart_caption);
+          fe->set_display_mode(display_mode);
           return fe;
         },
         2, year);
@@ -185,5 +228,5 @@ int main(int argc, char** argv) {
   // restores the terminal before stdio is flushed).
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return run([] { return std::make_unique<TerminalFrontend>(); }, 1, year);
+  return run(opener<TerminalFrontend>(display_mode), 1, year);
 }

@@ -35,6 +35,9 @@ inline const char* event_fault(const TermEvent& e) {
     case TermEvent::CELL_PIXELS:
       if (e.a < 0 || e.b < 0) return "negative pixel size";
       return nullptr;
+    case TermEvent::COLOURS:
+      if (e.a < 0 || (e.b != 0 && e.b != 1)) return "colour answer out of range";
+      return nullptr;
   }
   return "unknown event kind";
 }

@@ -58,6 +58,7 @@ EventTable compute_event_table(const EventTableInput& input) {
       s.zone += 1;
       restored = true;
     }
+    table.daylight[i] = int16_t(applied && !restored);
     EventRow& row = table.rows[i];
 
     s.body = SUN;

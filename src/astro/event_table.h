@@ -20,6 +20,7 @@ struct EventTable {
   EventRow rows[4];
   float illumination[4];  // percent of 180 degrees of elongation: 0 new, 100 full
   float nearness[4];      // (parallax - 0.0156) / 0.0023: larger is nearer
+  int16_t daylight[4];    // 1 when the row was searched on daylight saving time
 };
 
 // The place and date of an event table.

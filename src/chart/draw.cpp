@@ -67,11 +67,15 @@ void draw_moon_notes(const ChartSession& c) {
 
 void draw_curve(const ChartSession& c) {
   const int baseline = c.layout().baseline;
+  const int top = c.layout().tick_top;
   setcolor(WHITE);
   setwritemode(COPY_PUT);
   moveto(1, baseline);
   for (int i = 1; i <= c.state.maxx - 1; ++i) {
-    const int y = int(float(baseline) - c.curve[i]);
+    // The curve stays in its plot, from the baseline to the scale's 100
+    // level: where it would rise above (into the header, the title or the
+    // frame), it runs along that top edge. Its values stay as computed.
+    const int y = std::clamp(int(float(baseline) - c.curve[i]), top, baseline);
     const unsigned kept = getpixel(i, y);
     lineto(i, y);
     putpixel(i, y, int(kept));

@@ -75,9 +75,11 @@ LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
     }
     const int key = std::toupper(pressed.code);
     if (key == 'P') {
-      // The chart stays as it is: the print flow rewrites the status line
-      // only after a printer message.
+      // The chart stays as it is: the print flow rewrites only the status
+      // line. On the 200-line screen that line holds the cursor's clock,
+      // which is drawn again (a move by nothing).
       if (!chart_print_flow(st.display_class, {chart_status, chart_ready_status})) return LoopEnd::LEAVE;
+      move_cursor(c, 0, clocks);
       continue;
     }
     if (key == 'T') return LoopEnd::TOGGLE;

@@ -30,6 +30,10 @@ struct ChartLayout {
 };
 extern const ChartLayout CHART_LAYOUTS[3];
 
+// The scale the activity curve is smoothed with: pixels per unit of the
+// smoothed score divided by 15.
+inline double chart_curve_scale(const ChartLayout& layout) { return 1.5 * layout.smoothing_height; }
+
 // The display class for a screen's maximum y coordinate.
 int chart_display_class(int maxy);
 

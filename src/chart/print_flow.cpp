@@ -20,6 +20,7 @@ constexpr int BLINKS = 5;
 constexpr int BLANK_MS = 200;
 constexpr int MESSAGE_MS = 500;
 constexpr int RETRY_MS = 2000;
+constexpr int PRINTED_MS = 2000;  // how long "Printed to ..." stays unless a key comes first
 
 const char* const STALL_HINT = "   Esc: stop printing";
 const char* const FAILED_TEXT = "Printing failed: the output did not take the whole job.";
@@ -85,7 +86,16 @@ bool chart_print_flow(int display_class, const ChartStatusLine& status) {
     if (!message) {
       print_chart(display_class, status);
       const uint16_t error = printer_error();
-      if (error == PRINT_ERR_NONE) return true;
+      if (error == PRINT_ERR_NONE) {
+        // Say where the chart went: the file in the current directory or
+        // the port. A key cuts it short and is then handled by the chart.
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "Printed to %s", app.printer_port);
+        status.write(printed);
+        pc_console_wait(PRINTED_MS);
+        status.ready();
+        return true;
+      }
       if (error != PRINT_ERR_OPEN) {
         show_failure(error, status);
         return true;

@@ -54,7 +54,7 @@ LoopEnd drawing_pass(ChartSession& c) {
   const ActivityCurve raw = compute_activity_curve(c.table, c.window, st.redraw_only, &sweep);
   draw_scale_and_species(c);
   chart_status("Computing and Smoothing Fishing Prediction Curve ...");
-  if (!st.redraw_only) c.curve = smooth_activity_curve(raw, 1.5 * c.layout().smoothing_height, c.progress());
+  if (!st.redraw_only) c.curve = smooth_activity_curve(raw, chart_curve_scale(c.layout()), c.progress());
   draw_curve(c);
   chart_ready_status();
   const LoopEnd end = chart_key_loop(c, clocks.get());

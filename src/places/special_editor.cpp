@@ -25,12 +25,6 @@ constexpr int DIRECTION_DOTS_ATTR = 0x4E;
 
 int upper_key(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-bool any_place_can_be_chosen() {
-  for (int i = 0; i < special_count; ++i)
-    if (pick_text_selectable(special_places[i].name)) return true;
-  return false;
-}
-
 void close_special_list() {
   if (special_list >= 0) pick_close(special_list);
   special_list = -1;
@@ -171,13 +165,32 @@ void show_direction_prompt(int leg, int w) {
   put_string(leg == 0 ? "N/S" : "E/W", ENTRY_ATTR);
 }
 
-void show_special_list() {
+namespace {
+// The "Locations" list. For removal every place is an entry: a name that
+// begins with '#' or '-' (a place the picker hides or a separator line) is
+// shown after a blank (code page 437 0xFF, which a pick list neither trims
+// nor reads as a mark), so it can be chosen like any other.
+void open_special_list(bool for_removal) {
   close_special_list();
   if (special_count <= 0) return;
+  char shown[MAX_SPECIAL_PLACES][sizeof special_places[0].name + 1];
   const char* names[MAX_SPECIAL_PLACES];
-  for (int i = 0; i < special_count; ++i) names[i] = special_places[i].name;
+  for (int i = 0; i < special_count; ++i) {
+    const char* name = special_places[i].name;
+    if (for_removal && !pick_text_selectable(name)) {
+      size_t n = strnlen(name, sizeof shown[i] - 2);
+      shown[i][0] = '\xFF';
+      std::memcpy(shown[i] + 1, name, n);
+      shown[i][n + 1] = '\0';
+      name = shown[i];
+    }
+    names[i] = name;
+  }
   special_list = int16_t(pick_create(1, 20, LOCATIONS_TITLE, special_count, names, 2));
 }
+}  // namespace
+
+void show_special_list() { open_special_list(false); }
 
 void add_special_places() {
   while (special_count < MAX_SPECIAL_PLACES) {
@@ -210,10 +223,13 @@ void follow_current_place(int removed, void (*place_changed)()) {
 }  // namespace
 
 void delete_special_places(void (*place_changed)()) {
-  // A list in which nothing can be chosen offers nothing to remove.
-  while (special_count > 0 && special_list >= 0 && any_place_can_be_chosen()) {
+  while (special_count > 0 && special_list >= 0) {
+    open_special_list(true);
     int i = pick_select(special_list, 0);
-    if (i < 0 || i >= special_count) return;
+    if (i < 0 || i >= special_count) {
+      show_special_list();
+      return;
+    }
     for (int j = i + 1; j < special_count; ++j) {
       SpecialPlace& to = special_places[j - 1];
       const SpecialPlace& from = special_places[j];
@@ -251,7 +267,7 @@ void edit_special_places(void (*place_changed)()) {
       else
         add_special_places();
     } else if (key == 'D') {
-      if (special_count > 0 && any_place_can_be_chosen())
+      if (special_count > 0)
         delete_special_places(place_changed);
       else
         show_notice(EDITOR_EMPTY_NOTICE);

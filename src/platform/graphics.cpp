@@ -10,6 +10,7 @@
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -205,6 +206,7 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
   fb.height = info->height;
   fb.colours = info->colours;
   std::memset(fb.pixels, 0, sizeof fb.pixels);
+  graph_texts_clear();
   fb.active = true;
   ++fb.generation;
 
@@ -223,6 +225,7 @@ void closegraph() {
   PcFramebuffer& fb = pc_framebuffer();
   fb.active = false;
   ++fb.generation;
+  graph_texts_clear();
   if (PcFrontend* fe = pc_frontend()) fe->graphics_changed(false);
   pc_video_touch();
 }
@@ -270,6 +273,7 @@ void cleardevice() {
   if (!ready()) return;
   PcFramebuffer& fb = pc_framebuffer();
   std::memset(fb.pixels, 0, sizeof fb.pixels);
+  graph_texts_clear();
   touch();
   state.cx = state.cy = 0;
 }
@@ -364,6 +368,7 @@ void bar(int left, int top, int right, int bottom) {
   right = std::min(right, fb.width - 1);
   bottom = std::min(bottom, fb.height - 1);
   if (left > right || top > bottom) return;  // wholly off the screen
+  graph_texts_bar(left, top, right, bottom);
   const uint8_t* pattern = state.fill_style == USER_FILL ? state.user_fill : FILL_PATTERNS[state.fill_style];
   uint8_t fg = uint8_t(graph_device_colour(state, state.fill_colour));
   bool changed = false;

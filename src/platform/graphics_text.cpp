@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_fonts.h"
 #include "platform/graphics_internal.h"
+#include "platform/graphics_texts.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ struct TextRaster {
   std::string text;
   int x, y, font, direction, char_size, mult_x, div_x, mult_y, div_y, horiz, vert, width, height;
   bool unique = false;
+  int box_left = 0, box_top = 0, box_w = 0, box_h = 0;  // the text box it was drawn in
   std::vector<int64_t> points;
 
   bool same(const GraphState& g, int at_x, int at_y, const char* s, const PcFramebuffer& fb) const {
@@ -133,10 +135,17 @@ void plot_raster(GraphState& g, TextRaster& r) {
   if (changed) ++pc_framebuffer().generation;
 }
 
+// Notes a drawn string in the list of the screen's texts.
+void note_text(const GraphState& g, const char* text, int left, int top, int w, int h) {
+  graph_texts_add({text, left, top, w, h, g.font, g.direction, g.char_size, graph_device_colour(g, g.colour),
+                   g.write_mode, g.horiz});
+}
+
 void draw_text(int x, int y, const char* text) {
   GraphState& g = graph_state();
   if (!g.initialised || !text || !*text) return;
   if (last_text.same(g, x, y, text, pc_framebuffer())) {
+    note_text(g, text, last_text.box_left, last_text.box_top, last_text.box_w, last_text.box_h);
     plot_raster(g, last_text);
     return;
   }
@@ -151,6 +160,7 @@ void draw_text(int x, int y, const char* text) {
   int box_w = vertical ? s.height : length, box_h = vertical ? length : s.height;
   int left = g.horiz == CENTER_TEXT ? x - box_w / 2 : g.horiz == RIGHT_TEXT ? x - box_w : x;
   int top = g.vert == CENTER_TEXT ? y - box_h / 2 : g.vert == BOTTOM_TEXT ? y - box_h : y;
+  note_text(g, text, left, top, box_w, box_h);
 
   points.clear();
   // (u, v): u along the text from 0 to length - 1, v down across it.
@@ -213,6 +223,7 @@ void draw_text(int x, int y, const char* text) {
   }
 
   last_text.keep(g, x, y, text, pc_framebuffer());
+  last_text.box_left = left, last_text.box_top = top, last_text.box_w = box_w, last_text.box_h = box_h;
   plot_raster(g, last_text);
 }
 

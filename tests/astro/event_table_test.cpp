@@ -66,6 +66,7 @@ TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
       CalendarDate date = date_from_day_number(day_number_from_date(c.month, c.day - 1 + i, 1994));
       EventRow want = searched(date.month, int(date.day), c.daylight[i] ? 5 : 6);
       expect_row(table[i], want, std::to_string(c.month) + "/" + std::to_string(c.day) + " row " + std::to_string(i));
+      EXPECT_EQ(t.daylight[i], c.daylight[i] ? 1 : 0) << c.month << "/" << c.day << " row " << i;
     }
   }
 }

@@ -5,7 +5,6 @@
 // LUNAFIN_UPDATE_GOLDENS=1 rewrites the pictures under tests/chart/golden/
 // instead of comparing; look at every one before committing it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,47 +26,12 @@
 #include "platform/system.h"
 #include "state/app_state.h"
 #include "textui/mouse.h"
+#include "support/picture.h"
 #include "support/tz_guard.h"
 
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // colour indices
-  bool operator==(const Picture&) const = default;
-};
-
-Picture screen() {
-  const PcFramebuffer& fb = pc_framebuffer();
-  Picture p{fb.width, fb.height, {}};
-  p.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
-  return p;
-}
-
-// Reads a palette PNG as written by the headless front end: one index per pixel.
-bool read_png(const std::string& path, Picture& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return false;
-  }
-  png_init_io(png, f.get());
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  out.width = int(png_get_image_width(png, info));
-  out.height = int(png_get_image_height(png, info));
-  out.pixels.assign(size_t(out.width) * out.height, 0);
-  for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + size_t(y) * out.width, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
+Picture screen() { return framebuffer_picture(); }
 
 // Pixels of a colour inside a rectangle (inclusive).
 int count_colour(int colour, int left, int top, int right, int bottom) {
@@ -133,7 +97,7 @@ TEST_P(ChartGolden, MatchesReviewedPicture) {
   ASSERT_EQ(shown.height, c.mode == 0 ? 200 : c.mode == 1 ? 350 : 480);
   if (update) return;
   Picture golden;
-  ASSERT_TRUE(read_png(path, golden)) << path;
+  ASSERT_TRUE(read_palette_png(path, golden)) << path;
   ASSERT_EQ(golden.width, shown.width);
   ASSERT_EQ(golden.height, shown.height);
   int differing = 0;
@@ -399,3 +363,34 @@ TEST(ChartDates, WindowStartAndDisplayClass) {
 }
 
 }  // namespace
+
+// Where the curve would rise above the scale's 100 level it runs along that
+// top edge: the rule, the day labels and the status line above it keep
+// their pixels, in every display class.
+TEST_F(ChartTest, TheCurveStaysInItsPlotAndRunsAlongTheTopWhereCut) {
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    HeadlessFrontend fe(false, mode);
+    int cut = 0;
+    fe.then([&] {
+      const ChartSession& c = *running_chart();
+      const ChartLayout& l = c.layout();
+      const PcFramebuffer& fb = pc_framebuffer();
+      for (int i = 1; i < c.state.maxx - 1; ++i) {
+        const int y = int(float(l.baseline) - c.curve[i]);
+        if (y >= l.tick_top) continue;
+        ++cut;
+        EXPECT_EQ(fb.pixels[l.tick_top * fb.width + i], getmaxcolor()) << "column " << i;  // along the top edge
+        // Above it nothing of the curve: the rule keeps its colour, and the
+        // header between the status line and the rule has no white.
+        EXPECT_NE(fb.pixels[l.rule_y * fb.width + i], getmaxcolor() == 1 ? 0 : WHITE) << "column " << i;
+        if (getmaxcolor() != 1) {
+          EXPECT_EQ(count_colour(WHITE, i, l.status_bottom, i, l.rule_y), 0) << "column " << i;
+        }
+      }
+    });
+    fe.key(27);
+    run_chart();
+    EXPECT_GT(cut, 0);  // 3 April rises above the scale near the end
+  }
+}

@@ -2,6 +2,7 @@
 // retry and give-up, and the ink of the two-colour screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 #include "print/printer_models.h"
 #include "state/app_state.h"
 #include "support/files.h"
@@ -64,7 +66,23 @@ TEST(ChartPrintInk, BrightColoursAndTheTwoColourScreen) {
   }
 }
 
-TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
+// The chart's status line as its framebuffer rows.
+std::vector<uint8_t> status_line() {
+  const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
+  const PcFramebuffer& fb = pc_framebuffer();
+  return std::vector<uint8_t>(fb.pixels + l.status_top * fb.width, fb.pixels + (l.status_bottom + 1) * fb.width);
+}
+// The status line as it looks with this text.
+std::vector<uint8_t> status_line_with(const char* text) {
+  const std::vector<uint8_t> now = status_line();
+  chart_status(text);
+  std::vector<uint8_t> with = status_line();
+  PcFramebuffer& fb = pc_framebuffer();
+  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
+  return with;
+}
+
+TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
   for (int mode : {0, 2}) {
     // The same calls on a cleared screen: what a page without ink gives.
     std::vector<unsigned char> blank;
@@ -87,6 +105,7 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
         .key('p')
         .then([&] {
           EXPECT_EQ(fe.slept_ms(), slept) << "no printer message for a file";
+          EXPECT_TRUE(status_line() == status_line_with("Printed to F0403.DAT")) << "mode " << mode;
           first = read_file("F0403.DAT");
           EXPECT_EQ(first.size(), blank.size());
           EXPECT_GT(nonzero(first), nonzero(blank) + 500) << "the chart prints as ink, mode " << mode;
@@ -98,7 +117,20 @@ TEST_F(ChartPrint, FileOutputPrintsWithoutMessagesAndTheChartGoesOn) {
           EXPECT_TRUE(second == first) << "a complete second job of the unchanged chart, mode " << mode;
         })
         .ext(SCAN_LEFT)
-        .then([&] { EXPECT_EQ(running_chart()->state.cursor_column, 636); })
+        .then([&] {
+          EXPECT_EQ(running_chart()->state.cursor_column, 636);
+          // The closing text again (on the 200-line screen the status line
+          // also holds the cursor's clock, drawn back after printing).
+          const std::vector<GraphText>& texts = graph_texts();
+          auto shown = [&](const char* t) {
+            return std::any_of(texts.begin(), texts.end(), [t](const GraphText& g) { return g.text == t; });
+          };
+          EXPECT_TRUE(shown(CHART_READY_TEXT)) << "mode " << mode;
+          EXPECT_FALSE(shown("Printed to F0403.DAT")) << "mode " << mode;
+          EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const GraphText& g) {
+            return g.top == 18 && g.left + g.width / 2 == getmaxx() - 34 && g.text.find(':') != std::string::npos;
+          })) << "the cursor's clock, mode " << mode;
+        })
         .key(27);
     run_chart();
     EXPECT_EQ(fe.pending(), 0u);
@@ -126,22 +158,6 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 1u);
   unsetenv("LUNAFIN_LPT1");
-}
-
-// The chart's status line as its framebuffer rows.
-std::vector<uint8_t> status_line() {
-  const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
-  const PcFramebuffer& fb = pc_framebuffer();
-  return std::vector<uint8_t>(fb.pixels + l.status_top * fb.width, fb.pixels + (l.status_bottom + 1) * fb.width);
-}
-// The status line as it looks with this text.
-std::vector<uint8_t> status_line_with(const char* text) {
-  const std::vector<uint8_t> now = status_line();
-  chart_status(text);
-  std::vector<uint8_t> with = status_line();
-  PcFramebuffer& fb = pc_framebuffer();
-  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
-  return with;
 }
 
 // A FIFO whose reader (the test) never reads, filled to the brim.
@@ -235,8 +251,15 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
   std::strcpy(app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   std::string filler, got;
-  fe.key('P').idle(2000).then([&] { filler = fifo.drain(); }).then([&] { got = fifo.drain(); }).key(27);
+  bool told = false;
+  fe.key('P')
+      .idle(2000)
+      .then([&] { filler = fifo.drain(); })
+      .then([&] { got = fifo.drain(); })
+      .then([&] { told = status_line() == status_line_with("Printed to LPT1"); })
+      .key(27);
   run_chart();
+  EXPECT_TRUE(told) << "the port it went to";
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_TRUE(std::vector<unsigned char>(got.begin(), got.end()) == want);
 }

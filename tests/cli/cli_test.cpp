@@ -1,63 +1,15 @@
 // The command line of the built program: --help and --version answer without
 // a terminal, anything else is refused with the usage on standard error.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/files.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace {
-
-struct Outcome {
-  int status = -1;  // exit status, or -1 when the program did not exit normally
-  std::string out, err;
-  bool wrote = false;  // something appeared in the program's current directory
-};
-
-// Runs the program with the arguments in an empty current directory,
-// standard input from /dev/null and standard output and error into files: no
-// terminal anywhere.
-Outcome run_lunafin(const std::vector<std::string>& args) {
-  const std::string binary = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
-  Outcome r;
-  ScratchDir scratch("cli", false);
-  const std::string dir = scratch.path(), out = dir + "/out", err = dir + "/err", cwd = dir + "/cwd";
-  std::filesystem::create_directory(cwd);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int ws = 0;
-    if (waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.out = read_file(out);
-  r.err = read_file(err);
-  r.wrote = !std::filesystem::is_empty(cwd);
-  return r;
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
   Outcome r = run_lunafin({"--help"});
@@ -66,10 +18,14 @@ TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
   EXPECT_TRUE(has(r.out, "Usage: lunafin")) << r.out;
   // The chart's keys, the profile, the environment and the picture terminals.
   for (const char* part : {"Ctrl+Left", "  T ", "  P ", "userpro.fil", "TZ", "LUNAFIN_LPT1", "LUNAFIN_COM4",
-                           "/dev/lp0", "/dev/ttyS0", "sixel", "kitty", "lunafin(1)"})
+                           "/dev/lp0", "/dev/ttyS0", "sixel", "kitty", "lunafin(1)", "  table ", "  ics ",
+                           "  chart ", "  places ", "--place NAME", "--at LAT,LON"})
     EXPECT_TRUE(has(r.out, part)) << "missing \"" << part << "\" in:\n" << r.out;
-  // Short enough to read on one screen.
-  EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 40);
+  // Short enough to read on one screen, no line wider than the terminal.
+  EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 50);
+  size_t start = 0;
+  for (size_t nl; (nl = r.out.find('\n', start)) != std::string::npos; start = nl + 1)
+    EXPECT_LE(nl - start, 80u) << r.out.substr(start, nl - start);
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
@@ -82,7 +38,8 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
 TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
   const Outcome help = run_lunafin({"--help"});
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"userpro.fil"}, {"--help", "extra"}, {"--versions"}, {""}}) {
+       {std::vector<std::string>{"-x"}, {"userpro.fil"}, {"--help", "extra"}, {"--versions"}, {""},
+        {"--display"}, {"--display", "hga"}, {"--display=VGA"}, {"--display", "vga", "x"}}) {
     Outcome r = run_lunafin(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
@@ -162,10 +119,13 @@ TEST(CommandLine, PredictionYear) {
 }
 
 TEST(CommandLine, WithoutArgumentsItStillNeedsATerminal) {
-  Outcome r = run_lunafin({});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(has(r.err, "terminal")) << r.err;
+  // A display class is taken, and the program still needs its terminal.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--display", "cga"}, {"--display=ega"}}) {
+    Outcome r = run_lunafin(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(has(r.err, "terminal")) << r.err;
+  }
 }
 
 // Sets (or with null clears) an environment variable for one scope.

@@ -292,28 +292,32 @@ TEST_F(Editor, DeletingShiftsTheLaterSlotsDown) {
   EXPECT_EQ(fe.pending(), 0u);
 }
 
-TEST_F(Editor, SeparatorAndHiddenNamesCannotBeRemovedAndDoNotHang) {
+TEST_F(Editor, EveryPlaceCanBeRemovedWhateverItsNameBeginsWith) {
   fe.key('A');
   fe.keys("-").key(13).key(13).keys("0").key(13).key('n').keys("0").key(13).key('e').key('y');
   fe.keys("#Hidden").key(13).key(13).keys("0").key(13).key('n').keys("0").key(13).key('e').key('y');
   fe.keys("Lake").key(13).key(13).keys("0").key(13).key('n').keys("0").key(13).key('e').key('n');
   fe.then([&] {
+    // Between questions the list shows them as the picker does.
     EXPECT_EQ(fe.char_at(2, 20), 0xC6);  // the '-' row is a separator joined to the frame
     EXPECT_EQ(raw(3, 21, 10), " B. Hidden");
   });
-  // 'A' and 'B' cannot be chosen; the highlight starts on "Lake".
-  fe.key('d').keys("ab").then([&] { EXPECT_EQ(fe.attr_at(4, 23), 0x4E); }).key(13);
-  // Another removal finds nothing that can be chosen and comes straight back.
-  fe.key('y');
-  fe.key('d');
-  bool sorry = false;
-  fe.then([&] { sorry = screen_has(EDITOR_EMPTY_NOTICE); });
-  fe.key(' ').key('q');
+  // For removal both are entries of their own, shown after a blank, and
+  // their letters choose them.
+  fe.key('d').then([&] {
+    EXPECT_EQ(raw(2, 21, 6), " A. \xFF-");
+    EXPECT_EQ(raw(3, 21, 12), " B. \xFF#Hidden");
+    EXPECT_EQ(raw(4, 21, 8), " C. Lake");
+  });
+  fe.key('b').then([&] {
+    EXPECT_EQ(fe.char_at(2, 20), 0xC6);  // back to the picker's look while it asks
+    EXPECT_EQ(raw(3, 21, 8), " B. Lake");
+  });
+  fe.key('y').key('a').key('n');
+  fe.key('q');
   edit_special_places();
-  EXPECT_TRUE(sorry);
-  ASSERT_EQ(special_count, 2);
-  EXPECT_STREQ(special_places[0].name, "-");
-  EXPECT_STREQ(special_places[1].name, "#Hidden");
+  ASSERT_EQ(special_count, 1);
+  EXPECT_STREQ(special_places[0].name, "Lake");
   EXPECT_EQ(win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }

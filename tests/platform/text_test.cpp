@@ -11,6 +11,7 @@
 #include "frontend/headless/headless.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 #include "support/graphics.h"
 
@@ -298,6 +299,58 @@ TEST(TextStyle, FontsMustBeRegisteredAndErrorsLeaveTheStyle) {
 }
 
 }  // namespace
+
+// The list of texts on the screen a text terminal reads: what is drawn is
+// noted with its box, and leaves the list when its pixels go.
+TEST_F(Text, TheScreenKeepsAListOfItsTexts) {
+  auto names = [] {
+    std::string s;
+    for (const GraphText& t : graph_texts()) s += t.text + ";";
+    return s;
+  };
+  settextjustify(CENTER_TEXT, TOP_TEXT);
+  setcolor(LIGHTGREEN);
+  outtextxy(320, 49, "Status one");
+  ASSERT_EQ(graph_texts().size(), 1u);
+  const GraphText t = graph_texts()[0];
+  EXPECT_EQ(t.left, 320 - textwidth("Status one") / 2);
+  EXPECT_EQ(t.top, 49);
+  EXPECT_EQ(t.width, textwidth("Status one"));
+  EXPECT_EQ(t.height, 8);
+  EXPECT_EQ(t.colour, LIGHTGREEN);
+  EXPECT_EQ(t.horiz, CENTER_TEXT);
+  Box b = ink();
+  EXPECT_GE(b.left, t.left);
+  EXPECT_LT(b.right, t.left + t.width);
+
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  outtextxy(10, 100, "Trout");
+  outtextxy(10, 120, "Catfish");
+  EXPECT_EQ(names(), "Status one;Trout;Catfish;");
+  // A bar over the status line clears it; one that cuts a corner does not.
+  bar(1, 49, 638, 56);
+  bar(8, 100, 14, 130);
+  EXPECT_EQ(names(), "Trout;Catfish;");
+  // Drawn again in the same box, a text replaces the one it covers...
+  outtextxy(10, 100, "Walleye");
+  EXPECT_EQ(names(), "Catfish;Walleye;");
+  // ...and drawn twice in XOR, it is gone.
+  setwritemode(XOR_PUT);
+  setcolor(WHITE);
+  outtextxy(605, 18, "12:30");
+  EXPECT_EQ(names(), "Catfish;Walleye;12:30;");
+  outtextxy(605, 18, "12:30");
+  EXPECT_EQ(names(), "Catfish;Walleye;");
+  outtextxy(605, 18, "12:30");  // a third time (the same string again): it is back
+  EXPECT_EQ(names(), "Catfish;Walleye;12:30;");
+  cleardevice();
+  EXPECT_EQ(names(), "");
+  outtextxy(1, 1, "x");
+  closegraph();
+  EXPECT_EQ(names(), "");
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");  // TearDown closes it
+}
 
 namespace {
 std::vector<uint8_t> screen_pixels() {

@@ -1,11 +1,13 @@
 #include "frontend/terminal/term_graphics.h"
 
-#include <chafa.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include "frontend/terminal/term_sixel.h"
+#include "platform/cp437.h"
 
 namespace {
 void cursor_to(std::string& out, int row, int col) {
@@ -27,62 +29,36 @@ void base64_append(std::string& out, const uint8_t* data, size_t n) {
   }
 }
 
-ChafaPixelMode pixel_mode(GraphicsProtocol p) {
-  switch (p) {
-    case GraphicsProtocol::SIXEL: return CHAFA_PIXEL_MODE_SIXELS;
-    case GraphicsProtocol::KITTY: return CHAFA_PIXEL_MODE_KITTY;
-    case GraphicsProtocol::ITERM2: return CHAFA_PIXEL_MODE_ITERM2;
-    case GraphicsProtocol::SYMBOLS: break;
-  }
-  return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
-ChafaCanvasMode canvas_mode(ColourMode c) {
-  switch (c) {
-    case ColourMode::DIRECT: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    case ColourMode::INDEXED: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case ColourMode::ANSI16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    case ColourMode::MONO: break;
-  }
-  return CHAFA_CANVAS_MODE_FGBG;
-}
 }  // namespace
-
-struct FrameEncoder::Chafa {
-  ChafaTermInfo* term = nullptr;
-  struct Canvas {
-    ChafaCanvas* canvas;
-    int rows, cols, cell_w, cell_h;
-  };
-  std::vector<Canvas> canvases;
-  ~Chafa() {
-    for (auto& c : canvases) chafa_canvas_unref(c.canvas);
-    if (term) chafa_term_info_unref(term);
-  }
-};
 
 FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, GraphicsProtocol protocol) {
   FrameBox b{};
   b.cell_w = cell_w > 0 ? cell_w : 8;
   b.cell_h = cell_h > 0 ? cell_h : 16;
-  // A picture that reaches the last line may scroll the screen: keep it free.
-  int avail = std::max(1, term_rows - (protocol == GraphicsProtocol::SYMBOLS ? 0 : 1));
   term_cols = std::max(1, term_cols);
+  if (protocol == GraphicsProtocol::SYMBOLS) {
+    // Characters and symbols: the whole terminal, so the texts have room,
+    // but at most one cell per framebuffer pixel. The cells' pixels are
+    // never drawn; their size is only kept within the picture limit.
+    b.rows = std::clamp(term_rows, 1, PC_FB_MAX_H);
+    b.cols = std::min(term_cols, PC_FB_MAX_W);
+    b.row = (std::max(1, term_rows) - b.rows) / 2;
+    b.col = (term_cols - b.cols) / 2;
+    b.cell_w = std::clamp(MAX_PICTURE_W / b.cols, 1, b.cell_w);
+    b.cell_h = std::clamp(MAX_PICTURE_H / b.rows, 1, b.cell_h);
+    b.below = std::max(0, term_rows - b.row - b.rows);
+    return b;
+  }
+  // A picture that reaches the last line may scroll the screen: keep it free.
+  int avail = std::max(1, term_rows - 1);
   long w = long(term_cols) * b.cell_w, h = long(avail) * b.cell_h;
-  // Sixel and symbol pictures are drawn here pixel by pixel: however large the
-  // window, at most MAX_PICTURE_W x MAX_PICTURE_H pixels (a sixel picture
-  // then covers fewer cells; a symbol picture, of at most one cell per
-  // framebuffer pixel, samples fewer pixels a cell).
+  // Sixel pictures are drawn here pixel by pixel: however large the window,
+  // at most MAX_PICTURE_W x MAX_PICTURE_H pixels (the picture then covers
+  // fewer cells).
   int fit_cols = term_cols, fit_rows = avail;
   if (protocol == GraphicsProtocol::SIXEL) {
     w = std::min(w, long(MAX_PICTURE_W));
     h = std::min(h, long(MAX_PICTURE_H));
-  } else if (protocol == GraphicsProtocol::SYMBOLS) {
-    fit_cols = std::min(term_cols, PC_FB_MAX_W);
-    fit_rows = std::min(avail, PC_FB_MAX_H);
-    b.cell_w = std::clamp(MAX_PICTURE_W / fit_cols, 1, b.cell_w);
-    b.cell_h = std::clamp(MAX_PICTURE_H / fit_rows, 1, b.cell_h);
-    w = long(fit_cols) * b.cell_w, h = long(fit_rows) * b.cell_h;
   }
   long box_w = w, box_h = h;
   if (w * 3 > h * 4)
@@ -93,6 +69,7 @@ FrameBox frame_box(int term_rows, int term_cols, int cell_w, int cell_h, Graphic
   b.rows = std::clamp(int(box_h / b.cell_h), 1, fit_rows);
   b.row = (avail - b.rows) / 2;
   b.col = (term_cols - b.cols) / 2;
+  b.below = std::max(0, term_rows - b.row - b.rows);
   return b;
 }
 
@@ -152,17 +129,50 @@ std::string framebuffer_png(const PcFramebuffer& fb) {
 }
 }  // namespace
 
-FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours)
-    : protocol_(protocol), colours_(colours), chafa_(new Chafa) {
-  // The fallback description carries every sequence chafa can emit; which
-  // protocol to use is decided from the terminal's own answers.
-  chafa_->term = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+bool sixel_texts_as_characters(const FrameBox& box, int width, int height) {
+  // Below three quarters an 8 x 8 letter has fewer than 6 x 6 pixels left.
+  return long(box.cols) * box.cell_w * 4 < long(width) * 3 || long(box.rows) * box.cell_h * 4 < long(height) * 3;
 }
 
-FrameEncoder::~FrameEncoder() { delete chafa_; }
+FrameEncoder::FrameEncoder(GraphicsProtocol protocol, ColourMode colours)
+    : protocol_(protocol), colours_(colours), symbols_(colours) {}
+
+FrameEncoder::~FrameEncoder() = default;
+
+void FrameEncoder::reset() {
+  prev_.clear();
+  symbols_.reset();
+  overlay_shown_.clear();
+}
+
+void FrameEncoder::cleared(const FrameBox& box) {
+  // What a cleared screen shows: black, as an all-black framebuffer would.
+  prev_.assign(size_t(PC_FB_MAX_W) * PC_FB_MAX_H, 0);
+  prev_size_ = {0, 0};
+  prev_box_ = box;
+  prev_cleared_ = true;
+  symbols_.cleared(box.rows, box.cols);
+  overlay_shown_.clear();
+}
 
 void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::string& out) {
+  encode(fb, graph_texts(), box, out);
+}
+
+void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const FrameBox& box,
+                          std::string& out) {
+  if (protocol_ == GraphicsProtocol::SYMBOLS) {
+    symbol_renderer_.render(fb, texts, box.rows, box.cols, grid_);
+    symbols_.paint(grid_, box.rows, box.cols, box.row, box.col, out);
+    return;
+  }
   if (protocol_ == GraphicsProtocol::KITTY || protocol_ == GraphicsProtocol::ITERM2) {
+    if (prev_cleared_) {
+      // The screen is black already: a black picture need not be sent.
+      const size_t n = size_t(std::clamp(fb.width, 1, PC_FB_MAX_W)) * std::clamp(fb.height, 1, PC_FB_MAX_H);
+      if (std::all_of(fb.pixels, fb.pixels + n, [](uint8_t p) { return p == 0; })) return;
+      prev_cleared_ = false;
+    }
     // These take a PNG at the framebuffer's own size and scale it to the box
     // themselves: a few kilobytes where raw pixels would be megabytes.
     std::string png = framebuffer_png(fb);
@@ -188,103 +198,161 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const FrameBox& box, std::str
     return;
   }
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  if (!sixel_texts_as_characters(box, w, h)) {
+    overlay_shown_.clear();
+    encode_sixel(fb, box, out, nullptr, nullptr);
+    return;
+  }
+  // Scaled down this far, the chart's small texts blur: the picture goes out
+  // without them and each text is written over it as characters in its
+  // colours, placed as on a text terminal (the margins beside the picture
+  // included). A sixel covers the characters of its cells, so they are
+  // written again wherever a part of the picture was sent.
+  if (!clean_fb_) clean_fb_ = std::make_unique<PcFramebuffer>();
+  PcFramebuffer& clean = *clean_fb_;
+  take_out_texts(fb, texts, clean_pixels_, paper_, visible_);
+  clean.active = fb.active, clean.width = w, clean.height = h, clean.colours = fb.colours;
+  std::memcpy(clean.pixels, clean_pixels_.data(), clean_pixels_.size());
+  const int spill = box.col, gw = box.cols + 2 * spill, gh = box.rows + box.below;
+  std::vector<SymbolCell> cells(size_t(gh) * gw, SymbolCell{0, 0, 0});
+  text_cells(fb, texts, paper_, visible_, box.rows, box.cols, spill, box.below, cells);
+  if (overlay_shown_.size() != cells.size()) overlay_shown_.assign(cells.size(), SymbolCell{0, 0, 0});
+  std::vector<char> changed(size_t(box.rows) * box.cols, 0), sent;
+  for (int r = 0; r < box.rows; ++r)
+    for (int c = 0; c < box.cols; ++c) {
+      size_t g = size_t(r) * gw + spill + c;
+      changed[size_t(r) * box.cols + c] = cells[g] != overlay_shown_[g];
+    }
+  encode_sixel(clean, box, out, &changed, &sent);
+  int at_row = -1, at_col = -1, fg = -1, bg = -1;
+  for (int r = 0; r < gh; ++r)
+    for (int x = 0; x < gw; ++x) {
+      const size_t g = size_t(r) * gw + x;
+      const bool inside = r < box.rows && x >= spill && x < spill + box.cols;
+      const bool resent = inside && sent[size_t(r) * box.cols + x - spill];
+      SymbolCell cell = cells[g];
+      if (cell.ch == 0) {
+        if (inside || cell == overlay_shown_[g]) continue;
+        cell = {U' ', 0, 0};  // a text left the margin: black again
+      } else if (!resent && cell == overlay_shown_[g]) {
+        continue;
+      }
+      if (r != at_row || x != at_col) cursor_to(out, box.row + r, box.col - spill + x);
+      if (cell.fg != fg || cell.bg != bg) append_cell_colours(out, colours_, cell.fg, cell.bg);
+      fg = cell.fg, bg = cell.bg;
+      utf8_append(out, cell.ch);
+      at_row = r, at_col = x + 1;
+    }
+  if (fg >= 0) out += "\x1b[0m";
+  overlay_shown_ = std::move(cells);
+}
+
+void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, std::string& out,
+                                const std::vector<char>* also_dirty, std::vector<char>* sent) {
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   const int pw = box.cols * box.cell_w, ph = box.rows * box.cell_h;
-  bool full = prev_.size() != size_t(w) * h || prev_colours_ != fb.colours || prev_box_.rows != box.rows ||
-              prev_box_.cols != box.cols || prev_box_.row != box.row || prev_box_.col != box.col ||
-              prev_box_.cell_w != box.cell_w || prev_box_.cell_h != box.cell_h;
-  // Which cell columns show a changed pixel. Box pixel X samples framebuffer
-  // column X * w / pw, so cell column c samples columns lo(c)..hi(c).
-  std::vector<char> dirty(size_t(box.cols), full ? 1 : 0);
+  const bool same_box = prev_box_.rows == box.rows && prev_box_.cols == box.cols && prev_box_.row == box.row &&
+                        prev_box_.col == box.col && prev_box_.cell_w == box.cell_w && prev_box_.cell_h == box.cell_h;
+  bool full = prev_.empty() || !same_box ||
+              (!prev_cleared_ && (prev_size_.first != w || prev_size_.second != h || prev_colours_ != fb.colours));
+  // Which cells show a changed pixel. Scaled up, box pixel X shows
+  // framebuffer column X * w / pw, so column x is seen by box pixels
+  // ceil(x * pw / w) up to ceil((x + 1) * pw / w) - 1; scaled down, box pixel
+  // X stands for columns X * w / pw up to (X + 1) * w / pw, so column x counts
+  // for x * pw / w and perhaps the next.
+  std::vector<char> dirty(size_t(box.rows) * box.cols, full ? 1 : 0);
   if (!full) {
-    std::vector<char> changed(size_t(w), 0);
+    auto seen = [](int v, int scaled, int src, bool last) {
+      if (scaled < src) return std::min(scaled - 1, int(int64_t(v + (last ? 1 : 0)) * scaled / src));
+      return int((int64_t(v + (last ? 1 : 0)) * scaled + src - 1) / src) - (last ? 1 : 0);
+    };
     bool any = false;
     for (int y = 0; y < h; ++y) {
       const uint8_t* a = fb.pixels + size_t(y) * fb.width;
-      const uint8_t* b = prev_.data() + size_t(y) * w;
+      const uint8_t* b = prev_.data() + size_t(y) * PC_FB_MAX_W;
       if (std::memcmp(a, b, size_t(w)) == 0) continue;
-      for (int x = 0; x < w; ++x)
-        if (a[x] != b[x]) changed[size_t(x)] = 1, any = true;
+      int Y0 = seen(y, ph, h, false), Y1 = seen(y, ph, h, true);
+      if (Y0 > Y1) continue;
+      for (int x = 0; x < w; ++x) {
+        if (a[x] == b[x]) continue;
+        int X0 = seen(x, pw, w, false), X1 = seen(x, pw, w, true);
+        if (X0 > X1) continue;
+        for (int r = Y0 / box.cell_h; r <= std::min(Y1 / box.cell_h, box.rows - 1); ++r)
+          for (int c = X0 / box.cell_w; c <= std::min(X1 / box.cell_w, box.cols - 1); ++c)
+            dirty[size_t(r) * box.cols + c] = 1, any = true;
+      }
     }
-    if (!any) return;
-    for (int c = 0; c < box.cols; ++c) {
-      int lo = int(long(c) * box.cell_w * w / pw), hi = int((long(c + 1) * box.cell_w - 1) * w / pw);
-      for (int x = lo; x <= hi && x < w; ++x)
-        if (changed[size_t(x)]) dirty[size_t(c)] = 1;
+    if (also_dirty)
+      for (size_t i = 0; i < dirty.size(); ++i)
+        if ((*also_dirty)[i]) dirty[i] = 1, any = true;
+    if (!any) {
+      if (sent) sent->assign(dirty.size(), 0);
+      bool cleared = prev_cleared_;  // still nothing sent since the clear
+      keep(fb, box);
+      prev_cleared_ = cleared;
+      return;
     }
+    // The first picture on a cleared screen, or most of the box changed:
+    // one whole picture, which costs less than its many pieces.
+    if (prev_cleared_ || std::count(dirty.begin(), dirty.end(), 1) * 2 > long(dirty.size()))
+      std::fill(dirty.begin(), dirty.end(), 1);
   }
-  prev_.assign(fb.pixels, fb.pixels + size_t(w) * h);  // rows are w wide: width never exceeds the maximum
+  keep(fb, box);
+  // Rectangles of dirty cells: runs in a row (gaps of up to two cells
+  // joined), grown downwards while the next row has the same run.
+  struct Rect {
+    int c0, c1, r0, r1;
+  };
+  std::vector<Rect> open, done;
+  for (int r = 0; r <= box.rows; ++r) {
+    std::vector<Rect> runs;
+    for (int c = 0; r < box.rows && c < box.cols;) {
+      if (!dirty[size_t(r) * box.cols + c]) {
+        ++c;
+        continue;
+      }
+      int e = c + 1;
+      for (;;) {
+        int next = e;
+        while (next < box.cols && next < e + 3 && !dirty[size_t(r) * box.cols + next]) ++next;
+        if (next < box.cols && next < e + 3) {
+          e = next + 1;
+          continue;
+        }
+        break;
+      }
+      runs.push_back({c, e, r, r + 1});
+      c = e;
+    }
+    std::vector<Rect> still;
+    for (Rect& o : open) {
+      auto m = std::find_if(runs.begin(), runs.end(), [&](const Rect& q) { return q.c0 == o.c0 && q.c1 == o.c1; });
+      if (m != runs.end()) {
+        o.r1 = r + 1;
+        still.push_back(o);
+        runs.erase(m);
+      } else {
+        done.push_back(o);
+      }
+    }
+    for (const Rect& q : runs) still.push_back(q);
+    open = std::move(still);
+  }
+  if (sent) sent->assign(dirty.size(), 0);
+  for (const Rect& q : done) {
+    cursor_to(out, box.row + q.r0, box.col + q.c0);
+    sixel_encode(fb, pw, ph, q.c0 * box.cell_w, q.r0 * box.cell_h, q.c1 * box.cell_w, q.r1 * box.cell_h, out);
+    if (sent)
+      for (int r = q.r0; r < q.r1; ++r) std::fill_n(sent->begin() + r * box.cols + q.c0, q.c1 - q.c0, 1);
+  }
+}
+
+void FrameEncoder::keep(const PcFramebuffer& fb, const FrameBox& box) {
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  prev_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
+  for (int y = 0; y < h; ++y) std::memcpy(&prev_[size_t(y) * PC_FB_MAX_W], fb.pixels + size_t(y) * fb.width, size_t(w));
+  prev_size_ = {w, h};
   prev_colours_ = fb.colours;
   prev_box_ = box;
-
-  uint32_t lut[16];
-  for (int i = 0; i < 16; ++i) {
-    // Two-colour mode shows its foreground white, as the CGA did.
-    uint32_t rgb = fb.colours == 2 ? (i ? 0xFFFFFF : 0) : pc_palette_rgb(i);
-    lut[i] = 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);  // R,G,B,A in memory
-  }
-  // Runs of changed columns (close runs joined), each sent as a full-height
-  // strip scaled by us, nearest neighbour: one-pixel lines stay crisp and a
-  // strip is exactly the cells it covers.
-  for (int c0 = 0; c0 < box.cols;) {
-    if (!dirty[size_t(c0)]) {
-      ++c0;
-      continue;
-    }
-    int c1 = c0;
-    while (c1 + 1 < box.cols && (dirty[size_t(c1 + 1)] || (c1 + 2 < box.cols && dirty[size_t(c1 + 2)]))) ++c1;
-    int n = c1 - c0 + 1, sw = n * box.cell_w;
-    rgba_.resize(size_t(sw) * ph);
-    uint32_t* dst = rgba_.data();
-    for (int y = 0; y < ph; ++y) {
-      const uint8_t* src = fb.pixels + size_t(long(y) * h / ph) * fb.width;
-      for (int x = 0; x < sw; ++x) *dst++ = lut[src[long(c0 * box.cell_w + x) * w / pw] & 15];
-    }
-    ChafaCanvas* canvas = canvas_for(n, box.rows, box.cell_w, box.cell_h);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, reinterpret_cast<const guint8*>(rgba_.data()), sw, ph, sw * 4);
-    GString* gs = chafa_canvas_print(canvas, chafa_->term);
-    place(std::string_view(gs->str, gs->len), box.row, box.col + c0, out);
-    g_string_free(gs, TRUE);
-    c0 = c1 + 1;
-  }
-}
-
-ChafaCanvas* FrameEncoder::canvas_for(int cols, int rows, int cell_w, int cell_h) {
-  for (auto& c : chafa_->canvases)
-    if (c.cols == cols && c.rows == rows && c.cell_w == cell_w && c.cell_h == cell_h) return c.canvas;
-  if (chafa_->canvases.size() >= 8) {  // strips come in many widths: keep a few
-    chafa_canvas_unref(chafa_->canvases.front().canvas);
-    chafa_->canvases.erase(chafa_->canvases.begin());
-  }
-  ChafaCanvasConfig* cfg = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(cfg, cols, rows);
-  chafa_canvas_config_set_cell_geometry(cfg, cell_w, cell_h);
-  chafa_canvas_config_set_pixel_mode(cfg, pixel_mode(protocol_));
-  chafa_canvas_config_set_canvas_mode(cfg, canvas_mode(colours_));
-  chafa_canvas_config_set_dither_mode(cfg, CHAFA_DITHER_MODE_NONE);
-  ChafaCanvas* canvas = chafa_canvas_new(cfg);
-  chafa_canvas_config_unref(cfg);
-  chafa_->canvases.push_back({canvas, rows, cols, cell_w, cell_h});
-  return canvas;
-}
-
-void FrameEncoder::place(std::string_view s, int row, int col, std::string& out) const {
-  if (protocol_ != GraphicsProtocol::SYMBOLS) {
-    cursor_to(out, row, col);
-    out.append(s);
-    return;
-  }
-  // Rows come separated by newlines; place each one (output is not cooked).
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t nl = s.find('\n', start);
-    std::string_view line = s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!line.empty()) {
-      cursor_to(out, row, col);
-      out.append(line);
-    }
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-    ++row;
-  }
-  out += "\x1b[0m";
+  prev_cleared_ = false;
 }

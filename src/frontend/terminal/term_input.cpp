@@ -1,6 +1,8 @@
 #include "frontend/terminal/term_input.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -372,10 +374,75 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
   return used;
 }
 
+namespace {
+// Hexadecimal pairs as text; false for anything else.
+bool unhex(std::string_view h, std::string& out) {
+  out.clear();
+  if (h.size() % 2) return false;
+  for (size_t k = 0; k < h.size(); k += 2) {
+    int v = 0;
+    for (char c : h.substr(k, 2)) {
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    out += char(v);
+  }
+  return true;
+}
+
+// The answers to our colour queries:
+// - OSC 4 ";255;rgb:..." (the colour of palette entry 255): 256 colours;
+// - DCS "1$r" and the SGR in use, after we set 38;2;1;2;3: direct colour
+//   when it kept that colour (as 38:2::1:2:3, 38:2:1:2:3 or 38;2;1;2;3);
+// - DCS "1+r" and name=value pairs in hex separated by ';' (XTGETTCAP): the
+//   number of colours ("colors") and whether it offers direct colour ("RGB").
+void colour_answer(char kind, std::string_view body, std::vector<TermEvent>& out) {
+  if (kind == ']') {
+    if (body.substr(0, 8) == "4;255;rg") out.push_back({TermEvent::COLOURS, 256, 0});
+    return;
+  }
+  if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm') {
+    for (std::string_view form : {"38:2::1:2:3", "38:2:1:2:3", "38;2;1;2;3"})
+      if (body.find(form) != std::string_view::npos) {
+        out.push_back({TermEvent::COLOURS, 0, 1});
+        break;
+      }
+    return;
+  }
+  if (body.substr(0, 3) != "1+r") return;
+  body.remove_prefix(3);
+  TermEvent ev{TermEvent::COLOURS};
+  bool any = false;
+  std::string name, value;
+  while (!body.empty()) {
+    size_t semi = body.find(';');
+    std::string_view pair = body.substr(0, semi);
+    body = semi == std::string_view::npos ? std::string_view() : body.substr(semi + 1);
+    size_t eq = pair.find('=');
+    if (eq == std::string_view::npos || !unhex(pair.substr(0, eq), name) || !unhex(pair.substr(eq + 1), value)) continue;
+    if (name == "colors") {
+      int n = 0;
+      for (char c : value) {
+        if (c < '0' || c > '9' || n > 100000000) {
+          n = 0;
+          break;
+        }
+        n = n * 10 + (c - '0');
+      }
+      ev.a = n, any = true;
+    } else if (name == "RGB") {
+      ev.b = 1, any = true;
+    }
+  }
+  if (any) out.push_back(ev);
+}
+}  // namespace
+
 size_t TermDecoder::decode_string(size_t i, std::vector<TermEvent>& out) {
   // OSC, DCS, APC, PM and SOS: a string up to BEL or ST (ESC \), or cancelled
   // by CAN or SUB. All are dropped except the kitty graphics answer, an APC
-  // "G<keys>;OK" or "G<keys>;<error>".
+  // "G<keys>;OK" or "G<keys>;<error>", and the answers on colours.
   const size_t end = std::min(buf_.size(), i + MAX_SEQUENCE + 1);
   size_t j = i + 2;
   size_t used = 0;
@@ -392,6 +459,10 @@ size_t TermDecoder::decode_string(size_t i, std::vector<TermEvent>& out) {
   if (!used) return j - i > MAX_SEQUENCE ? overlong(Skip::STRING, j - i) : 0;
   if (used > MAX_SEQUENCE) return used;
   char last = buf_[i + used - 1];
+  if ((buf_[i + 1] == 'P' || buf_[i + 1] == ']') && last != CAN && last != SUB) {
+    size_t body_len = used - 2 - (last == BEL ? 1 : 2);
+    colour_answer(buf_[i + 1], std::string_view(buf_).substr(i + 2, body_len), out);
+  }
   if (buf_[i + 1] == '_' && buf_[i + 2] == 'G' && last != CAN && last != SUB) {
     size_t body = i + 2, body_len = used - 2 - (last == BEL ? 1 : 2);
     size_t semi = buf_.find(';', body);

@@ -17,6 +17,7 @@ struct TermEvent {
     KITTY_GRAPHICS, // the kitty graphics query was answered; a = 1 when OK
     WINDOW_PIXELS,  // text area size in pixels: a = width, b = height
     CELL_PIXELS,    // character cell size in pixels: a = width, b = height
+    COLOURS,        // an answer on colours: a = how many it has (0 not said), b = 1 for direct colour
   } kind;
   int a = 0, b = 0, c = 0, d = 0;
   bool operator==(const TermEvent&) const = default;

@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -20,6 +21,10 @@ namespace {
 constexpr int ANSWER_TIMEOUT_MS = 300;  // how long the chart waits for answers to our queries
 constexpr int QUERY_WINDOW_MS = 5000;   // answers later than this after start-up count for nothing
 constexpr int FRAME_INTERVAL_MS = 50;   // at most one picture per interval while polling
+// While the program only polls (drawing, computing), a picture is shown only
+// once it has been busy this long since it last waited or slept: a chart
+// that draws in a millisecond goes out as one frame, slow work still shows.
+constexpr int BUSY_FRAME_MS = 250;
 // What a real terminal reports: a character cell of at most 64 x 128 pixels,
 // a text area of at most 16384 pixels each way. Anything beyond is ignored.
 constexpr int MAX_CELL_W = 64, MAX_CELL_H = 128;
@@ -59,13 +64,43 @@ const char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 // its answer ends the wait.
 const char KITTY_QUERY[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const char SIZE_AND_ATTRS_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
+// How many colours the terminal itself has, whatever its description says
+// (xterm has 256 and direct colour under TERM=xterm): XTGETTCAP for "colors"
+// and "RGB", the colour of palette entry 255 (OSC 4), and the SGR in use
+// (DECRQSS) after setting a direct colour, which is then reset.
+const char COLOURS_QUERY[] =
+    "\x1bP+q636f6c6f7273;524742\x1b\\\x1b]4;255;?\x07\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
 }  // namespace
 
 // Mouse ----------------------------------------------------------------------
 
+void TermMouse::show_graphics(const FrameBox& box, int fb_width, int fb_height) {
+  if (graphics_ && box.row == box_.row && box.col == box_.col && box.rows == box_.rows && box.cols == box_.cols &&
+      fb_width == fb_w_ && fb_height == fb_h_)
+    return;
+  graphics_ = true;
+  box_ = box;
+  fb_w_ = fb_width;
+  fb_h_ = fb_height;
+  pointer_.forget();  // other units: the next report only places the pointer
+}
+
+void TermMouse::show_text() {
+  graphics_ = false;
+  pointer_.forget();
+}
+
 void TermMouse::apply(const TermEvent& ev) {
   if (ev.kind != TermEvent::MOUSE) return;
-  pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
+  if (graphics_) {
+    // A terminal reports cells: the middle of one, in half cells.
+    int x = 0, y = 0;
+    pc_pointer_to_framebuffer(2 * ev.b + 1, 2 * ev.c + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
+                              fb_w_, fb_h_, x, y);
+    pointer_.graphics_at(x, y);
+  } else {
+    pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
+  }
   if (ev.d == MOUSE_PRESS) pressed_ = ev.a;
   if (ev.d == MOUSE_RELEASE) {
     int button = ev.a != 3 ? ev.a : pressed_;
@@ -101,6 +136,9 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   if (!env_is("TERM", "linux")) {
     kitty_asked_ = !in_multiplexer();
     if (kitty_asked_) init += KITTY_QUERY;
+    // Asked only where the answer could give more colours than the
+    // description; before the device attributes, whose answer ends the wait.
+    if (mode == ColourMode::ANSI16 || mode == ColourMode::INDEXED) init += COLOURS_QUERY;
     init += SIZE_AND_ATTRS_QUERIES;
     querying_ = true;
     query_until_ms_ = monotonic_ms() + QUERY_WINDOW_MS;
@@ -148,6 +186,19 @@ void TerminalFrontend::take_window_pixels(int w, int h) {
 }
 
 // Output ----------------------------------------------------------------------
+
+void TerminalFrontend::take_colours(int colours, bool rgb) {
+  // Only ever more colours than the description gave, never fewer.
+  const ColourMode now = painter_.mode();
+  ColourMode want = rgb || colours >= (1 << 24) ? ColourMode::DIRECT : colours >= 256 ? ColourMode::INDEXED : now;
+  if (now == ColourMode::MONO || now == ColourMode::DIRECT || want == now ||
+      (now == ColourMode::INDEXED && want != ColourMode::DIRECT))
+    return;
+  painter_ = TermPainter(want);
+  painter_.set_cursor_shapes(caps_.cursor_shapes);
+  repaint_ = true;  // everything again in the new colours, at once: the
+  present(true);    // program may be waiting for a key meanwhile
+}
 
 void TerminalFrontend::check_resize() {
   session_.take_resized();
@@ -251,6 +302,9 @@ bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
       case TermEvent::CELL_PIXELS:
         if (querying() && plausible_cell(e.a, e.b)) cell_w_ = e.a, cell_h_ = e.b;
         break;
+      case TermEvent::COLOURS:
+        if (querying()) take_colours(e.a, e.b != 0);
+        break;
     }
   }
   return reached;
@@ -311,6 +365,7 @@ void TerminalFrontend::wait_input(int timeout_ms) {
     if (read_input(wait)) break;
     if (deadline >= 0 && monotonic_ms() >= deadline && !decoder_.pending()) break;
   }
+  idle_ms_ = monotonic_ms();
   check_shutdown();
 }
 
@@ -324,14 +379,16 @@ void TerminalFrontend::await_answers(int timeout_ms) {
 }
 
 void TerminalFrontend::sleep_ms(int ms) {
+  present(true);  // a sleep shows what was drawn, as a wait does
   int64_t until = monotonic_ms() + ms;
   for (;;) {
     int64_t left = until - monotonic_ms();
-    if (left <= 0 || pc_shutdown_requested()) return;
+    if (left <= 0 || pc_shutdown_requested()) break;
     pollfd p{session_.wake_fd(), POLLIN, 0};
     if (poll(&p, 1, int(left)) > 0) session_.drain_wake();
     if (session_.resize_pending()) present(false);
   }
+  idle_ms_ = monotonic_ms();
 }
 
 void TerminalFrontend::wait_output(int fd, int timeout_ms) {
@@ -345,11 +402,10 @@ int64_t TerminalFrontend::now() { return int64_t(::time(nullptr)); }
 // Graphics --------------------------------------------------------------------
 
 int TerminalFrontend::best_graphics_mode() {
-  // Every mode is shown at 4:3 in the largest box the window holds; VGA
-  // unless that box is known to have fewer pixel rows than VGA's 480.
-  if (px_w_ <= 0 || px_h_ <= 0) return 2;
-  int box_h = std::min(px_h_, px_w_ * 3 / 4);
-  return box_h >= 480 ? 2 : box_h >= 350 ? 1 : 0;
+  // VGA, scaled to whatever box the window has: its colours and 480 lines
+  // read better scaled down than the 200- or 350-line modes at their size.
+  // Those only when the user asks for them.
+  return display_mode_ >= 0 ? display_mode_ : 2;
 }
 
 void TerminalFrontend::graphics_changed(bool active) {
@@ -370,6 +426,11 @@ void TerminalFrontend::graphics_changed(bool active) {
     s += caps_.hide_cursor;
     write_out(s);
     painter_.forget_state();
+    const FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
+    encoder_->cleared(box);
+    frame_valid_ = true;  // the cleared screen shows the black framebuffer initgraph starts with
+    frame_generation_ = 0;
+    mouse_.show_graphics(box, pc_framebuffer().width, pc_framebuffer().height);
   } else {
     std::string s;
     if (protocol_ == GraphicsProtocol::KITTY) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
@@ -377,28 +438,32 @@ void TerminalFrontend::graphics_changed(bool active) {
     write_out(s);
     painter_.forget_state();
     repaint_ = true;  // the text page is shown again in full
+    mouse_.show_text();
   }
 }
 
 void TerminalFrontend::present_graphics(bool waiting) {
   const PcFramebuffer& fb = pc_framebuffer();
   if (!fb.active || fb.width <= 0 || fb.height <= 0) return;
-  if (frame_valid_ && fb.generation == frame_generation_) return;
+  if (frame_valid_ && fb.generation == frame_generation_ && graph_texts_generation() == texts_generation_) return;
   int64_t now = monotonic_ms();
   if (!waiting) {
-    // Only polling: skip frames that keys already queued will replace, and
-    // frames closer together than the interval.
-    if (pc_console_queued() > 0 || now - last_frame_ms_ < FRAME_INTERVAL_MS) return;
+    // Only polling: skip frames that keys already queued will replace,
+    // frames closer together than the interval, and all frames of work
+    // that has not yet taken long.
+    if (pc_console_queued() > 0 || now - last_frame_ms_ < FRAME_INTERVAL_MS || now - idle_ms_ < BUSY_FRAME_MS) return;
   }
+  FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
   if (!frame_valid_) {
     write_out(painter_.mode() == ColourMode::MONO ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J");
-    encoder_->reset();  // the screen was cleared: send the whole picture
+    encoder_->cleared(box);  // the screen was cleared: send all that is not black
   }
+  mouse_.show_graphics(box, fb.width, fb.height);  // the window may have been resized
   std::string out;
-  FrameBox box = frame_box(rows_, cols_, cell_w_, cell_h_, protocol_);
   encoder_->encode(fb, box, out);
   write_out(out);
   frame_valid_ = true;
   frame_generation_ = fb.generation;
-  last_frame_ms_ = now;
+  texts_generation_ = graph_texts_generation();
+  if (!out.empty()) last_frame_ms_ = now;
 }

@@ -22,10 +22,19 @@ class TermMouse {
  public:
   void apply(const TermEvent& ev);
   void forget() { pointer_.forget(); }
+  // Graphics mode: a reported cell is the framebuffer pixel under its middle
+  // in the picture's box, so a pixel of pointer motion is a mickey and the
+  // chart's time cursor follows the pointer. Text mode: cells, 8 driver
+  // pixels each.
+  void show_graphics(const FrameBox& box, int fb_width, int fb_height);
+  void show_text();
 
  private:
   PcPointer pointer_;
   int pressed_ = -1;  // terminal button of the last press (legacy releases name none)
+  bool graphics_ = false;
+  FrameBox box_{};
+  int fb_w_ = 0, fb_h_ = 0;
 };
 
 class TerminalFrontend : public PcFrontend {
@@ -45,6 +54,9 @@ class TerminalFrontend : public PcFrontend {
   void restore();
 
   ColourMode colour_mode() const { return painter_.mode(); }
+  // The graphics mode initgraph's DETECT gets (0 CGA, 1 EGA, 2 VGA); -1,
+  // the default, is VGA at any window size.
+  void set_display_mode(int mode) { display_mode_ = mode; }
   GraphicsProtocol graphics_protocol() const { return protocol_; }
 
   // PcFrontend
@@ -76,6 +88,8 @@ class TerminalFrontend : public PcFrontend {
   bool deliver(const std::vector<TermEvent>& events);
   void await_answers(int timeout_ms);
   void present_graphics(bool waiting);
+  // The terminal's own answer on its colours (XTGETTCAP).
+  void take_colours(int colours, bool rgb);
 
   TtySession session_;
   TermCaps caps_;
@@ -104,5 +118,8 @@ class TerminalFrontend : public PcFrontend {
   bool frame_valid_ = false;
   uint64_t frame_generation_ = 0;
   int64_t last_frame_ms_ = -1000;
+  int64_t idle_ms_ = 0;  // when the program last waited or slept
+  uint64_t texts_generation_ = 0;
+  int display_mode_ = -1;
   std::unique_ptr<FrameEncoder> encoder_;
 };

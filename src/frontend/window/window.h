@@ -51,7 +51,10 @@ class WindowFrontend : public PcFrontend {
   int64_t now() override;
   void bell() override;
   bool has_mouse() override { return true; }
-  int best_graphics_mode() override { return 2; }  // any size shows VGA's 640 x 480
+  // Any size shows VGA's 640 x 480; the 200- or 350-line mode only when asked.
+  int best_graphics_mode() override { return display_mode_ >= 0 ? display_mode_ : 2; }
+  // The graphics mode DETECT gets (0 CGA, 1 EGA, 2 VGA; -1 the default).
+  void set_display_mode(int mode) { display_mode_ = mode; }
   void graphics_changed(bool active) override;
 
   // What was shown: frames presented, beeps sounded (or, without an audio
@@ -77,6 +80,7 @@ class WindowFrontend : public PcFrontend {
   void set_graphics_caption(std::function<std::string()> caption) { graphics_caption_ = std::move(caption); }
 
  private:
+  int display_mode_ = -1;
   bool handle(const SDL_Event& e);  // true when it reached the PC
   bool pump(int timeout_ms);        // waits for events; true when one reached the PC
   void check_shutdown();

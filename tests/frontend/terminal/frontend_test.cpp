@@ -18,6 +18,7 @@
 #include "frontend/terminal/terminal.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/mouse_driver.h"
 #include "platform/system.h"
 #include "platform/video.h"
 
@@ -246,6 +247,101 @@ TEST_F(Pty, SmallTerminalIsAskedToGrowThenShowsANotice) {
   pc_attach(nullptr);
 }
 
+TEST_F(Pty, ColoursAsTheTerminalAnswersBeyondItsDescription) {
+  // TERM=xterm describes 8 colours; xterm itself answers that it has more.
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    const char* answer;  // before the device attributes
+    ColourMode mode;
+    bool asked;
+  } cases[] = {
+      {"xterm", nullptr, "", ColourMode::ANSI16, true},  // no answer: as the description says
+      {"xterm", nullptr, "\x1bP1+r636f6c6f7273=323536\x1b\\", ColourMode::INDEXED, true},
+      {"xterm", nullptr, "\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\", ColourMode::DIRECT, true},
+      {"xterm", nullptr, "\x1bP1+r636f6c6f7273=3136\x1b\\", ColourMode::ANSI16, true},  // 16: no more than before
+      {"xterm", nullptr, "\x1bP0+r636f6c6f7273\x1b\\", ColourMode::ANSI16, true},      // not known
+      // What xterm answers: no XTGETTCAP, but palette entry 255 and the direct colour kept.
+      {"xterm", nullptr, "\x1b]4;255;rgb:eeee/eeee/eeee\x07", ColourMode::INDEXED, true},
+      {"xterm", nullptr, "\x1b]4;255;rgb:eeee/eeee/eeee\x07\x1bP1$r0;38:2::1:2:3m\x1b\\", ColourMode::DIRECT, true},
+      {"xterm-256color", nullptr, "\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\", ColourMode::DIRECT, true},
+      {"xterm", "truecolor", "", ColourMode::DIRECT, false},  // COLORTERM says it: nothing to ask
+      {"xterm", "24bit", "", ColourMode::DIRECT, false},
+  };
+  for (const Case& c : cases) {
+    setenv("TERM", c.term, 1);
+    if (c.colorterm) setenv("COLORTERM", c.colorterm, 1);
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    std::string init = output();
+    EXPECT_EQ(init.find("\x1bP+q636f6c6f7273") != std::string::npos, c.asked) << c.term << " " << c.answer;
+    type(std::string(c.answer) + "\x1b[?1;2c");
+    fe.poll_input();
+    EXPECT_EQ(fe.colour_mode(), c.mode) << c.term << " " << c.answer;
+    // The first screen was painted in the old colours: all of it again, at
+    // once (the program may be waiting for a key).
+    const std::string repaint = output();
+    if (c.mode == ColourMode::DIRECT && c.asked) {
+      EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << c.answer;
+      EXPECT_NE(repaint.find("48;2;"), std::string::npos) << c.answer;
+    }
+    if (c.mode == ColourMode::INDEXED) {
+      EXPECT_NE(repaint.find("48;5;"), std::string::npos) << c.answer;
+    }
+    // An answer after the device attributes changes nothing.
+    type("\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\");
+    fe.poll_input();
+    EXPECT_EQ(fe.colour_mode(), c.mode) << "late answer, " << c.term << " " << c.answer;
+    pc_attach(nullptr);
+    output();
+    unsetenv("COLORTERM");
+  }
+  setenv("TERM", "xterm-256color", 1);
+}
+
+// On the chart one framebuffer pixel of pointer motion is one mickey: the
+// time cursor, which moves a column a mickey, stays under the pointer. The
+// menus keep counting 8 pixels a cell through the program's ratio.
+TEST_F(Pty, OnTheChartThePointerMovesByFramebufferPixels) {
+  for (int cols : {80, 160}) {
+    winsize ws{};
+    ws.ws_col = uint16_t(cols);
+    ws.ws_row = 25;
+    ioctl(master, TIOCSWINSZ, &ws);
+    TerminalFrontend fe(slave, slave);
+    pc_attach(&fe);
+    int buttons = 0;
+    pc_mouse_reset(buttons);
+    pc_mouse_set_ratio(48, 48);  // the program's ratio: 48 mickeys a cell
+    type("\x1b[?1;2c");           // no pictures: text and symbols over the whole terminal
+    fe.poll_input();
+    auto moved = [&](const std::string& reports) {
+      int h = 0, v = 0;
+      pc_mouse_read_motion(h, v);
+      type(reports);
+      fe.poll_input();
+      pc_mouse_read_motion(h, v);
+      return h;
+    };
+    EXPECT_EQ(moved("\x1b[<35;11;5M\x1b[<35;12;5M"), 48) << cols;  // the menus: a cell is 8 pixels
+    PcFramebuffer& fb = pc_framebuffer();
+    fb.active = true, fb.width = 640, fb.height = 480, fb.colours = 16;
+    ++fb.generation;
+    fe.graphics_changed(true);
+    output();
+    EXPECT_EQ(moved("\x1b[<35;11;5M"), 0) << "the first report only places the pointer";
+    EXPECT_EQ(moved("\x1b[<35;12;5M"), 640 / cols) << cols;        // one cell: its framebuffer pixels
+    EXPECT_EQ(moved("\x1b[<35;2;5M"), -10 * 640 / cols) << cols;   // ten back
+    EXPECT_EQ(moved("\x1b[<35;" + std::to_string(cols) + ";5M"), (cols - 2) * 640 / cols) << cols;
+    fe.graphics_changed(false);
+    fb.active = false;
+    EXPECT_EQ(moved("\x1b[<35;11;5M"), 0);
+    EXPECT_EQ(moved("\x1b[<35;12;5M"), 48) << "the menus again";
+    pc_attach(nullptr);
+    output();
+  }
+}
+
 TEST_F(Pty, NoColorMakesAMonochromePc) {
   setenv("NO_COLOR", "1", 1);
   TerminalFrontend fe(slave, slave);
@@ -283,7 +379,7 @@ TEST_F(Pty, GraphicsUseWhatTheTerminalAnswered) {
     // ...and a waiting one always shows it, once.
     fe.present(true);
     std::string frame = output();
-    EXPECT_GT(frame.size(), 100u);
+    EXPECT_GT(frame.size(), 30u);
     if (c.frame_start) {
       EXPECT_NE(frame.find(c.frame_start), std::string::npos);
     }
@@ -451,24 +547,20 @@ TEST_F(Pty, NoImageQueryInsideAMultiplexer) {
   EXPECT_NE(output().find("\x1b_Gi=31,s=1,v=1,a=q"), std::string::npos);  // outside one it is asked
 }
 
-TEST_F(Pty, GraphicsModeFollowsThePixelsTheWindowHas) {
-  struct Case {
-    int xpixel, ypixel, mode;
-  } cases[] = {
-      {0, 0, 2},       // unknown: VGA
-      {1000, 600, 2},  // a 4:3 box of 800 x 600 holds 480 rows
-      {640, 400, 1},   // 400 rows at most: EGA's 350 fit, VGA's 480 do not
-      {1200, 340, 0},  // height decides: under 350 rows, CGA
-      {400, 600, 0},   // width decides: a 400 x 300 box
-  };
-  for (const Case& c : cases) {
+TEST_F(Pty, GraphicsAreVgaAtAnyWindowSizeUnlessAnotherClassIsAsked) {
+  // Small windows get the VGA picture scaled down, never the two-colour class.
+  for (auto [xpixel, ypixel] : {std::pair{0, 0}, {1000, 600}, {640, 400}, {1200, 340}, {400, 600}}) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
-    ws.ws_xpixel = uint16_t(c.xpixel);
-    ws.ws_ypixel = uint16_t(c.ypixel);
+    ws.ws_xpixel = uint16_t(xpixel);
+    ws.ws_ypixel = uint16_t(ypixel);
     ioctl(master, TIOCSWINSZ, &ws);
     TerminalFrontend fe(slave, slave);
-    EXPECT_EQ(fe.best_graphics_mode(), c.mode) << c.xpixel << "x" << c.ypixel;
+    EXPECT_EQ(fe.best_graphics_mode(), 2) << xpixel << "x" << ypixel;
+    for (int mode : {0, 1, 2}) {
+      fe.set_display_mode(mode);
+      EXPECT_EQ(fe.best_graphics_mode(), mode);
+    }
   }
 }

@@ -43,12 +43,19 @@ void fill(PcFramebuffer& fb, int height, int colours) {
 }
 }  // namespace
 
-TEST(FrameBox, FillsTheTerminalAtFourToThree) {
-  // 80 x 25 cells of 8 x 16 pixels: 533 x 400 at 4:3, centred.
-  FrameBox b = frame_box(25, 80, 0, 0, GraphicsProtocol::SYMBOLS);
-  EXPECT_EQ(b.cols, 66);
+TEST(FrameBox, PicturesFillTheTerminalAtFourToThreeSymbolsAllOfIt) {
+  // 80 x 24 cells of 8 x 16 pixels (the last line kept free): 512 x 384
+  // at 4:3, centred.
+  FrameBox b = frame_box(25, 80, 0, 0, GraphicsProtocol::KITTY);
+  EXPECT_EQ(b.cols, 64);
+  EXPECT_EQ(b.rows, 24);
+  EXPECT_EQ(b.col, 8);
+  EXPECT_EQ(b.row, 0);
+  // Characters and symbols take every cell: the texts need the room.
+  b = frame_box(25, 80, 0, 0, GraphicsProtocol::SYMBOLS);
+  EXPECT_EQ(b.cols, 80);
   EXPECT_EQ(b.rows, 25);
-  EXPECT_EQ(b.col, 7);
+  EXPECT_EQ(b.col, 0);
   EXPECT_EQ(b.row, 0);
   // A tall window: width decides; the last line stays free for pixel pictures.
   b = frame_box(50, 100, 8, 16, GraphicsProtocol::SIXEL);
@@ -164,30 +171,34 @@ TEST(FrameEncoder, SixelAndSymbolFramesArePlaced) {
   }
 }
 
-TEST(FrameEncoder, AMovedCursorLineSendsOnlyItsColumns) {
+TEST(FrameEncoder, AMovedCursorLineSendsOnlyItsCells) {
   for (GraphicsProtocol protocol : {GraphicsProtocol::SIXEL, GraphicsProtocol::SYMBOLS}) {
     PcFramebuffer& fb = pc_framebuffer();
     fill(fb, 480, 16);
+    for (int y = 0; y < 480; ++y)  // black with a coloured rule every 7 lines
+      for (int x = 0; x < 640; ++x) fb.pixels[y * 640 + x] = uint8_t(y % 7 ? 0 : 1 + y % 15);
     FrameEncoder enc(protocol, ColourMode::DIRECT);
-    // 64 x 24 cells of 10 x 20 pixels: 1:1 with VGA.
-    FrameBox box = frame_box(protocol == GraphicsProtocol::SIXEL ? 25 : 24, 80, 10, 20, protocol);
+    // 64 x 24 cells of 10 x 20 pixels: 1:1 with VGA (symbols: 80 x 24 cells).
+    FrameBox box = frame_box(protocol == GraphicsProtocol::SIXEL ? 25 : 24, protocol == GraphicsProtocol::SIXEL ? 80 : 64,
+                             10, 20, protocol);
     ASSERT_EQ(box.cols * box.cell_w, 640);
     std::string whole;
-    enc.encode(fb, box, whole);
+    enc.encode(fb, {}, box, whole);
     std::string none;
-    enc.encode(fb, box, none);
+    enc.encode(fb, {}, box, none);
     EXPECT_EQ(none, "");  // nothing changed, nothing sent
     for (int y = 100; y < 400; ++y) fb.pixels[y * 640 + 305] ^= 15;  // framebuffer column 305: cell column 30
     std::string part;
-    enc.encode(fb, box, part);
+    enc.encode(fb, {}, box, part);
     EXPECT_GT(part.size(), 0u);
-    EXPECT_LT(part.size() * 4, whole.size()) << int(protocol);  // one cell column of 64
-    std::string at = "\x1b[" + std::to_string(box.row + 1) + ';' + std::to_string(box.col + 30 + 1) + 'H';
+    EXPECT_LT(part.size(), 2500u) << int(protocol);  // one cell column of 15 rows
+    // The first changed cell is row 5 (pixel row 100), column 30.
+    std::string at = "\x1b[" + std::to_string(box.row + 5 + 1) + ';' + std::to_string(box.col + 30 + 1) + 'H';
     EXPECT_EQ(part.rfind(at, 0), 0u) << int(protocol);
     // After a reset (the screen was cleared) the picture goes out whole again.
     enc.reset();
     std::string again;
-    enc.encode(fb, box, again);
+    enc.encode(fb, {}, box, again);
     EXPECT_GT(again.size() * 2, whole.size());
   }
 }

@@ -126,6 +126,19 @@ TEST(TermDecoder, TerminalAnswers) {
   EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 0}}));
   EXPECT_EQ(decode("\x1b[4;600;800t"), (std::vector<TermEvent>{{TermEvent::WINDOW_PIXELS, 800, 600}}));
   EXPECT_EQ(decode("\x1b[6;16;8t"), (std::vector<TermEvent>{{TermEvent::CELL_PIXELS, 8, 16}}));
+  // XTGETTCAP: "colors" = "256", "RGB" = "8"; an unknown name answers "0+r".
+  EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=323536\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 256, 0}}));
+  EXPECT_EQ(decode("\x1bP1+r636F6C6F7273=3136373737323136;524742=38\x1b\\"),
+            (std::vector<TermEvent>{{TermEvent::COLOURS, 16777216, 1}}));
+  EXPECT_EQ(decode("\x1bP0+r636f6c6f7273\x1b\\"), std::vector<TermEvent>{});
+  EXPECT_EQ(decode("\x1bP1+r6e616d65=787465726d\x1b\\"), std::vector<TermEvent>{});  // another name
+  EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=3g\x1b\\"), std::vector<TermEvent>{});     // not hex
+  // Palette entry 255 exists; the direct colour set before the question kept.
+  EXPECT_EQ(decode("\x1b]4;255;rgb:eeee/eeee/eeee\x07"), (std::vector<TermEvent>{{TermEvent::COLOURS, 256, 0}}));
+  EXPECT_EQ(decode("\x1bP1$r0;38:2::1:2:3m\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 0, 1}}));
+  EXPECT_EQ(decode("\x1bP1$r0;38;2;1;2;3m\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 0, 1}}));
+  EXPECT_EQ(decode("\x1bP1$r0;38;5;16m\x1b\\"), std::vector<TermEvent>{});  // made an indexed colour of it
+  EXPECT_EQ(decode("\x1bP0$r\x1b\\"), std::vector<TermEvent>{});
   // An answer cut off by the timeout is dropped, not typed.
   EXPECT_EQ(decode("\x1b_Gi=31;O"), std::vector<TermEvent>{});
   // Answers and keys interleaved.

@@ -1,0 +1,89 @@
+// The subcommands as whole processes (start, profile, computation, output,
+// exit), and one day's prediction in process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/prediction.h"
+
+extern char** environ;
+
+namespace {
+
+std::string program() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path(self, n > 0 ? size_t(n) : 0);
+  return path.substr(0, path.rfind('/') + 1) + "lunafin";
+}
+
+// Runs the program with output to /dev/null; false unless it exits 0.
+bool run(const std::string& binary, const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int ws = 0;
+  const bool ok = posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), environ) == 0 &&
+                  waitpid(pid, &ws, 0) == pid && WIFEXITED(ws) && WEXITSTATUS(ws) == 0;
+  posix_spawn_file_actions_destroy(&fa);
+  return ok;
+}
+
+void process(benchmark::State& state, const std::vector<std::string>& args) {
+  setenv("TZ", "CST6CDT", 1);
+  const std::string binary = program();
+  for (auto _ : state)
+    if (!run(binary, args)) state.SkipWithError("lunafin failed");
+}
+
+// The floor: starting the program (its shared libraries) and exiting.
+void BM_VersionProcess(benchmark::State& state) { process(state, {"--version"}); }
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableProcess(benchmark::State& state) {
+  process(state, {"table", "--place", "Little Rock", "--date", "1994-04-03"});
+}
+BENCHMARK(BM_TableProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableJsonCurveProcess(benchmark::State& state) {
+  process(state, {"table", "--place", "Little Rock", "--date", "1994-04-03", "--format", "json", "--curve"});
+}
+BENCHMARK(BM_TableJsonCurveProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Calendar events for the most days a file takes, from 1 January 1994.
+void BM_IcsYearProcess(benchmark::State& state) {
+  process(state, {"ics", "--place", "Little Rock", "--from", "1994-01-01", "--days", std::to_string(state.range(0)),
+                  "-o", "/dev/null"});
+}
+BENCHMARK(BM_IcsYearProcess)->Arg(366)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChartPngProcess(benchmark::State& state) {
+  process(state, {"chart", "--place", "Little Rock", "--date", "1994-04-03", "--png", "/tmp/lunafin-bench.png"});
+  unlink("/tmp/lunafin-bench.png");
+}
+BENCHMARK(BM_ChartPngProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PredictDay(benchmark::State& state) {
+  setenv("TZ", "CST6CDT", 1);
+  const CliPlace place{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  for (auto _ : state) {
+    DayPrediction p = predict_day(place, 1994, 4, 3);
+    benchmark::DoNotOptimize(best_periods(p, place, 50));
+  }
+}
+BENCHMARK(BM_PredictDay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,194 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "astro/calendar.h"
+#include "chart/chart.h"
+#include "cli/formats.h"
+#include "cli/options.h"
+#include "cli/output.h"
+#include "cli/place_choice.h"
+#include "cli/prediction.h"
+#include "frontend/headless/headless.h"
+#include "places/gazetteer.h"
+#include "places/profile.h"
+#include "platform/system.h"
+#include "state/app_state.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_OUTPUT = 1;
+
+struct Context {
+  std::string command;  // for messages: "lunafin table"
+  int bad(const std::string& reason) const {
+    std::fprintf(stderr, "%s: %s\n", command.c_str(), reason.c_str());
+    return EXIT_BAD_INPUT;
+  }
+  int unwritable(const std::string& reason) const {
+    std::fprintf(stderr, "%s: cannot write %s\n", command.c_str(), reason.c_str());
+    return EXIT_OUTPUT;
+  }
+  void note(const std::string& text) const { std::fprintf(stderr, "%s: %s\n", command.c_str(), text.c_str()); }
+};
+
+// Today's month and day in the prediction year; a 29 February of a common
+// year becomes the 28th, as the date picker holds it.
+CliDate today_in(int year) {
+  const time_t now = time(nullptr);
+  struct tm local {};
+  CliDate d{year, 1, 1};
+  if (localtime_r(&now, &local)) {
+    d.month = local.tm_mon + 1;
+    d.day = local.tm_mday;
+  }
+  d.day = std::min(d.day, days_in_month(d.month - 1, year));
+  return d;
+}
+
+CliDate next_day(const CliDate& d) {
+  const CivilDate next = civil_from_days(days_since_1970(d.month - 1, d.day, d.year) + 1);
+  return CliDate{int(next.year), next.month + 1, next.day};
+}
+
+int run_places(const Context& ctx, const CliOptions& o) {
+  std::string pattern = o.pattern.value_or("");
+  for (char& c : pattern)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  std::string out;
+  for (const CliPlace& p : cli_all_places()) {
+    std::string name = cli_display_name(p), folded = name;
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (folded.find(pattern) == std::string::npos) continue;
+    char coordinates[48];
+    std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
+    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" +
+           coordinates + "\n";
+  }
+  std::string reason;
+  if (!cli_write_output("", out, reason)) return ctx.unwritable(reason);
+  return 0;
+}
+
+int run_table(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& date) {
+  TableReport r;
+  r.place = place;
+  r.prediction = predict_day(place, date.year, date.month, date.day);
+  r.periods = best_periods(r.prediction, place, o.min_level);
+  r.min_level = o.min_level;
+  r.with_curve = o.curve;
+  const std::string text = o.format == TableFormat::JSON ? table_json(r)
+                           : o.format == TableFormat::CSV ? table_csv(r)
+                                                          : table_text(r);
+  std::string reason;
+  if (!cli_write_output(o.output, text, reason)) return ctx.unwritable(reason);
+  return 0;
+}
+
+int run_ics(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& from) {
+  std::vector<CalendarDay> days;
+  days.reserve(size_t(o.days));
+  CliDate d = from;
+  for (int k = 0; k < o.days; ++k, d = next_day(d)) {
+    if (!cli_year_supported(d.year))
+      return ctx.bad(std::to_string(o.days) + " days from " + iso_date(from.year, from.month, from.day) +
+                     " run into " + std::to_string(d.year) + "; predictions are made for " + CLI_YEARS_TEXT);
+    CalendarDay day;
+    day.prediction = predict_day(place, d.year, d.month, d.day);
+    day.periods = best_periods(day.prediction, place, o.min_level);
+    days.push_back(std::move(day));
+  }
+  int64_t stamp = int64_t(time(nullptr));
+  // A fixed stamp makes the file reproducible.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) stamp = std::atoll(epoch);
+  std::string reason;
+  if (!cli_write_output(o.output, icalendar(place, days, stamp), reason)) return ctx.unwritable(reason);
+  return 0;
+}
+
+int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& date) {
+  // The chart of the interactive program, drawn into the headless front end
+  // of the chosen display class and saved as it stands when it waits for
+  // its first key.
+  const std::string name = place.name;
+  struct NameHold {
+    explicit NameHold(const std::string& n) { app.place_name = n.c_str(); }
+    ~NameHold() { app.place_name = ""; }  // the name lives no longer than this call
+  } hold(name);
+  app.latitude = place.latitude;
+  app.longitude = place.longitude;
+  app.time_zone = place.time_zone;
+  app.month = int16_t(date.month - 1);
+  app.day = int16_t(date.day);
+  HeadlessFrontend fe(false, o.display_class);
+  bool written = false;
+  std::string reason;
+  if (o.no_species) fe.key('T');
+  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) { return fe.write_png(tmp); },
+                                              reason); })
+      .key(27);
+  struct Attached {  // the PC is handed back however the chart ends
+    explicit Attached(HeadlessFrontend& f) { pc_attach(&f); }
+    ~Attached() { pc_attach(nullptr); }
+  } attached(fe);
+  try {
+    run_chart();
+  } catch (const ChartFatal& fatal) {
+    std::string message = fatal.message;  // " Graphics System Error: ...\n"
+    while (!message.empty() && (message.back() == '\n' || message.front() == ' '))
+      message.erase(message.back() == '\n' ? message.size() - 1 : 0, 1);
+    ctx.note(message.empty() ? "the graphics could not start" : message);
+    return EXIT_OUTPUT;
+  } catch (const HeadlessScriptEnd&) {
+    return ctx.unwritable(o.png + ": the chart did not finish");
+  }
+  if (!written) return ctx.unwritable(reason);
+  return 0;
+}
+
+}  // namespace
+
+bool cli_is_subcommand(const char* word) { return word && cli_is_command(word); }
+
+const char* cli_usage_summary() { return CLI_USAGE_SUMMARY; }
+
+int cli_main(const std::vector<std::string>& args) {
+  const CliParse parsed = cli_parse(args, std::getenv("LUNAFIN_YEAR"));
+  Context ctx{"lunafin" + (args.empty() ? std::string() : " " + args[0])};
+  if (!parsed.error.empty()) return ctx.bad(parsed.error + " (lunafin " + args[0] + " --help)");
+  const CliOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(cli_usage(o.command), stdout);
+    return std::fflush(stdout) == 0 ? 0 : EXIT_OUTPUT;
+  }
+
+  app_state_reset(o.year);
+  const CliProfile profile = cli_read_profile(PROFILE_FILE_NAME);
+  if (!profile.warning.empty()) ctx.note("warning: " + profile.warning);
+  if (o.command == CliCommand::PLACES) return run_places(ctx, o);
+
+  CliPlace place;
+  std::string reason, notice;
+  std::vector<std::string> listing;
+  if (!cli_resolve_place(o, place, reason, listing, notice)) {
+    std::fprintf(stderr, "%s: %s\n", ctx.command.c_str(), reason.c_str());
+    for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
+    return EXIT_BAD_INPUT;
+  }
+  if (!notice.empty()) ctx.note(notice);
+  if (!cli_year_supported(o.year))
+    return ctx.bad("no predictions for " + std::to_string(o.year) + ": they are made for " + CLI_YEARS_TEXT);
+  const CliDate date = o.date.value_or(today_in(o.year));
+  switch (o.command) {
+    case CliCommand::TABLE: return run_table(ctx, o, place, date);
+    case CliCommand::ICS: return run_ics(ctx, o, place, date);
+    case CliCommand::CHART: return run_chart_picture(ctx, o, place, date);
+    case CliCommand::PLACES: break;
+  }
+  return 0;
+}

@@ -1,0 +1,339 @@
+#include "cli/formats.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+#include "astro/time_base.h"
+#include "chart/format.h"
+
+namespace {
+
+const char* const WEEKDAYS[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const MONTHS[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+
+template <typename T>
+std::string shortest(T v) {
+  char text[64];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+}
+
+// The chart's clock text of an event-table time, without its leading blank.
+std::string clock_text(double hours) {
+  std::string t = format_clock_time(hours).text;
+  return t[0] == ' ' ? t.substr(1) : t;
+}
+
+std::string row_date(const DayPrediction& p, int i) {
+  const LocalClock& c = p.row_clocks[i];
+  return iso_date(c.year, c.month + 1, c.mday);
+}
+
+std::string utc_text(int64_t t, bool basic) {
+  const time_t tt = time_t(t);
+  struct tm u {};
+  gmtime_r(&tt, &u);
+  char text[32];
+  std::snprintf(text, sizeof text, basic ? "%04d%02d%02dT%02d%02d%02dZ" : "%04d-%02d-%02dT%02d:%02d:%02dZ",
+                u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec);
+  return text;
+}
+
+bool moon_rises(const EventRow& r) { return r.moonrise != 0.0; }
+bool moon_sets(const EventRow& r) { return r.moonset != 24.0; }
+
+std::string species_name(int index) { return SPECIES_SEASONS[index].name; }
+
+std::string level_text(double level) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f", level);
+  return text;
+}
+
+std::string place_heading(const CliPlace& place) {
+  char coordinates[96];
+  const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
+  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat,
+                lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  std::string heading = cli_place_label(place);
+  if (!place.region.empty()) heading += " (" + cli_utf8(place.region) + ")";
+  return heading + ": " + coordinates;
+}
+
+// Words joined with ", ", wrapped before `width` columns, continuation lines
+// indented by `indent` blanks.
+std::string wrapped(const std::string& head, const std::vector<std::string>& words, size_t width, size_t indent) {
+  std::string out = head, line_start_pad(indent, ' ');
+  size_t column = head.size();
+  for (size_t k = 0; k < words.size(); ++k) {
+    const std::string piece = words[k] + (k + 1 < words.size() ? "," : "");
+    if (column + 1 + piece.size() > width && column > indent) {
+      out += "\n" + line_start_pad;
+      column = indent;
+    } else if (k > 0 || !head.empty()) {
+      out += ' ';
+      ++column;
+    }
+    out += piece;
+    column += piece.size();
+  }
+  return out + "\n";
+}
+
+}  // namespace
+
+std::string json_number(double v) { return shortest(v); }
+std::string json_number(float v) { return shortest(v); }
+
+std::string json_string(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", c);
+          out += esc;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string ics_text(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case ';': out += "\\;"; break;
+      case ',': out += "\\,"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string ics_fold(const std::string& line) {
+  std::string out;
+  size_t at = 0;
+  size_t limit = 75;  // the first line; continuation lines lose one octet to their blank
+  while (line.size() - at > limit) {
+    size_t cut = at + limit;
+    // Never split a UTF-8 sequence: back up over continuation bytes.
+    while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    out.append(line, at, cut - at);
+    out += "\r\n ";
+    at = cut;
+    limit = 74;
+  }
+  out.append(line, at, std::string::npos);
+  return out + "\r\n";
+}
+
+std::string iso_date(int year, int month, int day) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+std::string table_text(const TableReport& r) {
+  const DayPrediction& p = r.prediction;
+  const LocalClock& selected = p.row_clocks[1];
+  std::string out = place_heading(r.place) + "\n";
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %s %d, %d\n\n", WEEKDAYS[selected.weekday % 7], MONTHS[(p.month - 1) % 12],
+                p.day, p.year);
+  out += line;
+  out += "Date        Sunrise  Sunset  Moonrise  Moonset  Daylight time  Lit %  Nearness\n";
+  for (int i = 0; i < 4; ++i) {
+    const EventRow& e = p.rows[i];
+    std::string rise = moon_rises(e) ? format_clock_time(e.moonrise).text : "none";
+    std::string set = moon_sets(e) ? format_clock_time(e.moonset).text : "none";
+    std::string sunrise = format_clock_time(e.sunrise).text, sunset = format_clock_time(e.sunset).text;
+    std::snprintf(line, sizeof line, "%-10s  %7s  %6s  %8s  %7s  %-13s  %5.1f  %8.3f\n", row_date(p, i).c_str(),
+                  sunrise.c_str(), sunset.c_str(), rise.c_str(), set.c_str(), p.daylight[i] ? "yes" : "no",
+                  double(p.illumination[i]), double(p.nearness[i]));
+    out += line;
+  }
+  std::vector<std::string> species;
+  for (int k = 0; k < SPECIES_COUNT; ++k)
+    species.push_back(species_name(p.species_order[k]) + " " + std::to_string(p.species_levels[k]));
+  out += "\n" + wrapped("Species, best first:", species, 80, 2);
+  std::snprintf(line, sizeof line, "\nBest periods of %s (activity %s or more of 100):\n",
+                iso_date(p.year, p.month, p.day).c_str(), level_text(r.min_level).c_str());
+  out += line;
+  if (r.periods.empty()) out += "  none\n";
+  for (const BestPeriod& b : r.periods) {
+    std::string cut;
+    if (b.cut_at_start && b.cut_at_end) cut = "   cut at both midnights";
+    else if (b.cut_at_start) cut = "   cut at midnight: began the day before";
+    else if (b.cut_at_end) cut = "   cut at midnight: goes on after it";
+    std::snprintf(line, sizeof line, "  %5s to %5s   peak %3s at %5s%s\n", b.start.c_str(), b.end.c_str(),
+                  level_text(b.peak_level).c_str(), b.peak.c_str(), cut.c_str());
+    out += line;
+  }
+  return out;
+}
+
+std::string table_csv(const TableReport& r) {
+  const DayPrediction& p = r.prediction;
+  std::string out =
+      "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+  const std::string place = csv_field(cli_display_name(r.place)), area = csv_field(cli_utf8(r.place.area));
+  for (int i = 0; i < 4; ++i) {
+    const EventRow& e = p.rows[i];
+    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) +
+           "," + (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," +
+           (moon_sets(e) ? clock_text(e.moonset) : "none") + "," + (p.daylight[i] ? "yes" : "no") + "," +
+           json_number(p.illumination[i]) + "," + json_number(p.nearness[i]) + "\r\n";
+  }
+  return out;
+}
+
+std::string table_json(const TableReport& r) {
+  const DayPrediction& p = r.prediction;
+  const CliPlace& place = r.place;
+  const char* kind = place.kind == CliPlace::GAZETTEER ? "gazetteer"
+                     : place.kind == CliPlace::SPECIAL ? "special"
+                                                       : "coordinates";
+  std::string out = "{\n  \"place\": {";
+  out += "\"name\": " + json_string(cli_display_name(place));
+  out += ", \"area\": " + json_string(cli_utf8(place.area));
+  out += ", \"region\": " + json_string(cli_utf8(place.region));
+  out += ", \"kind\": \"" + std::string(kind) + "\"";
+  out += ", \"latitude\": " + json_number(cli_degrees(place.latitude));
+  out += ", \"longitude\": " + json_number(-cli_degrees(place.longitude));
+  out += ", \"latitude_ddmm\": " + std::to_string(place.latitude);
+  out += ", \"longitude_ddmm\": " + std::to_string(place.longitude);
+  out += ", \"zone\": " + std::to_string(place.time_zone) + "},\n";
+  out += "  \"date\": \"" + iso_date(p.year, p.month, p.day) + "\",\n";
+  out += "  \"min_level\": " + json_number(r.min_level) + ",\n";
+  out += "  \"rows\": [\n";
+  auto event = [](const char* key, double hours) {
+    return std::string("\"") + key + "\": {\"clock\": \"" + clock_text(hours) + "\", \"hours\": " + json_number(hours) +
+           "}";
+  };
+  for (int i = 0; i < 4; ++i) {
+    const EventRow& e = p.rows[i];
+    out += "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.daylight[i] ? "true" : "false") + ", " +
+           event("sunrise", e.sunrise) + ", " + event("sunset", e.sunset) + ", " + event("moonrise", e.moonrise) +
+           ", " + event("moonset", e.moonset) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
+           ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
+           ", \"illumination\": " + json_number(p.illumination[i]) + ", \"nearness\": " + json_number(p.nearness[i]) +
+           "}" + (i < 3 ? "," : "") + "\n";
+  }
+  out += "  ],\n  \"species\": [";
+  for (int k = 0; k < SPECIES_COUNT; ++k)
+    out += std::string(k ? ", " : "") + "{\"name\": " + json_string(species_name(p.species_order[k])) +
+           ", \"level\": " + std::to_string(p.species_levels[k]) + "}";
+  out += "],\n  \"best_periods\": [";
+  for (size_t k = 0; k < r.periods.size(); ++k) {
+    const BestPeriod& b = r.periods[k];
+    out += std::string(k ? "," : "") + "\n    {\"start\": \"" + b.start + "\", \"peak\": \"" + b.peak +
+           "\", \"end\": \"" + b.end + "\", \"peak_level\": " + json_number(b.peak_level) + ", \"start_utc\": \"" +
+           utc_text(b.start_utc, false) + "\", \"end_utc\": \"" + utc_text(b.end_utc, false) +
+           "\", \"cut_at_start\": " + (b.cut_at_start ? "true" : "false") +
+           ", \"cut_at_end\": " + (b.cut_at_end ? "true" : "false") + "}";
+  }
+  out += r.periods.empty() ? "]" : "\n  ]";
+  if (r.with_curve) {
+    out += ",\n  \"curve\": [\n";
+    for (int k = 0; k < CURVE_COLUMNS; ++k) {
+      const LocalClock& c = p.clocks[k];
+      out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
+             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"level\": " + json_number(chart_level(p.curve[k])) +
+             "}" + (k + 1 < CURVE_COLUMNS ? "," : "") + "\n";
+    }
+    out += "  ]";
+  }
+  return out + "\n}\n";
+}
+
+std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+  // Letters and digits of the place's label, the rest as '-': readable and
+  // stable, and the same for the same place whatever the file's other days.
+  std::string key;
+  if (place.kind == CliPlace::COORDINATES) {
+    char text[48];
+    std::snprintf(text, sizeof text, "at%+05d%+06dz%d", int(place.latitude), int(place.longitude),
+                  int(place.time_zone));
+    key = text;
+  } else {
+    const std::string label = cli_utf8(place.name) + " " + cli_utf8(place.area);
+    for (unsigned char c : label) {
+      const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      if (plain) key += char(c);
+      else if (!key.empty() && key.back() != '-') key += '-';
+    }
+    while (!key.empty() && key.back() == '-') key.pop_back();
+  }
+  char start[32];
+  const LocalClock& c = p.clocks[b.first_column];
+  std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.year, p.month, p.day, c.hour, c.minute);
+  return std::string(start) + "-" + key + "@lunafin";
+}
+
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+  std::string out;
+  auto put = [&](const std::string& line) { out += ics_fold(line); };
+  put("BEGIN:VCALENDAR");
+  put("VERSION:2.0");
+  put("PRODID:-//Lunafin//Best activity periods//EN");
+  put("CALSCALE:GREGORIAN");
+  put("METHOD:PUBLISH");
+  put("X-WR-CALNAME:" + ics_text("Lunafin - " + cli_display_name(place)));
+  const std::string dtstamp = utc_text(stamp, true);
+  char geo[64];
+  std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", cli_degrees(place.latitude), -cli_degrees(place.longitude));
+  for (const CalendarDay& d : days) {
+    const DayPrediction& p = d.prediction;
+    const EventRow& e = p.rows[1];
+    std::string description = "Sunrise " + clock_text(e.sunrise) + ", sunset " + clock_text(e.sunset) + ". Moonrise " +
+                              (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
+                              (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
+                              std::to_string(int(p.illumination[1])) + "% illuminated.\nTop species: ";
+    for (int k = 0; k < 3; ++k)
+      description += (k ? ", " : "") + species_name(p.species_order[k]) + " " + std::to_string(p.species_levels[k]);
+    description += ".";
+    for (const BestPeriod& b : d.periods) {
+      std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " +
+                           b.peak + " (local time).";
+      if (b.cut_at_start) period += " It began before midnight.";
+      if (b.cut_at_end) period += " It goes on after midnight.";
+      put("BEGIN:VEVENT");
+      put("UID:" + ics_uid(place, p, b));
+      put("DTSTAMP:" + dtstamp);
+      put("DTSTART:" + utc_text(b.start_utc, true));
+      put("DTEND:" + utc_text(b.end_utc, true));
+      put("SUMMARY:" + ics_text("Best activity " + level_text(b.peak_level) + "% - " + cli_display_name(place)));
+      put("DESCRIPTION:" + ics_text(description + period));
+      put("LOCATION:" + ics_text(cli_place_label(place)));
+      put(geo);
+      put("TRANSP:TRANSPARENT");
+      put("END:VEVENT");
+    }
+  }
+  put("END:VCALENDAR");
+  return out;
+}

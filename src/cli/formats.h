@@ -1,0 +1,48 @@
+// What the subcommands print: the table as text, CSV or JSON, and the
+// iCalendar file of best periods; with the quoting rules of each format.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/place_choice.h"
+#include "cli/prediction.h"
+
+// Shortest decimal text that reads back as exactly the same value.
+std::string json_number(double v);
+std::string json_number(float v);
+// A JSON string literal of UTF-8 text.
+std::string json_string(const std::string& utf8);
+// One CSV field: quoted when it holds a comma, a quote, CR or LF, with quotes
+// doubled.
+std::string csv_field(const std::string& text);
+// iCalendar TEXT value escaping (backslash, semicolon, comma, newline).
+std::string ics_text(const std::string& utf8);
+// One content line folded at 75 octets (never inside a UTF-8 character),
+// each piece ended by CRLF.
+std::string ics_fold(const std::string& line);
+
+// "1994-04-03".
+std::string iso_date(int year, int month, int day);
+
+struct TableReport {
+  CliPlace place;
+  DayPrediction prediction;
+  std::vector<BestPeriod> periods;
+  double min_level = 50;
+  bool with_curve = false;
+};
+std::string table_text(const TableReport& r);
+std::string table_csv(const TableReport& r);
+std::string table_json(const TableReport& r);
+
+// The calendar: one event per best period of each day. stamp is the
+// DTSTAMP instant (UTC seconds).
+struct CalendarDay {
+  DayPrediction prediction;
+  std::vector<BestPeriod> periods;
+};
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp);
+// The UID of the event of a period: the same place, date and start give the
+// same UID, so that a calendar updates the event on a second import.
+std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b);

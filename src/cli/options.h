@@ -1,0 +1,68 @@
+// The subcommands' command line: table, ics, chart and places, their options
+// and the checks that turn a bad argument into one line of reason.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+
+enum class CliCommand { TABLE, ICS, CHART, PLACES };
+enum class TableFormat { TEXT, CSV, JSON };
+
+// A calendar date; month 1-12.
+struct CliDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+struct CliOptions {
+  CliCommand command = CliCommand::TABLE;
+  bool help = false;  // --help: the command's usage, nothing else
+  // The place: --place NAME (or the one positional argument), or --at with
+  // an optional --zone; neither: the profile's current place.
+  std::optional<std::string> place;
+  bool at_given = false;
+  double at_latitude = 0;   // decimal degrees, north positive
+  double at_longitude = 0;  // decimal degrees, east positive
+  std::optional<int> zone;  // hours west of Greenwich
+  // The prediction year: --year, else the year of a full --date (--from),
+  // else LUNAFIN_YEAR, else 1994.
+  int year = DEFAULT_PREDICTION_YEAR;
+  // --date for table and chart, --from for ics, checked against the year;
+  // none: today's month and day in the prediction year.
+  std::optional<CliDate> date;
+  int days = 30;            // ics --days
+  double min_level = 50;    // --min, on the chart's 0-100 scale
+  TableFormat format = TableFormat::TEXT;
+  bool curve = false;        // table --curve (JSON only)
+  std::string output;        // -o FILE; empty: standard output
+  std::string png;           // chart --png FILE
+  int display_class = 2;     // chart --display: 0 cga, 1 ega, 2 vga
+  bool no_species = false;   // chart --no-species
+  std::optional<std::string> pattern;  // places PATTERN
+};
+
+struct CliParse {
+  CliOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+// The subcommand names, in the order the usage lists them.
+bool cli_is_command(const std::string& word);
+// Parses the arguments after the program name, args[0] being the command.
+// env_year is LUNAFIN_YEAR's value (nullptr when unset).
+CliParse cli_parse(const std::vector<std::string>& args, const char* env_year = nullptr);
+
+
+// A date "YYYY-MM-DD" or "MM-DD" (month and day of one or two digits).
+// False with a reason when it is malformed or names no day of its year;
+// year_given tells whether the text carried a year. A date without a year is
+// checked against default_year.
+bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
+                    std::string& reason);
+
+// The usage of one command, or of all of them.
+const char* cli_usage(CliCommand command);
+extern const char CLI_USAGE_SUMMARY[];

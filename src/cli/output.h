@@ -1,0 +1,17 @@
+// Writing a subcommand's output whole or not at all: a file is written to a
+// temporary beside it and renamed over it; standard output is written and
+// flushed at once.
+#pragma once
+#include <functional>
+#include <string>
+
+// Writes the bytes to the file (empty path or "-": standard output). False
+// with the reason when they could not all be written; a file is then left as
+// it was, and no temporary stays behind.
+bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason);
+
+// The same for an output that a function writes to a path of its own
+// choosing (such as a PNG writer): the function writes the temporary and
+// returns false when it fails.
+bool cli_write_file_with(const std::string& path, const std::function<bool(const std::string&)>& write,
+                         std::string& reason);

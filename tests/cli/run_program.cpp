@@ -1,0 +1,64 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+Outcome run(const std::string& binary, const std::vector<std::string>& args, const RunSetting& setting) {
+  TempDir scratch;
+  const bool fresh = setting.directory.empty();
+  const std::string dir = fresh ? scratch.file("cwd") : setting.directory;
+  if (fresh) std::filesystem::create_directory(dir);
+  const std::string out = setting.stdout_path.empty() ? scratch.file(".out") : setting.stdout_path;
+  const std::string err = scratch.file(".err");
+  Outcome r;
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(dir.c_str()) != 0)
+      _exit(127);
+    for (const auto& [name, value] : setting.env) {
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    }
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int ws = 0;
+  if (pid > 0 && waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
+  if (setting.stdout_path.empty()) r.out = slurp(out);
+  r.err = slurp(err);
+  r.wrote = fresh && !std::filesystem::is_empty(dir);
+  return r;
+}
+
+}  // namespace
+
+void spit(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting) {
+  return run(std::string(LUNAFIN_BINARY_DIR) + "/lunafin", args, setting);
+}
+
+Outcome run_python(const std::string& script, const std::string& file) {
+  TempDir dir;
+  spit(dir.file("script.py"), script);
+  return run("/usr/bin/python3", {dir.file("script.py"), file}, RunSetting{dir.path, {}, {}});
+}

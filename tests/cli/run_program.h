@@ -1,0 +1,37 @@
+// Running the built program as a whole process: arguments, working
+// directory and environment in; exit status, standard output and standard
+// error out. Standard input is /dev/null, so no terminal is anywhere.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/files.h"
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out, err;
+  bool wrote = false;  // something appeared in a fresh working directory
+};
+
+struct RunSetting {
+  std::string directory;  // working directory; empty: a fresh empty one
+  std::vector<std::pair<std::string, std::string>> env;  // set (empty value: unset)
+  std::string stdout_path;  // standard output into this file instead of capturing it
+};
+
+Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting = {});
+
+// A scratch directory (not entered), removed with everything in it.
+struct TempDir {
+  ScratchDir scratch{"cli", false};
+  const std::string path = scratch.path().string();
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+inline std::string slurp(const std::string& path) { return read_file(path); }
+void spit(const std::string& path, const std::string& bytes);
+bool has(const std::string& text, const std::string& part);
+// Debian's Python (the one with python3-icalendar), running a script on a
+// file; its standard output.
+Outcome run_python(const std::string& script, const std::string& file);
