@@ -37,7 +37,7 @@ const char USAGE_HEAD[] =
     "\n";
 const char USAGE_TAIL[] =
     "\n"
-    "  --year YYYY            the year of the predictions, 1900 to 2100 (default 1994)\n"
+    "  --year YYYY            the year of the predictions, 1900-2100 (default 1994)\n"
     "  --window               show the PC in a window of its own (a desktop with\n"
     "                         X11 or Wayland): the chart in full detail with no\n"
     "                         image-capable terminal, at any size; Alt+Enter\n"

@@ -1,6 +1,7 @@
 // Writing a subcommand's output whole or not at all: a file is written to a
-// temporary beside it and renamed over it; standard output is written and
-// flushed at once.
+// temporary beside it and renamed over it (through links, to their target,
+// keeping its mode); a device or FIFO, and standard output, are written as
+// they are.
 #pragma once
 #include <functional>
 #include <string>

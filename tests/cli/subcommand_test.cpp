@@ -1,7 +1,9 @@
 // The subcommands as whole processes: what they print, the calendar file as
 // a real iCalendar parser reads it, CSV as a real CSV reader reads it, bad
 // input, outputs that cannot be written, and the profile left alone.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,42 @@ TEST(Output, UnwritableOutputIsStatus1AndLeavesNothingBehind) {
   ASSERT_EQ(stat(dir.file("old.ics").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);  // the test runs with umask 022
   EXPECT_EQ(files_in(dir.path).size(), 2u);
+}
+
+TEST(Output, LinksAreWrittenThroughAndDevicesInPlace) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("store"));
+  // A link to a file and a dangling link: the target gets the calendar, the
+  // link stays a link.
+  spit(dir.file("store/old.ics"), "old");
+  std::filesystem::create_symlink("store/old.ics", dir.file("link.ics"));
+  std::filesystem::create_symlink("store/new.ics", dir.file("dangling.ics"));
+  for (const char* name : {"link.ics", "dangling.ics"}) {
+    Outcome r = run_lunafin({"ics", "--from", "04-03", "--days", "1", "-o", name}, {dir.path, {}, {}});
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+  }
+  EXPECT_EQ(slurp(dir.file("store/old.ics")).rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  EXPECT_EQ(slurp(dir.file("store/new.ics")).rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+
+  // A FIFO (as a device would be) is written as it is, never replaced by a
+  // file renamed over it.
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Held open for reading, so the program's open does not wait; its output
+  // (a few hundred bytes) waits in the pipe until read after it ended.
+  const int in = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(in, 0);
+  Outcome r = run_lunafin({"table", "--date", "04-03", "-o", "pipe"}, {dir.path, {}, {}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+  close(in);
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(has(got, "Best periods of 1994-04-03")) << got;
 }
 
 TEST(Profile, ReadOnlyWithWarningsForDamageAndDefaultsWithoutIt) {
