@@ -29,10 +29,14 @@ TtySession* g_session = nullptr;
 std::string g_exit_reset;  // what restore() writes when exit() ends the run
 
 const int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+// A terminal that went away (SIGPIPE) and a file that reached the size
+// limit (SIGXFSZ) show as a failed write, which the printing and the profile
+// save report, instead of ending the run.
+const int IGNORED_SIGNALS[] = {SIGPIPE, SIGXFSZ};
 // Signals whose default action ends the process and that a handler may
-// catch; SIGPIPE is ignored instead, SIGKILL and SIGSTOP cannot be caught.
+// catch; SIGKILL and SIGSTOP cannot be caught.
 const int FATAL_SIGNALS[] = {
-    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ,
+    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
     SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
@@ -93,7 +97,7 @@ struct sigaction g_before[NSIG];
 std::vector<int> handled_signals() {
   std::vector<int> v(std::begin(QUIT_SIGNALS), std::end(QUIT_SIGNALS));
   v.push_back(SIGWINCH);
-  v.push_back(SIGPIPE);
+  for (int s : IGNORED_SIGNALS) v.push_back(s);
   for (int s : fatal_signals()) v.push_back(s);
   return v;
 }
@@ -113,7 +117,7 @@ void install_handlers() {
   for (int s : handled_signals()) sigaction(s, nullptr, &g_before[s]);
   for (int s : QUIT_SIGNALS) install(s, on_quit, 0);
   install(SIGWINCH, on_resize, 0);
-  install(SIGPIPE, SIG_IGN, 0);
+  for (int s : IGNORED_SIGNALS) install(s, SIG_IGN, 0);
   for (int s : fatal_signals()) install(s, on_fatal, SA_RESETHAND | SA_NODEFER);
 }
 

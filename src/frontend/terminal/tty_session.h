@@ -5,10 +5,11 @@
 // Signals: SIGTERM, SIGHUP and SIGINT ask the run to end as Quit does
 // (pc_shutdown_request). Every other catchable signal whose default ends the
 // process (crashes, SIGQUIT, SIGUSR1, SIGALRM, real-time signals, ...) puts
-// the terminal back and then ends the process as that signal does. SIGPIPE is
-// ignored: a terminal that went away shows as a failed write. A signal the
-// process was started with ignored stays ignored, and when the session ends
-// every signal is handled again as it was before it.
+// the terminal back and then ends the process as that signal does. SIGPIPE and
+// SIGXFSZ are ignored: a terminal that went away and a file at the size limit
+// show as a failed write. A signal the process was started with ignored
+// stays ignored, and when the session ends every signal is handled again as
+// it was before it.
 #pragma once
 #include <termios.h>
 

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -460,6 +461,7 @@ TEST_F(Pty, SignalsStartedIgnoredStayIgnoredAndAllAreGivenBack) {
     signal(SIGUSR1, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     signal(SIGALRM, SIG_DFL);
     int code = 0;
     {
@@ -476,13 +478,42 @@ TEST_F(Pty, SignalsStartedIgnoredStayIgnoredAndAllAreGivenBack) {
       return sa.sa_handler;
     };
     if (handler(SIGUSR1) != SIG_IGN || handler(SIGHUP) != SIG_IGN) code |= 2;
-    if (handler(SIGPIPE) != SIG_DFL || handler(SIGALRM) != SIG_DFL || handler(SIGTERM) != SIG_DFL) code |= 4;
+    for (int s : {SIGPIPE, SIGXFSZ, SIGALRM, SIGTERM})
+      if (handler(s) != SIG_DFL) code |= 4;
     _exit(code);
   }
   int status = -1;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a shutdown asked, 2: ignored signals not kept, 4: others not given back";
+}
+
+TEST_F(Pty, AFileSizeLimitFailsTheWriteInsteadOfEndingTheRun) {
+  // Past RLIMIT_FSIZE (ulimit -f) the kernel sends SIGXFSZ. With the
+  // terminal up, the write fails with EFBIG as on a full disk and the run
+  // goes on, so a print or a save can say so and the profile is not lost.
+  char path[] = "/tmp/lunafin-fsize-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  unlink(path);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TerminalFrontend fe(slave, slave);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    char block[8192] = {};
+    ssize_t first = write(fd, block, sizeof block);  // cut at the limit
+    ssize_t second = write(fd, block, sizeof block);
+    _exit(first == 4096 && second < 0 && errno == EFBIG ? 0 : 3);
+  }
+  close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)));
 }
 
 TEST_F(Pty, AnswersCountOnlyWhileTheyAreAwaited) {
