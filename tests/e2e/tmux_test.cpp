@@ -46,10 +46,7 @@ TEST_F(Tmux, ClosingTheTerminalShutsDownInOrder) {
   start();
   ASSERT_TRUE(wait_for("Quit")) << screen();
   // SIGHUP as when the window closes; the profile is still written.
-  std::string pid = run(tmux + "display -p '#{pane_pid}'");
-  std::string child = run("pgrep -P " + pid.substr(0, pid.find('\n')) + " lunafin");
-  ASSERT_FALSE(child.empty());
-  run("kill -HUP " + child.substr(0, child.find('\n')));
+  signal("HUP");
   ASSERT_TRUE(wait_file(dir / "status")) << screen();
   EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
   EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
