@@ -343,6 +343,30 @@ TEST(Output, LinksAreWrittenThroughAndDevicesInPlace) {
   EXPECT_TRUE(has(got, "Best periods of 1994-04-03")) << got;
 }
 
+// A name of the program's own standard output or error goes through the
+// descriptor the shell opened: into a pipe, or appended to a file that ">>"
+// opened, whose earlier lines stay.
+TEST(Output, StandardOutputByNameIsWrittenAsTheShellOpenedIt) {
+  TempDir dir;
+  const std::string log = dir.file("log");
+  spit(log, "earlier\n");
+  const RunSetting appended{dir.path, {}, log, true};
+  Outcome table = run_lunafin({"table", "--date", "04-03", "-o", "/dev/stdout"}, appended);
+  ASSERT_EQ(table.status, 0) << table.err;
+  Outcome chart = run_lunafin({"chart", "--date", "04-03", "--png", "/dev/fd/1"}, appended);
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const std::string got = slurp(log);
+  const size_t png = got.find("\x89PNG\r\n");
+  EXPECT_EQ(got.rfind("earlier\nAlmyra, Arkansas A-H", 0), 0u) << got.substr(0, 80);
+  ASSERT_NE(png, std::string::npos);
+  EXPECT_TRUE(has(got.substr(0, png), "Best periods of 1994-04-03"));
+  EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"log"});
+
+  Outcome err = run_lunafin({"ics", "--from", "04-03", "--days", "1", "-o", "/dev/stderr"}, {dir.path, {}, {}});
+  EXPECT_EQ(err.status, 0) << err.err;
+  EXPECT_EQ(err.err.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << err.err;
+}
+
 TEST(Profile, ReadOnlyWithWarningsForDamageAndDefaultsWithoutIt) {
   // Damaged place lines are skipped with a warning; the good one still counts.
   TempDir dir;
