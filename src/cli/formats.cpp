@@ -140,8 +140,13 @@ std::string ics_fold(const std::string& line) {
   size_t limit = 75;  // the first line; continuation lines lose one octet to their blank
   while (line.size() - at > limit) {
     size_t cut = at + limit;
-    // Never split a UTF-8 sequence: back up over continuation bytes.
-    while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    // Never split a UTF-8 sequence: back up over continuation bytes to the
+    // character's first byte (at most three back; a longer run is no UTF-8
+    // and is cut where it stands).
+    auto continuation = [&](size_t k) { return (static_cast<unsigned char>(line[k]) & 0xC0) == 0x80; };
+    size_t first = cut;
+    while (first > cut - 3 && continuation(first)) --first;
+    if (!continuation(first)) cut = first;
     out.append(line, at, cut - at);
     out += "\r\n ";
     at = cut;
