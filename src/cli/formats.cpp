@@ -52,6 +52,13 @@ std::string level_text(double level) {
   return text;
 }
 
+// Columns a UTF-8 text takes: one per character.
+size_t text_columns(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::string place_heading(const CliPlace& place) {
   char coordinates[96];
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
@@ -59,7 +66,11 @@ std::string place_heading(const CliPlace& place) {
                 lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
   std::string heading = cli_place_label(place);
   if (!place.region.empty()) heading += " (" + cli_utf8(place.region) + ")";
-  return heading + ": " + coordinates;
+  heading += ":";
+  // The coordinates go on a line of their own where the long names of a
+  // place, its area and region leave them no room within 80 columns.
+  const std::string rest = std::string(" ") + coordinates;
+  return text_columns(heading) + rest.size() <= 80 ? heading + rest : heading + "\n " + rest;
 }
 
 // Words joined with ", ", wrapped before `width` columns, continuation lines

@@ -56,6 +56,18 @@ TEST(Table, RowOneOfLittleRockIsWhatTheChartShows) {
   EXPECT_TRUE(has(r.out, "Best periods of 1994-04-03 (activity 50 or more of 100):\n")) << r.out;
 }
 
+TEST(Table, LongNamesLeaveTheCoordinatesALineOfTheirOwn) {
+  // The longest label of the gazetteer with its region: 59 columns.
+  Outcome r = run_lunafin({"table", "--place", "McClendons Corner", "--date", "04-03"}, {{}, {CENTRAL}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = lines_of(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0], "McClendons Corner, Mississippi M-P (Lincoln - Mississippi):");
+  EXPECT_EQ(lines[1], "  35.5333 N, 90.2333 W, zone 6");
+  EXPECT_EQ(lines[2], "Sunday April 3, 1994");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST(Table, TextMarksADayWithoutMoonrise) {
   // On 1 April 1994 the moon rises after the following midnight.
   Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "04-01"}, {{}, {CENTRAL}, {}});
