@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "astro/calendar.h"
 #include "astro/time_base.h"
 #include "chart/format.h"
 
 namespace {
 
 const char* const WEEKDAYS[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const MONTHS[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
 
 template <typename T>
 std::string shortest(T v) {
@@ -178,8 +177,8 @@ std::string table_text(const TableReport& r) {
   const LocalClock& selected = p.row_clocks[1];
   std::string out = place_heading(r.place) + "\n";
   char line[160];
-  std::snprintf(line, sizeof line, "%s %s %d, %d\n\n", WEEKDAYS[selected.weekday % 7], MONTHS[(p.month - 1) % 12],
-                p.day, p.year);
+  std::snprintf(line, sizeof line, "%s %s %d, %d\n\n", WEEKDAYS[selected.weekday % 7],
+                CALENDAR_MONTH_NAMES[(p.month - 1) % 12], p.day, p.year);
   out += line;
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Daylight time  Lit %  Nearness\n";
   for (int i = 0; i < 4; ++i) {

@@ -10,9 +10,6 @@
 
 namespace {
 
-const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-
 const char TABLE_USAGE[] =
     "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD] [--format text|csv|json]\n"
     "                     [--min LEVEL] [--curve] [-o FILE]\n"
@@ -143,7 +140,7 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
   }
   const int days = days_in_month(d.month - 1, d.year);
   if (d.day < 1 || d.day > days) {
-    reason = what + ": " + MONTH_NAMES[d.month - 1] + " " + std::to_string(d.year) + " has " +
+    reason = what + ": " + CALENDAR_MONTH_NAMES[d.month - 1] + " " + std::to_string(d.year) + " has " +
              std::to_string(days) + " days";
     return false;
   }
