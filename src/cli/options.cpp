@@ -11,8 +11,8 @@
 namespace {
 
 const char TABLE_USAGE[] =
-    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD] [--format text|csv|json]\n"
-    "                     [--min LEVEL] [--curve] [-o FILE]\n"
+    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD]\n"
+    "                     [--format text|csv|json] [--min LEVEL] [--curve] [-o FILE]\n"
     "The four days of sun and moon times around the date, the species ranking and\n"
     "the date's best periods (activity at or above LEVEL, default 50, 0-100).\n"
     "--curve adds the 640 values of the activity curve to the JSON.\n";
@@ -33,7 +33,7 @@ const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
     "and east positive; HOURS west of Greenwich, default from the longitude).\n"
-    "Default: the profile's current place. --year YYYY sets the year of an MM-DD date.\n";
+    "Default: the profile's current place. --year YYYY: the year of an MM-DD date.\n";
 
 struct Parser {
   size_t i = 1;

@@ -470,6 +470,7 @@ TEST(Help, EachCommandHasItsUsage) {
     Outcome r = run_lunafin({command, "--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind(std::string("Usage: lunafin ") + command, 0), 0u) << r.out;
+    for (const std::string& line : lines_of(r.out)) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(r.err, "");
   }
 }
