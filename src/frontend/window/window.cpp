@@ -1,7 +1,6 @@
 #include "frontend/window/window.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,11 +49,6 @@ char32_t next_utf8(const char*& s) {
   for (int k = 0; k < extra && (uint8_t(*s) & 0xC0) == 0x80; ++k) cp = (cp << 6) | (uint8_t(*s++) & 0x3F);
   return cp;
 }
-
-// A window started from a terminal gets SIGHUP when that terminal closes.
-// SDL turns SIGTERM into its quit event, which ends the run as Quit does;
-// the hangup is passed on as that (kill is safe in a signal handler).
-void hangup_as_terminate(int) { kill(getpid(), SIGTERM); }
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -110,18 +104,9 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   clock_start_ = options.clock_start;
   clock_start_ms_ = ms();
   SDL_StartTextInput();
-  // Only a hangup that would end the process: one ignored (nohup) stays so.
-  struct sigaction now {};
-  if (sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
-    struct sigaction hangup {};
-    hangup.sa_handler = hangup_as_terminate;
-    sigemptyset(&hangup.sa_mask);
-    hangup_set_ = sigaction(SIGHUP, &hangup, &hangup_before_) == 0;
-  }
 }
 
 WindowFrontend::~WindowFrontend() {
-  if (hangup_set_) sigaction(SIGHUP, &hangup_before_, nullptr);
   if (audio_) {
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,10 +2,8 @@
 // a VGA drew it (720 x 400 in the 8 x 16 font), graphics mode as the
 // framebuffer at 4:3; keys reach the PC through the platform's key tables,
 // the mouse as the PC's mouse driver, the beep as a square wave. Closing the
-// window ends the run as Quit does, and so do SIGTERM and SIGINT (which SDL
-// turns into its quit event) and SIGHUP. One instance at a time.
+// window ends the run as Quit does. One instance at a time.
 #pragma once
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -122,6 +120,4 @@ class WindowFrontend : public PcFrontend {
   int64_t clock_start_ = 0, clock_start_ms_ = 0;
   std::vector<uint8_t> indices_;
   std::vector<uint32_t> argb_;
-  bool hangup_set_ = false;
-  struct sigaction hangup_before_ {};
 };
