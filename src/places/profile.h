@@ -95,6 +95,8 @@ class ProfileSession {
   ProfileSession& operator=(const ProfileSession&) = delete;
 
   ProfileHold hold() const { return hold_; }
+  // Whether this run has the lock, so no other run uses this profile.
+  bool holds_lock() const { return lock_fd_ >= 0; }
   // Writes the profile when the run may, and the file is as it was read.
   ProfileSave save();
 

@@ -14,6 +14,12 @@
 // accepted forms (anything with a '/' among them).
 bool pc_printer_path(const char* name, std::string& path, bool& is_device);
 
+// Removes, from the current directory, the temporaries of dated-file jobs
+// that a killed run left (".Fmmdd.DAT." and six letters or digits): only
+// this user's regular files with no other link. Call it only while no other
+// run can be printing here (the profile's lock held).
+void pc_printer_remove_stale_temporaries();
+
 // One print job's output handle (DOS create, device information, write,
 // close). Writes never block: the output takes what it can at the moment.
 //

@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "places/profile.h"
 #include "places/text_field.h"
+#include "platform/printer_port.h"
 #include "platform/system.h"
 #include "platform/video.h"
 #include "state/app_state.h"
@@ -72,6 +73,10 @@ int program_main(std::string* console_out, int year) {
   clear_screen(MAIN_ATTR);
   draw_box(0, 0, 24, 79, 3);
   ProfileSession profile;  // reads it, and holds it until the end
+  // Runs in this directory share its profile and so its lock: with the lock
+  // held no other run is printing here, and a dated job's temporary left
+  // behind is a killed run's.
+  if (profile.holds_lock()) pc_printer_remove_stale_temporaries();
   show_printer_line();
   main_menu_create();
   if (!profile_can_be_written()) run_state = RUN_CANNOT_CREATE_PROFILE;

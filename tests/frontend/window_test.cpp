@@ -3,6 +3,7 @@
 // its pictures compared with the headless front end's renderings.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -360,24 +361,30 @@ char process_state(pid_t pid) {
 
 TEST_F(WindowRun, TheProgramInAWindowEndsAsQuitWhenToldToTerminate) {
   const std::string binary = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl(binary.c_str(), "lunafin", "--window", static_cast<char*>(nullptr));
-    _exit(127);
+  // Terminated, and hung up (the terminal it was started from closed).
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    fs::remove(dir_ / "userpro.fil");
+    pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGHUP, SIG_DFL);  // as a desktop starts it, even if this test runs under nohup
+      execl(binary.c_str(), "lunafin", "--window", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Waiting for input: asleep for a while on end.
+    int asleep = 0;
+    for (int t = 0; t < 200 && asleep < 6; ++t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      asleep = process_state(pid) == 'S' ? asleep + 1 : 0;
+    }
+    kill(pid, sig);
+    int ws = 0;
+    ASSERT_EQ(waitpid(pid, &ws, 0), pid);
+    ASSERT_TRUE(WIFEXITED(ws)) << "killed by signal " << WTERMSIG(ws);
+    EXPECT_EQ(WEXITSTATUS(ws), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "userpro.fil"));
   }
-  ASSERT_GT(pid, 0);
-  // Waiting for input: asleep for a while on end.
-  int asleep = 0;
-  for (int t = 0; t < 200 && asleep < 6; ++t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    asleep = process_state(pid) == 'S' ? asleep + 1 : 0;
-  }
-  kill(pid, SIGTERM);
-  int ws = 0;
-  ASSERT_EQ(waitpid(pid, &ws, 0), pid);
-  ASSERT_TRUE(WIFEXITED(ws)) << "killed by signal " << WTERMSIG(ws);
-  EXPECT_EQ(WEXITSTATUS(ws), 0);
-  EXPECT_TRUE(fs::exists(dir_ / "userpro.fil"));
 }
 
 TEST_F(WindowRun, BeepWithoutASoundDeviceIsSilent) {

@@ -25,6 +25,7 @@
 
 #include "chart/session.h"
 #include "frontend/headless/headless.h"
+#include "places/profile.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
@@ -817,6 +818,30 @@ TEST_F(Scenario, LinkedProfileIsSavedThroughTheLink) {
     for (const auto& e : fs::recursive_directory_iterator(dir_)) files += !e.is_directory();
     EXPECT_EQ(files, c.second ? 3 : 2);
   }
+}
+
+TEST_F(Scenario, TemporariesOfAKilledPrintAreRemovedByTheRunThatHoldsTheProfile) {
+  const std::string partial = "\x1b@\x1bJ";  // a job to a dated file cut short
+  const fs::path stale = dir_ / ".F1224.DAT.Ab3dE9";
+  write_file(stale, partial);
+  // Not a job's temporary, or not only ours: kept.
+  const char* const kept_files[] = {"F1224.DAT", ".F1224.DAT.Ab3dE", ".F1224.DAT.Ab_dE9", ".F1324.DAT.Ab3dE9",
+                                    ".F1224.DAT.HARD01"};
+  for (const char* keep : kept_files) write_file(dir_ / keep, partial);
+  fs::create_hard_link(dir_ / ".F1224.DAT.HARD01", dir_ / "hard-link-to-it");
+  fs::create_symlink("F1224.DAT", dir_ / ".F1224.DAT.LINK01");
+  {
+    // Another run on this directory's profile may be printing now.
+    ProfileSession other((dir_ / "userpro.fil").c_str());
+    fe_.key(13).keys("h");
+    EXPECT_EQ(program_main(&console_), 1);
+    EXPECT_EQ(read_file(stale), partial);
+  }
+  fe_.keys("h");
+  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_FALSE(fs::exists(stale));
+  for (const char* keep : kept_files) EXPECT_EQ(read_file(dir_ / keep), partial) << keep;
+  EXPECT_TRUE(fs::is_symlink(dir_ / ".F1224.DAT.LINK01"));
 }
 
 TEST_F(Scenario, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {

@@ -29,10 +29,14 @@ TtySession* g_session = nullptr;
 std::string g_exit_reset;  // what restore() writes when exit() ends the run
 
 const int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+// A terminal that went away (SIGPIPE) and a file that reached the size
+// limit (SIGXFSZ) show as a failed write, which the printing and the profile
+// save report, instead of ending the run.
+const int IGNORED_SIGNALS[] = {SIGPIPE, SIGXFSZ};
 // Signals whose default action ends the process and that a handler may
-// catch; SIGPIPE is ignored instead, SIGKILL and SIGSTOP cannot be caught.
+// catch; SIGKILL and SIGSTOP cannot be caught.
 const int FATAL_SIGNALS[] = {
-    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ,
+    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
     SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
@@ -129,7 +133,7 @@ TtySession::TtySession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &sa, nullptr);
+  for (int s : IGNORED_SIGNALS) sigaction(s, &sa, nullptr);
   static bool at_exit_registered = false;
   if (!at_exit_registered) std::atexit(restore_at_exit);
   at_exit_registered = true;

@@ -5,8 +5,9 @@
 // Signals: SIGTERM, SIGHUP and SIGINT ask the run to end as Quit does
 // (pc_shutdown_request). Every other catchable signal whose default ends the
 // process (crashes, SIGQUIT, SIGUSR1, SIGALRM, real-time signals, ...) puts
-// the terminal back and then ends the process as that signal does. SIGPIPE is
-// ignored: a terminal that went away shows as a failed write.
+// the terminal back and then ends the process as that signal does. SIGPIPE and
+// SIGXFSZ are ignored: a terminal that went away and a file at the size limit
+// show as a failed write.
 #pragma once
 #include <termios.h>
 

@@ -1,8 +1,11 @@
 #include "frontend/window/window.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +27,30 @@ constexpr int BEEP_MS = 125;
 constexpr int AUDIO_RATE = 22050;
 
 int64_t ms() { return int64_t(SDL_GetTicks64()); }
+
+// SDL turns SIGINT and SIGTERM into a quit event; a hangup (the terminal the
+// window was started from closing) is passed on as SIGTERM, so it too ends
+// the run as Quit does instead of ending the process with nothing saved.
+// SIGPIPE and SIGXFSZ are ignored, as in the terminal: a printer FIFO whose
+// reader left, or a write past the file size limit, fails as a write.
+void hangup_as_termination(int) { kill(getpid(), SIGTERM); }
+void install_signals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  struct sigaction old {};
+  if (sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;  // nohup
+  struct sigaction sa {};
+  sa.sa_handler = hangup_as_termination;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGHUP, &sa, nullptr);
+}
+// Deadlines of sleeps and waits in microseconds, so that a wait never ends
+// early by the part of a millisecond lost to truncation.
+int64_t us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+int64_t ms_until(int64_t deadline_us) { return std::max<int64_t>(0, (deadline_us - us() + 999) / 1000); }
 
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
@@ -65,6 +92,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  install_signals();
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) {
     SDL_Rect usable{0, 0, PC_TEXT_W, PC_TEXT_H};
@@ -386,7 +414,7 @@ void WindowFrontend::poll_input() {
 }
 
 void WindowFrontend::wait_input(int timeout_ms) {
-  const int64_t deadline = timeout_ms < 0 ? -1 : ms() + timeout_ms;
+  const int64_t deadline = timeout_ms < 0 ? -1 : us() + int64_t(timeout_ms) * 1000;
   for (;;) {
     check_shutdown();
     tick();
@@ -395,22 +423,22 @@ void WindowFrontend::wait_input(int timeout_ms) {
       if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) idle_hook_();
     }
     const int64_t now = ms();
-    int64_t wait = deadline < 0 ? -1 : std::max<int64_t>(0, deadline - now);
+    int64_t wait = deadline < 0 ? -1 : ms_until(deadline);
     const int64_t wake = next_wake();
     if (wake >= 0) wait = wait < 0 ? std::max<int64_t>(0, wake - now) : std::min(wait, std::max<int64_t>(0, wake - now));
     if (pump(int(wait))) break;
-    if (deadline >= 0 && ms() >= deadline) break;
+    if (deadline >= 0 && us() >= deadline) break;
   }
   tick();
   check_shutdown();
 }
 
 void WindowFrontend::sleep_ms(int sleep) {
-  const int64_t until = ms() + sleep;
+  const int64_t until = us() + int64_t(sleep) * 1000;
   for (;;) {
+    if (us() >= until || shutdown_) return;
     const int64_t now = ms();
-    if (now >= until || shutdown_) return;
-    int64_t wait = until - now;
+    int64_t wait = ms_until(until);
     const int64_t wake = next_wake();
     if (wake >= 0) wait = std::min(wait, std::max<int64_t>(0, wake - now));
     pump(int(wait));

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -423,6 +424,34 @@ TEST_F(Pty, EverySignalThatEndsTheProcessRestoresTheTerminalFirst) {
     tcgetattr(slave, &now);
     EXPECT_EQ(now.c_lflag, before.c_lflag) << sig;
   }
+}
+
+TEST_F(Pty, AFileSizeLimitFailsTheWriteInsteadOfEndingTheRun) {
+  // Past RLIMIT_FSIZE (ulimit -f) the kernel sends SIGXFSZ. With the
+  // terminal up, the write fails with EFBIG as on a full disk and the run
+  // goes on, so a print or a save can say so and the profile is not lost.
+  char path[] = "/tmp/lunafin-fsize-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  unlink(path);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    TerminalFrontend fe(slave, slave);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    char block[8192] = {};
+    ssize_t first = write(fd, block, sizeof block);  // cut at the limit
+    ssize_t second = write(fd, block, sizeof block);
+    _exit(first == 4096 && second < 0 && errno == EFBIG ? 0 : 3);
+  }
+  close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)));
 }
 
 TEST_F(Pty, AnswersCountOnlyWhileTheyAreAwaited) {
