@@ -16,6 +16,9 @@ int64_t days_from_civil(int64_t y, int m, int d) {
 }
 }  // namespace
 
+const char* const CALENDAR_MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+
 bool parse_prediction_year(const char* text, int& year) {
   if (!text) return false;
   int value = 0;

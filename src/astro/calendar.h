@@ -17,6 +17,9 @@ bool parse_prediction_year(const char* text, int& year);
 
 constexpr int32_t SECONDS_PER_DAY = 86400;
 
+// "January" to "December".
+extern const char* const CALENDAR_MONTH_NAMES[12];
+
 bool is_leap_year(int year);
 int days_in_month(int month, int year);
 // 0-based day of the year of a date.

@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "astro/calendar.h"
 #include "astro/time_base.h"
 #include "chart/format.h"
 
 namespace {
 
 const char* const WEEKDAYS[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const MONTHS[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
 
 template <typename T>
 std::string shortest(T v) {
@@ -52,6 +51,13 @@ std::string level_text(double level) {
   return text;
 }
 
+// Columns a UTF-8 text takes: one per character.
+size_t text_columns(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::string place_heading(const CliPlace& place) {
   char coordinates[96];
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
@@ -59,7 +65,11 @@ std::string place_heading(const CliPlace& place) {
                 lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
   std::string heading = cli_place_label(place);
   if (!place.region.empty()) heading += " (" + cli_utf8(place.region) + ")";
-  return heading + ": " + coordinates;
+  heading += ":";
+  // The coordinates go on a line of their own where the long names of a
+  // place, its area and region leave them no room within 80 columns.
+  const std::string rest = std::string(" ") + coordinates;
+  return text_columns(heading) + rest.size() <= 80 ? heading + rest : heading + "\n " + rest;
 }
 
 // Words joined with ", ", wrapped before `width` columns, continuation lines
@@ -140,8 +150,13 @@ std::string ics_fold(const std::string& line) {
   size_t limit = 75;  // the first line; continuation lines lose one octet to their blank
   while (line.size() - at > limit) {
     size_t cut = at + limit;
-    // Never split a UTF-8 sequence: back up over continuation bytes.
-    while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    // Never split a UTF-8 sequence: back up over continuation bytes to the
+    // character's first byte (at most three back; a longer run is no UTF-8
+    // and is cut where it stands).
+    auto continuation = [&](size_t k) { return (static_cast<unsigned char>(line[k]) & 0xC0) == 0x80; };
+    size_t first = cut;
+    while (first > cut - 3 && continuation(first)) --first;
+    if (!continuation(first)) cut = first;
     out.append(line, at, cut - at);
     out += "\r\n ";
     at = cut;
@@ -162,8 +177,8 @@ std::string table_text(const TableReport& r) {
   const LocalClock& selected = p.row_clocks[1];
   std::string out = place_heading(r.place) + "\n";
   char line[160];
-  std::snprintf(line, sizeof line, "%s %s %d, %d\n\n", WEEKDAYS[selected.weekday % 7], MONTHS[(p.month - 1) % 12],
-                p.day, p.year);
+  std::snprintf(line, sizeof line, "%s %s %d, %d\n\n", WEEKDAYS[selected.weekday % 7],
+                CALENDAR_MONTH_NAMES[(p.month - 1) % 12], p.day, p.year);
   out += line;
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Daylight time  Lit %  Nearness\n";
   for (int i = 0; i < 4; ++i) {

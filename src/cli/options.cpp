@@ -10,12 +10,9 @@
 
 namespace {
 
-const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-
 const char TABLE_USAGE[] =
-    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD] [--format text|csv|json]\n"
-    "                     [--min LEVEL] [--curve] [-o FILE]\n"
+    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD]\n"
+    "                     [--format text|csv|json] [--min LEVEL] [--curve] [-o FILE]\n"
     "The four days of sun and moon times around the date, the species ranking and\n"
     "the date's best periods (activity at or above LEVEL, default 50, 0-100).\n"
     "--curve adds the 640 values of the activity curve to the JSON.\n";
@@ -36,7 +33,7 @@ const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
     "and east positive; HOURS west of Greenwich, default from the longitude).\n"
-    "Default: the profile's current place. --year YYYY sets the year of an MM-DD date.\n";
+    "Default: the profile's current place. --year YYYY: the year of an MM-DD date.\n";
 
 struct Parser {
   size_t i = 1;
@@ -143,7 +140,7 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
   }
   const int days = days_in_month(d.month - 1, d.year);
   if (d.day < 1 || d.day > days) {
-    reason = what + ": " + MONTH_NAMES[d.month - 1] + " " + std::to_string(d.year) + " has " +
+    reason = what + ": " + CALENDAR_MONTH_NAMES[d.month - 1] + " " + std::to_string(d.year) + " has " +
              std::to_string(days) + " days";
     return false;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "places/profile.h"
 
@@ -30,16 +31,18 @@ struct Temporary {
   Temporary& operator=(const Temporary&) = delete;
 };
 
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, const char* data, size_t size) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t n = write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // took nothing: no error of its own to tell
     if (n <= 0) return false;
     done += size_t(n);
   }
   return true;
 }
+bool write_all(int fd, const std::string& bytes) { return write_all(fd, bytes.data(), bytes.size()); }
 
 // The mode a newly created file gets.
 mode_t new_file_mode() {
@@ -67,33 +70,59 @@ bool replace_with(Temporary& tmp, const std::string& path, mode_t mode, std::str
   return true;
 }
 
-// Where an output named by the user really goes. A link is followed to its
-// final target (dangling or not), so the link stays a link; an existing
-// target that is not a regular file (a device such as /dev/null or
-// /dev/stdout, a FIFO) is written in place, since renaming a file over it
-// would replace the device itself.
+// Where an output named by the user really goes. A name that stands for
+// the program's own standard output or error (/dev/stdout, /dev/fd/2, or
+// the very file they were redirected to) is written through that
+// descriptor, as the shell opened it: a pipe stays a pipe and an appended
+// file is appended to. Any other existing target that is not a regular file
+// (a device such as /dev/null, a FIFO) is written in place, since renaming a
+// file over it would replace the device itself. A regular file, or a name
+// that does not exist yet, is replaced by a temporary renamed over it; a
+// link is followed to its final target (dangling or not), so the link stays
+// a link.
+enum class Route { DESCRIPTOR, IN_PLACE, REPLACE };
 struct OutputTarget {
-  std::string path;   // the final target
-  bool in_place = false;
-  mode_t mode = 0;    // of the new file: the old file's, or the default
+  Route route = Route::REPLACE;
+  int fd = -1;        // DESCRIPTOR: standard output or error
+  std::string path;   // IN_PLACE: the name as given; REPLACE: the final target
+  mode_t mode = 0;    // REPLACE: of the new file, the old file's or the default
 };
 
-bool resolve_output(const std::string& named, OutputTarget& out, std::string& reason) {
-  out.path = profile_target(named.c_str());
-  if (out.path.empty()) {
-    reason = describe(named, ELOOP);
-    return false;
+// Standard output or error when the stat is the same file as it; -1 otherwise.
+int standard_descriptor_of(const struct stat& st) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own {};
+    if (fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
   }
+  return -1;
+}
+
+bool resolve_output(const std::string& named, OutputTarget& out, std::string& reason) {
   struct stat st {};
-  if (stat(out.path.c_str(), &st) == 0) {
+  if (stat(named.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       reason = describe(named, EISDIR);
       return false;
     }
-    out.in_place = !S_ISREG(st.st_mode);
+    out.fd = standard_descriptor_of(st);
+    if (out.fd >= 0) {
+      out.route = Route::DESCRIPTOR;
+      return true;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      out.route = Route::IN_PLACE;
+      out.path = named;  // opened by its name, so that the kernel follows its links
+      return true;
+    }
     out.mode = st.st_mode & 07777;
   } else {
     out.mode = new_file_mode();
+  }
+  out.route = Route::REPLACE;
+  out.path = profile_target(named.c_str());
+  if (out.path.empty()) {
+    reason = describe(named, ELOOP);
+    return false;
   }
   return true;
 }
@@ -124,19 +153,42 @@ bool open_temporary(Temporary& tmp, const std::string& path, std::string& reason
   return false;
 }
 
+// Copies what a temporary file holds to a descriptor.
+bool copy_to(int from, int to, std::string& reason, const std::string& named) {
+  if (lseek(from, 0, SEEK_SET) != 0) {
+    reason = describe(named, errno);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || !write_all(to, buffer, size_t(n))) {
+      reason = describe(named, errno);
+      return false;
+    }
+    if (n == 0) return true;
+  }
+}
+
 }  // namespace
 
 bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
-  if (path.empty() || path == "-") {
-    if (!write_all(STDOUT_FILENO, bytes)) {
-      reason = describe("standard output", errno);
-      return false;
-    }
-    return true;
-  }
   OutputTarget target;
-  if (!resolve_output(path, target, reason)) return false;
-  if (target.in_place) return write_in_place(target.path, bytes, reason);
+  if (path.empty() || path == "-") {
+    target.route = Route::DESCRIPTOR;
+    target.fd = STDOUT_FILENO;
+  } else if (!resolve_output(path, target, reason)) {
+    return false;
+  }
+  switch (target.route) {
+    case Route::DESCRIPTOR:
+      if (write_all(target.fd, bytes)) return true;
+      reason = describe(target.fd == STDOUT_FILENO ? "standard output" : "standard error", errno);
+      return false;
+    case Route::IN_PLACE: return write_in_place(target.path, bytes, reason);
+    case Route::REPLACE: break;
+  }
   Temporary tmp(target.path);
   if (!open_temporary(tmp, target.path, reason)) return false;
   if (!write_all(tmp.fd, bytes)) {
@@ -151,17 +203,24 @@ bool cli_write_file_with(const std::string& path, const std::function<bool(const
   OutputTarget target;
   if (!resolve_output(path, target, reason)) return false;
   errno = 0;
-  if (target.in_place) {
+  if (target.route == Route::IN_PLACE) {
     if (write(target.path)) return true;
     reason = describe(path, errno ? errno : EIO);
     return false;
   }
-  Temporary tmp(target.path);
-  if (!open_temporary(tmp, target.path, reason)) return false;
+  // Standard output or error gets the file whole once it is written, in
+  // the directory for temporary files.
+  std::error_code ignored;
+  const std::string beside =
+      target.route == Route::DESCRIPTOR ? (std::filesystem::temp_directory_path(ignored) / "lunafin").string()
+                                        : target.path;
+  Temporary tmp(beside);
+  if (!open_temporary(tmp, beside, reason)) return false;
   errno = 0;
   if (!write(tmp.path)) {
     reason = describe(path, errno ? errno : EIO);
     return false;
   }
+  if (target.route == Route::DESCRIPTOR) return copy_to(tmp.fd, target.fd, reason, path);
   return replace_with(tmp, target.path, target.mode, reason);
 }

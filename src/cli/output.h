@@ -1,7 +1,8 @@
 // Writing a subcommand's output whole or not at all: a file is written to a
 // temporary beside it and renamed over it (through links, to their target,
-// keeping its mode); a device or FIFO, and standard output, are written as
-// they are.
+// keeping its mode); a device or FIFO is written as it is, and a name of the
+// program's standard output or error (/dev/stdout, or the file it goes to)
+// through that descriptor.
 #pragma once
 #include <functional>
 #include <string>

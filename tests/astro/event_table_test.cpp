@@ -8,7 +8,7 @@
 #include "astro/rise_set.h"
 #include "astro/time_base.h"
 #include "search_fixture.h"
-#include "tz_guard.h"
+#include "support/tz_guard.h"
 
 namespace {
 

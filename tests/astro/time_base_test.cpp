@@ -7,12 +7,19 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "tz_guard.h"
+#include "support/tz_guard.h"
 
+namespace {
+
+// Seconds since 1970 of a 1994 date at a standard-time hour, built as the
+// chart builds its start instant: 1994-01-01 00:00 UT plus the local-clock
+// zone plus the days and hours.
 int64_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds) {
   static const int DAYS_BEFORE[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   return 757382400 + zone_seconds + (DAYS_BEFORE[month - 1] + day - 1) * 86400 + hour * 3600;
 }
+
+}  // namespace
 
 TEST(DayNumber, KnownJulianDays) {
   struct { int month; double day; int year; double expected; } cases[] = {

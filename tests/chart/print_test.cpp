@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,10 @@
 
 namespace {
 
-std::vector<unsigned char> read_file(const char* path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+// A file's bytes as the printer engine wrote them.
+std::vector<unsigned char> read_bytes(const char* path) {
+  const std::string text = read_file(path);
+  return {text.begin(), text.end()};
 }
 size_t nonzero(const std::vector<unsigned char>& bytes) {
   size_t n = 0;
@@ -94,7 +94,7 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
       initgraph(&driver, &m, "");
       print_chart(chart_display_class(getmaxy()), {chart_status, chart_ready_status});
       closegraph();
-      blank = read_file("F0403.DAT");
+      blank = read_bytes("F0403.DAT");
       ASSERT_FALSE(blank.empty());
     }
     HeadlessFrontend fe(true, mode);
@@ -106,14 +106,14 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
         .then([&] {
           EXPECT_EQ(fe.slept_ms(), slept) << "no printer message for a file";
           EXPECT_TRUE(status_line() == status_line_with("Printed to F0403.DAT")) << "mode " << mode;
-          first = read_file("F0403.DAT");
+          first = read_bytes("F0403.DAT");
           EXPECT_EQ(first.size(), blank.size());
           EXPECT_GT(nonzero(first), nonzero(blank) + 500) << "the chart prints as ink, mode " << mode;
           EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key('P')
         .then([&] {
-          const std::vector<unsigned char> second = read_file("F0403.DAT");
+          const std::vector<unsigned char> second = read_bytes("F0403.DAT");
           EXPECT_TRUE(second == first) << "a complete second job of the unchanged chart, mode " << mode;
         })
         .ext(SCAN_LEFT)
@@ -243,7 +243,7 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
   std::vector<unsigned char> want;
   {
     HeadlessFrontend fe(true, 2);
-    fe.key('P').then([&] { want = read_file("F0403.DAT"); }).key(27);
+    fe.key('P').then([&] { want = read_bytes("F0403.DAT"); }).key(27);
     run_chart();
   }
   ASSERT_FALSE(want.empty());
@@ -284,8 +284,8 @@ TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
         .key(27);
     run_chart();
     EXPECT_EQ(fe.pending(), 0u);
-    EXPECT_EQ(read_file("victim.txt").size(), 8u);
-    EXPECT_GT(read_file("F0403.DAT").size(), 1000u);
+    EXPECT_EQ(read_bytes("victim.txt").size(), 8u);
+    EXPECT_GT(read_bytes("F0403.DAT").size(), 1000u);
     std::remove("victim.txt");
   }
   {

@@ -23,6 +23,10 @@ TEST(IcsFold, PiecesHoldAtMost75OctetsAndNeverSplitACharacter) {
       {std::string(74, 'a') + e_acute, std::string(74, 'a') + "\r\n " + e_acute + "\r\n"},
       // Continuation lines carry 74 octets after their blank.
       {std::string(75 + 74 + 1, 'b'), std::string(75, 'b') + "\r\n " + std::string(74, 'b') + "\r\n b\r\n"},
+      // So does a four-octet character whose third octet is the 76th.
+      {std::string(73, 'a') + "\xF0\x9F\x90\x9F", std::string(73, 'a') + "\r\n \xF0\x9F\x90\x9F\r\n"},
+      // Bytes that are no UTF-8 (a run of continuation bytes) are cut at 75.
+      {std::string(80, '\x80'), std::string(75, '\x80') + "\r\n " + std::string(5, '\x80') + "\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(ics_fold(c.line), c.folded) << c.line.size();
 }

@@ -18,6 +18,7 @@ struct RunSetting {
   std::string directory;  // working directory; empty: a fresh empty one
   std::vector<std::pair<std::string, std::string>> env;  // set (empty value: unset)
   std::string stdout_path;  // standard output into this file instead of capturing it
+  bool append = false;      // stdout_path opened for appending, as ">>" does
 };
 
 Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting = {});

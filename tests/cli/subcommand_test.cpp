@@ -56,6 +56,18 @@ TEST(Table, RowOneOfLittleRockIsWhatTheChartShows) {
   EXPECT_TRUE(has(r.out, "Best periods of 1994-04-03 (activity 50 or more of 100):\n")) << r.out;
 }
 
+TEST(Table, LongNamesLeaveTheCoordinatesALineOfTheirOwn) {
+  // The longest label of the gazetteer with its region: 59 columns.
+  Outcome r = run_lunafin({"table", "--place", "McClendons Corner", "--date", "04-03"}, {{}, {CENTRAL}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = lines_of(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0], "McClendons Corner, Mississippi M-P (Lincoln - Mississippi):");
+  EXPECT_EQ(lines[1], "  35.5333 N, 90.2333 W, zone 6");
+  EXPECT_EQ(lines[2], "Sunday April 3, 1994");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST(Table, TextMarksADayWithoutMoonrise) {
   // On 1 April 1994 the moon rises after the following midnight.
   Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "04-01"}, {{}, {CENTRAL}, {}});
@@ -343,6 +355,30 @@ TEST(Output, LinksAreWrittenThroughAndDevicesInPlace) {
   EXPECT_TRUE(has(got, "Best periods of 1994-04-03")) << got;
 }
 
+// A name of the program's own standard output or error goes through the
+// descriptor the shell opened: into a pipe, or appended to a file that ">>"
+// opened, whose earlier lines stay.
+TEST(Output, StandardOutputByNameIsWrittenAsTheShellOpenedIt) {
+  TempDir dir;
+  const std::string log = dir.file("log");
+  spit(log, "earlier\n");
+  const RunSetting appended{dir.path, {}, log, true};
+  Outcome table = run_lunafin({"table", "--date", "04-03", "-o", "/dev/stdout"}, appended);
+  ASSERT_EQ(table.status, 0) << table.err;
+  Outcome chart = run_lunafin({"chart", "--date", "04-03", "--png", "/dev/fd/1"}, appended);
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  const std::string got = slurp(log);
+  const size_t png = got.find("\x89PNG\r\n");
+  EXPECT_EQ(got.rfind("earlier\nAlmyra, Arkansas A-H", 0), 0u) << got.substr(0, 80);
+  ASSERT_NE(png, std::string::npos);
+  EXPECT_TRUE(has(got.substr(0, png), "Best periods of 1994-04-03"));
+  EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"log"});
+
+  Outcome err = run_lunafin({"ics", "--from", "04-03", "--days", "1", "-o", "/dev/stderr"}, {dir.path, {}, {}});
+  EXPECT_EQ(err.status, 0) << err.err;
+  EXPECT_EQ(err.err.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << err.err;
+}
+
 TEST(Profile, ReadOnlyWithWarningsForDamageAndDefaultsWithoutIt) {
   // Damaged place lines are skipped with a warning; the good one still counts.
   TempDir dir;
@@ -434,6 +470,7 @@ TEST(Help, EachCommandHasItsUsage) {
     Outcome r = run_lunafin({command, "--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind(std::string("Usage: lunafin ") + command, 0), 0u) << r.out;
+    for (const std::string& line : lines_of(r.out)) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(r.err, "");
   }
 }

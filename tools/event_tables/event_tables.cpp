@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             // The 480-line chart's curve; FNV-1a over the float bits.
             const ActivityWindow window{event_window_start(in), clock};
             const ActivityCurve curve = smooth_activity_curve(compute_activity_curve(t, window, false),
-                                                              1.5 * CHART_LAYOUTS[2].smoothing_height);
+                                                              chart_curve_scale(CHART_LAYOUTS[2]));
             uint64_t hash = 14695981039346656037ull;
             for (float v : curve) {
               uint32_t bits;
