@@ -1,6 +1,5 @@
 #include "places/profile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,10 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "places/gazetteer.h"
+#include "platform/stale_files.h"
 #include "state/special_places.h"
 #include "state/app_state.h"
 #include "textui/screen.h"
@@ -195,40 +194,15 @@ ProfileStamp stamp_of(const std::string& path) {
   return s;
 }
 
-// A name that TempFile gives: the target's name, PROFILE_TEMP_INFIX and the
-// six letters or digits that mkstemp puts in place of XXXXXX.
-bool is_temp_name(const char* name, const std::string& prefix) {
-  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
-  const char* tail = name + prefix.size();
-  if (std::strlen(tail) != 6) return false;
-  for (int i = 0; i < 6; ++i) {
-    char c = tail[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
 // Removes the temporaries of saves that were killed before their rename,
-// from the directory open at dir_fd. Only this user's regular files of the
-// exact name, with no other link to them; called with the profile's lock
-// held, so no live run is writing one.
+// from the directory open at dir_fd: the target's name, PROFILE_TEMP_INFIX
+// and the six letters or digits that mkstemp puts in place of XXXXXX. Called
+// with the profile's lock held, so no live run is writing one.
 void remove_stale_temporaries(int dir_fd, const std::string& target) {
-  int fd = dup(dir_fd);
-  if (fd < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
-  if (!dir) {
-    close(fd);
-    return;
-  }
-  rewinddir(dir.get());
   const std::string prefix = name_of(target) + PROFILE_TEMP_INFIX;
-  while (const dirent* e = readdir(dir.get())) {
-    if (!is_temp_name(e->d_name, prefix)) continue;
-    struct stat st {};
-    if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid() && st.st_nlink == 1)
-      unlinkat(dirfd(dir.get()), e->d_name, 0);
-  }
+  pc_remove_stale_files(dir_fd, [&](const char* name) {
+    return std::strncmp(name, prefix.c_str(), prefix.size()) == 0 && pc_mkstemp_tail(name + prefix.size());
+  });
 }
 
 // Reads the profile at the path; `stamp` receives the file that was read.

@@ -295,30 +295,28 @@ void pc_sleep_ms(int ms) {
 
 int64_t pc_clock_now() { return frontend ? frontend->now() : 0; }
 
-void PcFrontend::wait_output(int fd, int timeout_ms) {
+namespace {
+int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void poll_output(int fd, int timeout_ms) {
   pollfd p{fd, POLLOUT, 0};
   poll(&p, 1, timeout_ms);
 }
+}  // namespace
 
-int64_t PcFrontend::ticks_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+void PcFrontend::wait_output(int fd, int timeout_ms) { poll_output(fd, timeout_ms); }
 
-int64_t pc_monotonic_ms() {
-  if (frontend) return frontend->ticks_ms();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+int64_t PcFrontend::ticks_ms() { return steady_ms(); }
+
+int64_t pc_monotonic_ms() { return frontend ? frontend->ticks_ms() : steady_ms(); }
 
 void pc_wait_output(int fd, int timeout_ms) {
-  if (frontend) {
-    frontend->present(false);
-    frontend->wait_output(fd, timeout_ms);
-    return;
-  }
-  pollfd p{fd, POLLOUT, 0};
-  poll(&p, 1, timeout_ms);
+  if (!frontend) return poll_output(fd, timeout_ms);
+  frontend->present(false);
+  frontend->wait_output(fd, timeout_ms);
 }
 
 void pc_break_set_handler(PcBreakHandler handler) {

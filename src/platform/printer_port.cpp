@@ -1,17 +1,17 @@
 #include "platform/printer_port.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/stale_files.h"
 
 namespace {
 
@@ -66,22 +66,14 @@ bool pc_printer_path(const char* name, std::string& path, bool& is_device) {
 }
 
 void pc_printer_remove_stale_temporaries() {
-  DIR* dir = opendir(".");
-  if (!dir) return;
-  while (const dirent* e = readdir(dir)) {
-    // "." + a dated name + ".XXXXXX", as PcPrinterChannel::open makes it.
-    const char* name = e->d_name;
-    if (name[0] != '.' || std::strlen(name) != 17 || name[10] != '.') continue;
-    const std::string dated(name + 1, 9);
-    if (!dated_file_name(dated.c_str())) continue;
-    bool tail_ok = true;
-    for (int i = 11; i < 17; ++i) tail_ok = tail_ok && std::isalnum(static_cast<unsigned char>(name[i]));
-    struct stat st;
-    if (tail_ok && fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid() && st.st_nlink == 1)
-      unlinkat(dirfd(dir), name, 0);
-  }
-  closedir(dir);
+  const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  // "." + a dated name + "." + six letters or digits, as PcPrinterChannel::open makes it.
+  pc_remove_stale_files(dir, [](const char* name) {
+    return name[0] == '.' && std::strlen(name) == 17 && name[10] == '.' &&
+           dated_file_name(std::string(name + 1, 9).c_str()) && pc_mkstemp_tail(name + 11);
+  });
+  ::close(dir);
 }
 
 namespace {

@@ -80,8 +80,10 @@ void build_patterns(uint8_t pattern[16][8]) {
 }
 
 // The job once its output is open: the rectangle clipped, the geometry, and
-// the templates and raster sent to the sink.
-void run_job(PrinterSink& sink, const PixelSource& pixels, int x1, int y1, int x2, int y2, int width, int height,
+// the templates and raster sent to the sink. False when there is nothing to
+// print (the rectangle is off the screen or smaller than a dot): nothing is
+// sent, and the error word stays as it is.
+bool run_job(PrinterSink& sink, const PixelSource& pixels, int x1, int y1, int x2, int y2, int width, int height,
              int left, int top) {
   const PrinterParams& p = eng.params;
   const bool line_printer = p.rows_per_pass == 1;
@@ -96,14 +98,14 @@ void run_job(PrinterSink& sink, const PixelSource& pixels, int x1, int y1, int x
   if (ay < 0) ay = 0;
   if (bx > max_x) bx = max_x;
   if (by > max_y) by = max_y;
-  if (ax > bx || ay > by || p.rows_per_pass == 0 || p.bits_per_byte == 0) return;  // nothing to print
+  if (ax > bx || ay > by || p.rows_per_pass == 0 || p.bits_per_byte == 0) return false;
   RasterJob job;
   job.x1 = ax, job.y1 = ay, job.x2 = bx, job.y2 = by;
   job.upright = (eng.options & PRINT_OPT_UPRIGHT) != 0;
-  if (!job.set_geometry(width, height, max_x, max_y, p.h_dpi, p.v_dpi)) return;  // nothing to print
+  if (!job.set_geometry(width, height, max_x, max_y, p.h_dpi, p.v_dpi)) return false;
   if (!job.build_map()) {
     printer_set_error(PRINT_ERR_NO_MEMORY);
-    return;
+    return false;
   }
 
   const TemplateContext context{eng.templates, &eng.params, &eng.pos_x, &eng.pos_y, &eng.error, mode_planes()};
@@ -120,6 +122,7 @@ void run_job(PrinterSink& sink, const PixelSource& pixels, int x1, int y1, int x
   out.send_slot(TPL_FINISH);
   if (eng.options & PRINT_OPT_RESET) out.send_slot(TPL_RESET);
   out.flush();
+  return true;
 }
 
 // The live graphics screen.
@@ -200,12 +203,12 @@ int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_
     printer_set_error(PRINT_ERR_OPEN);
     return 0;
   }
-  run_job(output, pixels, x1, y1, x2, y2, width, height, left, top);
   // A job that did not complete leaves no partial file; nor does one with
-  // nothing to print.
-  if (eng.error == PRINT_ERR_NONE && !output.finish()) printer_set_error(PRINT_ERR_SHORT_WRITE);
+  // nothing to print, which gives 0 with the error word clear.
+  const bool printed = run_job(output, pixels, x1, y1, x2, y2, width, height, left, top);
+  if (printed && eng.error == PRINT_ERR_NONE && !output.finish()) printer_set_error(PRINT_ERR_SHORT_WRITE);
   output.discard();
-  return eng.error == PRINT_ERR_NONE ? 1 : 0;
+  return printed && eng.error == PRINT_ERR_NONE ? 1 : 0;
 }
 
 int16_t print_to_sink(PrinterSink& sink, const PixelSource& pixels, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
@@ -214,8 +217,8 @@ int16_t print_to_sink(PrinterSink& sink, const PixelSource& pixels, int16_t x1, 
     printer_set_error(PRINT_ERR_NO_DESCRIPTION);
     return 0;
   }
-  run_job(sink, pixels, x1, y1, x2, y2, width, height, left, top);
-  return eng.error == PRINT_ERR_NONE ? 1 : 0;
+  const bool printed = run_job(sink, pixels, x1, y1, x2, y2, width, height, left, top);
+  return printed && eng.error == PRINT_ERR_NONE ? 1 : 0;
 }
 
 ScreenSnapshot::ScreenSnapshot() {

@@ -64,7 +64,7 @@ void set_colour_map(const uint8_t ink[16]);
 // Prints the rectangle (x1, y1)-(x2, y2) at width x height (either may be 0:
 // it follows the screen's 4:3 proportions; both 0: one dot per pixel), placed
 // left, top from the paper's corner. 1 when the job ended with the error word
-// 0, else 0.
+// 0, else 0 (also, with the error word 0, when there is nothing to print).
 int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
                           int16_t left, int16_t top);
 

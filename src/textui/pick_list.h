@@ -42,8 +42,7 @@ void pick_draw_item(int h, int index);
 void pick_mouse_area(int row, int col, int n, const char* const* texts);
 
 // The arrows on a list's bottom frame that tell which side arrows lead to
-// another list of a row of lists.
-// Arrow kinds of draw_nav_arrows.
+// another list of a row of lists: their kinds,
 constexpr int16_t NAV_RIGHT_OPEN = 0;  // first of a row of lists
 constexpr int16_t NAV_BOTH_OPEN = 1;   // a list between two others
 constexpr int16_t NAV_LEFT_OPEN = 2;   // last of a row of lists

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -106,17 +109,12 @@ class TerminalHarness : public FrontendHarness {
     fe_->poll_input();
   }
   bool shown() override {
-    usleep(30000);  // let the reader catch up
-    std::lock_guard<std::mutex> lock(mutex_);
-    bool s = !out_.empty() && out_ != "\a";
-    out_.clear();
-    return s;
+    const std::string out = take_output();
+    for (char c : out) bells_ += c == '\a';
+    return !out.empty() && out.find_first_not_of('\a') != std::string::npos;
   }
   int bells() override {
-    usleep(30000);
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (char c : out_) bells_ += c == '\a';
-    out_.clear();
+    for (char c : take_output()) bells_ += c == '\a';
     return bells_;
   }
   bool real_time() const override { return true; }
@@ -131,6 +129,31 @@ class TerminalHarness : public FrontendHarness {
   void send(const std::string& s) {
     if (write(master_, s.data(), s.size()) != ssize_t(s.size())) throw std::runtime_error("pty write");
   }
+  // Everything the front end has written so far. Its writes are done when
+  // its calls return, but the pty hands them on later; a mark written to the
+  // terminal behind them comes out after them, so what precedes the mark is
+  // all of it, however long the machine takes.
+  std::string take_output() {
+    const std::string mark = "\x1b_harness mark " + std::to_string(++marks_) + "\x1b\\";
+    for (size_t done = 0; done < mark.size();) {
+      ssize_t n = write(slave_, mark.data() + done, mark.size() - done);
+      if (n > 0) {
+        done += size_t(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        pollfd p{slave_, POLLOUT, 0};
+        poll(&p, 1, 100);
+      } else {
+        throw std::runtime_error("pty write");
+      }
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    size_t at = std::string::npos;
+    if (!arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return (at = out_.find(mark)) != std::string::npos; }))
+      throw std::runtime_error("the terminal's output did not arrive");
+    std::string out = out_.substr(0, at);
+    out_.erase(0, at + mark.size());
+    return out;
+  }
   void drain() {
     char buf[65536];
     while (!stop_) {
@@ -140,6 +163,7 @@ class TerminalHarness : public FrontendHarness {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       out_.append(buf, size_t(n));
+      arrived_.notify_all();
     }
   }
   int master_ = -1, slave_ = -1;
@@ -147,8 +171,9 @@ class TerminalHarness : public FrontendHarness {
   std::thread reader_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
+  std::condition_variable arrived_;
   std::string out_;
-  int bells_ = 0;
+  int bells_ = 0, marks_ = 0;
   int col_ = 0, row_ = 0;
 };
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "platform/video.h"
 #include "frontend/window/window_events.h"
+#include "window_settle.h"
 #include "xvfb.h"
 
 namespace {
@@ -17,7 +18,7 @@ class WindowHarness : public FrontendHarness {
     // The page's cursor blinks; what the suite checks are changes of the page.
     pc_video_set_cursor_shape(PC_CURSOR_HIDDEN, 0);
     fe_.present(true);
-    fe_.sleep_ms(150);  // the window's first events (shown, exposed) pass
+    window_settle(fe_);
     shown();
   }
   ~WindowHarness() override { pc_attach(nullptr); }

@@ -35,6 +35,7 @@
 #include "support/clock.h"
 #include "support/files.h"
 #include "support/tz_guard.h"
+#include "window_settle.h"
 #include "xvfb.h"
 
 namespace fs = std::filesystem;
@@ -310,7 +311,7 @@ TEST_F(WindowRun, BlinkingAloneRepaintsAndAStillPageDoesNot) {
   pc_attach(&fe);
   pc_video_set_cursor_shape(PC_CURSOR_HIDDEN, 0);
   fe.present(true);
-  fe.sleep_ms(100);
+  window_settle(fe);
   int f0 = fe.frames();
   fe.wait_input(600);
   EXPECT_EQ(fe.frames(), f0) << "a still page is shown once";

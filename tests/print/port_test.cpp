@@ -398,4 +398,28 @@ TEST_F(PrintTest, SinkGetsTheJobAndItsErrorEndsTheOutput) {
   EXPECT_EQ(part.writes_after_error, 0);
 }
 
+TEST_F(PrintTest, NothingToPrintGivesZeroAndLeavesNoFile) {
+  { std::ofstream(OUT) << "an earlier job"; }
+  set_print_options(0, -1, -1, 1, 1, 1);
+  struct { const char* what; int x1, y1, x2, y2, w, h; } cases[] = {
+      {"rectangle right of the screen", 700, 0, 800, 10, 0, 0},
+      {"rectangle below the screen", 0, 500, 10, 600, 0, 0},
+      {"a size below one dot", 0, 0, 639, 479, -100, -100},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    select_printer_description(printer_description_id(46), OUT);
+    EXPECT_EQ(print_screen_area(int16_t(c.x1), int16_t(c.y1), int16_t(c.x2), int16_t(c.y2), int16_t(c.w),
+                                int16_t(c.h), 0, 0),
+              0);
+    EXPECT_EQ(printer_error(), PRINT_ERR_NONE);
+    EXPECT_TRUE(directory_entries(".").empty());
+    LimitedSink sink(100000, PRINT_ERR_SHORT_WRITE);
+    EXPECT_EQ(print_to_sink(sink, ScreenSnapshot(), int16_t(c.x1), int16_t(c.y1), int16_t(c.x2), int16_t(c.y2),
+                            int16_t(c.w), int16_t(c.h), 0, 0),
+              0);
+    EXPECT_EQ(sink.got, "");
+  }
+}
+
 }  // namespace
