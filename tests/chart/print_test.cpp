@@ -25,6 +25,7 @@
 #include "print/printer_models.h"
 #include "state/app_state.h"
 #include "support/files.h"
+#include "support/stalled_fifo.h"
 #include "support/tz_guard.h"
 
 namespace {
@@ -160,30 +161,6 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
   unsetenv("LUNAFIN_LPT1");
 }
 
-// A FIFO whose reader (the test) never reads, filled to the brim.
-struct StalledFifo {
-  int fd = -1;
-  StalledFifo() {
-    EXPECT_EQ(mkfifo("lp.fifo", 0600), 0);
-    fd = open("lp.fifo", O_RDWR | O_NONBLOCK);
-    const std::string block(4096, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    setenv("LUNAFIN_LPT1", "lp.fifo", 1);
-  }
-  ~StalledFifo() {
-    unsetenv("LUNAFIN_LPT1");
-    close(fd);
-    std::remove("lp.fifo");
-  }
-  std::string drain() const {
-    std::string got;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, size_t(n));
-    return got;
-  }
-};
 
 TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
   const char* const stall = "Printer is not on line.   Esc: stop printing";
@@ -199,6 +176,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     StalledFifo fifo;
+    EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
     std::strcpy(app.printer_port, "LPT1");
     HeadlessFrontend fe(true, 2);
     std::vector<uint8_t> ready, during, after;
@@ -229,6 +207,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
 
 TEST_F(ChartPrint, BreakKeyWhilePrinterStallsLeavesTheChart) {
   StalledFifo fifo;
+  EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
   std::strcpy(app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   fe.key('P').idle(500).ctrl_break();
@@ -248,6 +227,7 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
   }
   ASSERT_FALSE(want.empty());
   StalledFifo fifo;
+  EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
   std::strcpy(app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   std::string filler, got;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "support/tz_guard.h"
 
 namespace {
 
@@ -47,24 +48,6 @@ TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
   }
 }
 
-// Sets LUNAFIN_YEAR (or unsets it) for one run and restores it.
-struct YearVariable {
-  std::string old;
-  bool had;
-  explicit YearVariable(const char* value) : had(std::getenv("LUNAFIN_YEAR") != nullptr) {
-    if (had) old = std::getenv("LUNAFIN_YEAR");
-    if (value)
-      setenv("LUNAFIN_YEAR", value, 1);
-    else
-      unsetenv("LUNAFIN_YEAR");
-  }
-  ~YearVariable() {
-    if (had)
-      setenv("LUNAFIN_YEAR", old.c_str(), 1);
-    else
-      unsetenv("LUNAFIN_YEAR");
-  }
-};
 
 // A year from 1900 to 2100 by --year or LUNAFIN_YEAR, the option winning:
 // a good one gets as far as the terminal check; anything else is refused
@@ -99,7 +82,7 @@ TEST(CommandLine, PredictionYear) {
     std::string what;
     for (const auto& a : c.args) what += a + " ";
     what += std::string("LUNAFIN_YEAR=") + (c.variable ? c.variable : "(unset)");
-    YearVariable v(c.variable);
+    EnvVar v("LUNAFIN_YEAR", c.variable);
     const Outcome r = run_lunafin(c.args);
     EXPECT_EQ(r.status, 2) << what;
     EXPECT_EQ(r.out, "") << what;
@@ -128,30 +111,6 @@ TEST(CommandLine, WithoutArgumentsItStillNeedsATerminal) {
   }
 }
 
-// Sets (or with null clears) an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (old) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
 
 TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
   Outcome help = run_lunafin({"--help"});

@@ -16,15 +16,11 @@
 #include "print/printer_output.h"
 #include "print/printer_status.h"
 #include "print_fixture.h"
+#include "support/stalled_fifo.h"
+#include "support/tz_guard.h"
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-struct EnvVar {
-  std::string name;
-  EnvVar(const std::string& n, const std::string& value) : name(n) { setenv(n.c_str(), value.c_str(), 1); }
-  ~EnvVar() { unsetenv(name.c_str()); }
-};
 
 TEST(PrinterStatus, MessagesInTheOrderOfTheChecks) {
   struct { int status; const char* message; } cases[] = {
@@ -271,29 +267,6 @@ TEST_F(PrintTest, DatedFileThatCannotBeWrittenWhollyIsNotLeft) {
   EXPECT_TRUE(directory_entries(".").empty()) << "neither a torn job nor the earlier one under its name";
 }
 
-// A FIFO whose reader is the test itself and never reads: filled, the job
-// can write nothing into it.
-struct StalledFifo {
-  std::string path;
-  int fd = -1;
-  explicit StalledFifo(const std::string& p) : path(p) {
-    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
-    EXPECT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-  }
-  ~StalledFifo() { close(fd); }
-  // Everything in the FIFO so far.
-  std::string drain() const {
-    std::string got;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) got.append(buf, size_t(n));
-    return got;
-  }
-};
 
 struct RecordingWatch : PrinterWatch {
   std::vector<std::string> stalls;

@@ -1,28 +1,37 @@
-// Sets "TZ" for the life of a test and restores the earlier value.
+// Environment variables set for one scope and given back their earlier
+// value (or absence) when it ends; TzGuard for "TZ".
 #pragma once
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-class TzGuard {
+class EnvVar {
  public:
-  explicit TzGuard(const char* value) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
+  // A null value unsets the variable for the scope.
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
     if (value)
-      setenv("TZ", value, 1);
+      setenv(name, value, 1);
     else
-      unsetenv("TZ");
+      unsetenv(name);
   }
-  ~TzGuard() {
+  EnvVar(const std::string& name, const std::string& value) : EnvVar(name.c_str(), value.c_str()) {}
+  ~EnvVar() {
     if (old_)
-      setenv("TZ", old_->c_str(), 1);
+      setenv(name_.c_str(), old_->c_str(), 1);
     else
-      unsetenv("TZ");
+      unsetenv(name_.c_str());
   }
-  TzGuard(const TzGuard&) = delete;
-  TzGuard& operator=(const TzGuard&) = delete;
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
 
  private:
+  std::string name_;
   std::optional<std::string> old_;
+};
+
+class TzGuard : public EnvVar {
+ public:
+  explicit TzGuard(const char* value) : EnvVar("TZ", value) {}
 };
