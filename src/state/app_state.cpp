@@ -5,11 +5,6 @@
 
 #include "platform/system.h"
 
-namespace {
-const char* const MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-}
-
 AppState app;
 int run_state = RUN_RUNNING;
 
@@ -17,7 +12,7 @@ void app_state_reset(int year) {
   app = AppState{};
   app.prediction_year = int16_t(year);
   for (int m = 0; m < 12; ++m) app.days_in_month[m] = int16_t(days_in_month(m, year));
-  app.month_names = MONTH_NAMES;
+  app.month_names = CALENDAR_MONTH_NAMES;
   app.printer_model = DEFAULT_PRINTER_MODEL;
   std::strcpy(app.printer_port, "LPT1");
   app.area_name = "";
