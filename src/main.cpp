@@ -131,8 +131,11 @@ std::string year_reason(const char* source, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A subcommand answers without a terminal.
-  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
+  // A subcommand answers without a terminal, for today unless told a date
+  // or year; --year and --display may stand before it.
+  if (const std::vector<std::string> sub = cli_subcommand_args(std::vector<std::string>(argv + 1, argv + argc));
+      !sub.empty())
+    return cli_main(sub, cli_today());
   // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
   // year of the run's predictions, --window the front end, --display the chart's graphics mode.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -174,6 +177,8 @@ int main(int argc, char** argv) {
       value = argv[++i];
     } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
       value = argv[i] + 7;
+    } else if (cli_is_subcommand(argv[i])) {
+      return refuse(std::string("--window goes with the interactive program, not with '") + argv[i] + "'");
     } else {
       return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -88,6 +89,13 @@ const char CLI_USAGE_SUMMARY[] =
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n";
 
 
+CliDate cli_today() {
+  const time_t now = time(nullptr);
+  struct tm local {};
+  if (!localtime_r(&now, &local)) return CliDate{DEFAULT_PREDICTION_YEAR, 1, 1};
+  return CliDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 bool cli_is_command(const std::string& word) {
   return word == "table" || word == "ics" || word == "chart" || word == "places";
 }
@@ -148,7 +156,7 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
   return true;
 }
 
-CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
+CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, const CliDate& today) {
   CliParse result;
   CliOptions& o = result.options;
   if (args.empty() || !cli_is_command(args[0])) {
@@ -359,7 +367,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     return result;
   }
 
-  // The year: --year, a full date, LUNAFIN_YEAR, 1994; four digits from
+  // The year: --year, a full date, LUNAFIN_YEAR, today's; four digits from
   // 1900 to 2100, as the interactive program takes it.
   const std::string range =
       "give a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
@@ -372,7 +380,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     }
     year = v;
   }
-  int default_year = year.value_or(DEFAULT_PREDICTION_YEAR);
+  int default_year = year.value_or(today.year);
   if (!year && env_year && *env_year && !parse_prediction_year(env_year, default_year)) {
     result.error = "LUNAFIN_YEAR " + quoted(env_year) + ": " + range;
     return result;
@@ -396,6 +404,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     }
     o.year = d.year;
     o.date = d;
+  } else {
+    o.date = CliDate{o.year, today.month, std::min(today.day, days_in_month(today.month - 1, o.year))};
   }
   return result;
 }
