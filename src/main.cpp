@@ -27,7 +27,7 @@ namespace {
 
 const char USAGE_HEAD[] =
     "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
-    "       lunafin table | ics | chart | places [OPTIONS]\n"
+    "       lunafin [--year YYYY] table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
@@ -37,7 +37,7 @@ const char USAGE_HEAD[] =
     "\n";
 const char USAGE_TAIL[] =
     "\n"
-    "  --year YYYY            the year of the predictions, 1900-2100 (default 1994)\n"
+    "  --year YYYY            the year of the predictions, 1900-2100 (menus: 1994)\n"
     "  --window               show the PC in a window of its own (a desktop with\n"
     "                         X11 or Wayland): the chart in full detail with no\n"
     "                         image-capable terminal, at any size; Alt+Enter\n"

@@ -34,7 +34,11 @@ const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
     "and east positive; HOURS west of Greenwich, default from the longitude).\n"
-    "Default: the profile's current place. --year YYYY: the year of an MM-DD date.\n";
+    "Default: the profile's current place.\n"
+    "Without --date (--from), --year or LUNAFIN_YEAR it answers for today's date\n"
+    "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
+    "year of --year YYYY or LUNAFIN_YEAR, else in the current year. --year may also\n"
+    "stand before the command: lunafin --year 2027 table.\n";
 
 struct Parser {
   size_t i = 1;
@@ -86,7 +90,8 @@ const char CLI_USAGE_SUMMARY[] =
     "  ics [PLACE] [--from D] [--days N] [-o FILE]    best periods as calendar events\n"
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
     "  places [PATTERN]                               places and their coordinates\n"
-    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n";
+    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
+    "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
 
 CliDate cli_today() {

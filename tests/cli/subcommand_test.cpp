@@ -625,7 +625,14 @@ TEST(Help, EachCommandHasItsUsage) {
     EXPECT_EQ(r.out.rfind(std::string("Usage: lunafin ") + command, 0), 0u) << r.out;
     for (const std::string& line : lines_of(r.out)) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(r.err, "");
+    // The date a command answers for without one, and the menus' year.
+    if (std::string(command) == "places") continue;
+    for (const char* rule : {"it answers for today's date\nand year", "(the menus keep 1994)"})
+      EXPECT_TRUE(has(r.out, rule)) << r.out;
   }
+  const Outcome general = run_lunafin({"--help"});
+  for (const char* rule : {"No D, --year or LUNAFIN_YEAR: today's date and year", "(menus: 1994)"})
+    EXPECT_TRUE(has(general.out, rule)) << general.out;
 }
 
 }  // namespace
