@@ -161,7 +161,8 @@ TEST(Level, AtMost100ExceptTheJsonUncutValues) {
   }
   EXPECT_EQ(peaks, facts[2]);
   // Every level the calendar names over the days around it is 100 at most.
-  const std::string ics = run({"ics", "--from", "2027-01-15", "--days", "62"});
+  std::string ics = run({"ics", "--from", "2027-01-15", "--days", "62"});
+  for (size_t fold; (fold = ics.find("\r\n ")) != std::string::npos;) ics.erase(fold, 3);  // unfold
   size_t titles = 0;
   for (const std::string& line : lines_of(ics)) {
     for (const char* head : {"SUMMARY:Best activity ", " peak "}) {
