@@ -27,7 +27,7 @@ namespace {
 
 const char USAGE_HEAD[] =
     "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
-    "       lunafin table | ics | chart | places [OPTIONS]\n"
+    "       lunafin [--year YYYY] table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
@@ -37,7 +37,7 @@ const char USAGE_HEAD[] =
     "\n";
 const char USAGE_TAIL[] =
     "\n"
-    "  --year YYYY            the year of the predictions, 1900-2100 (default 1994)\n"
+    "  --year YYYY            the year of the predictions, 1900-2100 (menus: 1994)\n"
     "  --window               show the PC in a window of its own (a desktop with\n"
     "                         X11 or Wayland): the chart in full detail with no\n"
     "                         image-capable terminal, at any size; Alt+Enter\n"
@@ -131,8 +131,11 @@ std::string year_reason(const char* source, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A subcommand answers without a terminal.
-  if (argc > 1 && cli_is_subcommand(argv[1])) return cli_main(std::vector<std::string>(argv + 1, argv + argc));
+  // A subcommand answers without a terminal, for today unless told a date
+  // or year; --year and --display may stand before it.
+  if (const std::vector<std::string> sub = cli_subcommand_args(std::vector<std::string>(argv + 1, argv + argc));
+      !sub.empty())
+    return cli_main(sub, cli_today());
   // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
   // year of the run's predictions, --window the front end, --display the chart's graphics mode.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -174,6 +177,8 @@ int main(int argc, char** argv) {
       value = argv[++i];
     } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
       value = argv[i] + 7;
+    } else if (cli_is_subcommand(argv[i])) {
+      return refuse(std::string("--window goes with the interactive program, not with '") + argv[i] + "'");
     } else {
       return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
     }

@@ -36,20 +36,6 @@ struct Context {
   void note(const std::string& text) const { std::fprintf(stderr, "%s: %s\n", command.c_str(), text.c_str()); }
 };
 
-// Today's month and day in the prediction year; a 29 February of a common
-// year becomes the 28th, as the date picker holds it.
-CliDate today_in(int year) {
-  const time_t now = time(nullptr);
-  struct tm local {};
-  CliDate d{year, 1, 1};
-  if (localtime_r(&now, &local)) {
-    d.month = local.tm_mon + 1;
-    d.day = local.tm_mday;
-  }
-  d.day = std::min(d.day, days_in_month(d.month - 1, year));
-  return d;
-}
-
 CliDate next_day(const CliDate& d) {
   const CivilDate next = civil_from_days(days_since_1970(d.month - 1, d.day, d.year) + 1);
   return CliDate{int(next.year), next.month + 1, next.day};
@@ -157,8 +143,26 @@ bool cli_is_subcommand(const char* word) { return word && cli_is_command(word); 
 
 const char* cli_usage_summary() { return CLI_USAGE_SUMMARY; }
 
-int cli_main(const std::vector<std::string>& args) {
-  const CliParse parsed = cli_parse(args, std::getenv("LUNAFIN_YEAR"));
+std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& argv_after_name) {
+  // General options may stand before the subcommand; they go after its name,
+  // where the subcommand takes or refuses them as it takes its own (so a
+  // duplicate before and after is refused as one).
+  size_t k = 0;
+  while (k < argv_after_name.size()) {
+    const std::string& a = argv_after_name[k];
+    if (a == "--year" || a == "--display") k += 2;
+    else if (a.rfind("--year=", 0) == 0 || a.rfind("--display=", 0) == 0) k += 1;
+    else break;
+  }
+  if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};
+  std::vector<std::string> args{argv_after_name[k]};
+  args.insert(args.end(), argv_after_name.begin(), argv_after_name.begin() + long(k));
+  args.insert(args.end(), argv_after_name.begin() + long(k) + 1, argv_after_name.end());
+  return args;
+}
+
+int cli_main(const std::vector<std::string>& args, const CliDate& today) {
+  const CliParse parsed = cli_parse(args, std::getenv("LUNAFIN_YEAR"), today);
   Context ctx{"lunafin" + (args.empty() ? std::string() : " " + args[0])};
   if (!parsed.error.empty()) return ctx.bad(parsed.error + " (lunafin " + args[0] + " --help)");
   const CliOptions& o = parsed.options;
@@ -183,7 +187,7 @@ int cli_main(const std::vector<std::string>& args) {
   if (!notice.empty()) ctx.note(notice);
   if (!cli_year_supported(o.year))
     return ctx.bad("no predictions for " + std::to_string(o.year) + ": they are made for " + CLI_YEARS_TEXT);
-  const CliDate date = o.date.value_or(today_in(o.year));
+  const CliDate& date = o.date;
   switch (o.command) {
     case CliCommand::TABLE: return run_table(ctx, o, place, date);
     case CliCommand::ICS: return run_ics(ctx, o, place, date);

@@ -1,6 +1,8 @@
 #include "cli/formats.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -45,10 +47,22 @@ bool moon_sets(const EventRow& r) { return r.moonset != 24.0; }
 
 std::string species_name(int index) { return SPECIES_SEASONS[index].name; }
 
+// The level as the chart shows it: its curve stops at the 100 line.
+double shown_level(double level) { return std::min(level, 100.0); }
+
 std::string level_text(double level) {
   char text[16];
-  std::snprintf(text, sizeof text, "%.0f", level);
+  std::snprintf(text, sizeof text, "%.0f", shown_level(level));
   return text;
+}
+
+// The instant of an event of a row (hours of the row's clock, which is the
+// place's zone less an hour on daylight time) as UTC seconds.
+int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
+  const LocalClock& c = p.row_clocks[row];
+  const int zone = place.time_zone - (p.daylight[row] ? 1 : 0);
+  return days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY + int64_t(std::llround(hours * 3600)) +
+         int64_t(zone) * 3600;
 }
 
 // Columns a UTF-8 text takes: one per character.
@@ -63,6 +77,8 @@ std::string place_heading(const CliPlace& place) {
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
   std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat,
                 lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  // A point given by its coordinates is named by them alone.
+  if (place.kind == CliPlace::COORDINATES) return coordinates;
   std::string heading = cli_place_label(place);
   if (!place.region.empty()) heading += " (" + cli_utf8(place.region) + ")";
   heading += ":";
@@ -245,15 +261,20 @@ std::string table_json(const TableReport& r) {
   out += "  \"date\": \"" + iso_date(p.year, p.month, p.day) + "\",\n";
   out += "  \"min_level\": " + json_number(r.min_level) + ",\n";
   out += "  \"rows\": [\n";
-  auto event = [](const char* key, double hours) {
-    return std::string("\"") + key + "\": {\"clock\": \"" + clock_text(hours) + "\", \"hours\": " + json_number(hours) +
-           "}";
+  // An event that does not happen on the row's date (the table's 0.0 for a
+  // rise, 24.0 for a set) is null.
+  auto event = [&](int row, const char* key, double hours, bool happens) {
+    std::string text = std::string("\"") + key + "\": ";
+    if (!happens) return text + "null";
+    return text + "{\"clock\": \"" + clock_text(hours) + "\", \"hours\": " + json_number(hours) + ", \"utc\": \"" +
+           utc_text(event_utc(p, place, row, hours), false) + "\"}";
   };
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.rows[i];
     out += "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.daylight[i] ? "true" : "false") + ", " +
-           event("sunrise", e.sunrise) + ", " + event("sunset", e.sunset) + ", " + event("moonrise", e.moonrise) +
-           ", " + event("moonset", e.moonset) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
+           event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " + event(i, "sunset", e.sunset, e.sunset != 24.0) +
+           ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
+           event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
            ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
            ", \"illumination\": " + json_number(p.illumination[i]) + ", \"nearness\": " + json_number(p.nearness[i]) +
            "}" + (i < 3 ? "," : "") + "\n";
@@ -266,8 +287,10 @@ std::string table_json(const TableReport& r) {
   for (size_t k = 0; k < r.periods.size(); ++k) {
     const BestPeriod& b = r.periods[k];
     out += std::string(k ? "," : "") + "\n    {\"start\": \"" + b.start + "\", \"peak\": \"" + b.peak +
-           "\", \"end\": \"" + b.end + "\", \"peak_level\": " + json_number(b.peak_level) + ", \"start_utc\": \"" +
-           utc_text(b.start_utc, false) + "\", \"end_utc\": \"" + utc_text(b.end_utc, false) +
+           "\", \"end\": \"" + b.end + "\", \"peak_level\": " + json_number(shown_level(b.peak_level)) +
+           ", \"peak_level_uncut\": " + json_number(b.peak_level) + ", \"start_utc\": \"" +
+           utc_text(b.start_utc, false) + "\", \"peak_utc\": \"" + utc_text(column_utc(p, place, b.peak_column), false) +
+           "\", \"end_utc\": \"" + utc_text(b.end_utc, false) +
            "\", \"cut_at_start\": " + (b.cut_at_start ? "true" : "false") +
            ", \"cut_at_end\": " + (b.cut_at_end ? "true" : "false") + "}";
   }
@@ -277,8 +300,10 @@ std::string table_json(const TableReport& r) {
     for (int k = 0; k < CURVE_COLUMNS; ++k) {
       const LocalClock& c = p.clocks[k];
       out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
-             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"level\": " + json_number(chart_level(p.curve[k])) +
-             "}" + (k + 1 < CURVE_COLUMNS ? "," : "") + "\n";
+             "\", \"clock\": \"" + column_clock_text(c).text +
+             "\", \"utc\": \"" + utc_text(column_utc(p, place, k), false) +
+             "\", \"level\": " + json_number(shown_level(chart_level(p.curve[k]))) +
+             ", \"level_uncut\": " + json_number(chart_level(p.curve[k])) + "}" + (k + 1 < CURVE_COLUMNS ? "," : "") + "\n";
     }
     out += "  ]";
   }

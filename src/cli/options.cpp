@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -33,7 +34,11 @@ const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
     "and east positive; HOURS west of Greenwich, default from the longitude).\n"
-    "Default: the profile's current place. --year YYYY: the year of an MM-DD date.\n";
+    "Default: the profile's current place.\n"
+    "Without --date (--from), --year or LUNAFIN_YEAR it answers for today's date\n"
+    "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
+    "year of --year YYYY or LUNAFIN_YEAR, else in the current year. --year may also\n"
+    "stand before the command: lunafin --year 2027 table.\n";
 
 struct Parser {
   size_t i = 1;
@@ -85,8 +90,16 @@ const char CLI_USAGE_SUMMARY[] =
     "  ics [PLACE] [--from D] [--days N] [-o FILE]    best periods as calendar events\n"
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
     "  places [PATTERN]                               places and their coordinates\n"
-    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n";
+    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
+    "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
+
+CliDate cli_today() {
+  const time_t now = time(nullptr);
+  struct tm local {};
+  if (!localtime_r(&now, &local)) return CliDate{DEFAULT_PREDICTION_YEAR, 1, 1};
+  return CliDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 
 bool cli_is_command(const std::string& word) {
   return word == "table" || word == "ics" || word == "chart" || word == "places";
@@ -148,7 +161,7 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
   return true;
 }
 
-CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
+CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, const CliDate& today) {
   CliParse result;
   CliOptions& o = result.options;
   if (args.empty() || !cli_is_command(args[0])) {
@@ -359,7 +372,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     return result;
   }
 
-  // The year: --year, a full date, LUNAFIN_YEAR, 1994; four digits from
+  // The year: --year, a full date, LUNAFIN_YEAR, today's; four digits from
   // 1900 to 2100, as the interactive program takes it.
   const std::string range =
       "give a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
@@ -372,7 +385,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     }
     year = v;
   }
-  int default_year = year.value_or(DEFAULT_PREDICTION_YEAR);
+  int default_year = year.value_or(today.year);
   if (!year && env_year && *env_year && !parse_prediction_year(env_year, default_year)) {
     result.error = "LUNAFIN_YEAR " + quoted(env_year) + ": " + range;
     return result;
@@ -396,6 +409,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year) {
     }
     o.year = d.year;
     o.date = d;
+  } else {
+    o.date = CliDate{o.year, today.month, std::min(today.day, days_in_month(today.month - 1, o.year))};
   }
   return result;
 }

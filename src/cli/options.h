@@ -28,11 +28,12 @@ struct CliOptions {
   double at_longitude = 0;  // decimal degrees, east positive
   std::optional<int> zone;  // hours west of Greenwich
   // The prediction year: --year, else the year of a full --date (--from),
-  // else LUNAFIN_YEAR, else 1994.
+  // else LUNAFIN_YEAR, else today's year.
   int year = DEFAULT_PREDICTION_YEAR;
   // --date for table and chart, --from for ics, checked against the year;
-  // none: today's month and day in the prediction year.
-  std::optional<CliDate> date;
+  // none: today's month and day in the prediction year (a 29 February of a
+  // common year becomes the 28th, as the date picker holds it).
+  CliDate date;
   int days = 30;            // ics --days
   double min_level = 50;    // --min, on the chart's 0-100 scale
   TableFormat format = TableFormat::TEXT;
@@ -52,8 +53,12 @@ struct CliParse {
 // The subcommand names, in the order the usage lists them.
 bool cli_is_command(const std::string& word);
 // Parses the arguments after the program name, args[0] being the command.
-// env_year is LUNAFIN_YEAR's value (nullptr when unset).
-CliParse cli_parse(const std::vector<std::string>& args, const char* env_year = nullptr);
+// env_year is LUNAFIN_YEAR's value (nullptr when unset); today is the local
+// date the run answers for when the command line names no date or year.
+CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, const CliDate& today);
+
+// The local date of the system clock.
+CliDate cli_today();
 
 
 // A date "YYYY-MM-DD" or "MM-DD" (month and day of one or two digits).

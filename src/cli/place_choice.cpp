@@ -238,9 +238,16 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
     if (options.zone) {
       zone = *options.zone;
     } else {
-      zone = int(std::lround(-lon / 15));
-      notice = "zone " + std::to_string(zone) + " hours west of Greenwich, the nearest whole hour for longitude " +
-               format_degrees(lon) + " (--zone sets another)";
+      // The nearest whole hour of the longitude, brought into the zones the
+      // search handles; 180 E is 180 W.
+      const int nearest = int(std::lround(-lon / 15));
+      zone = std::clamp(lon == 180 ? CLI_ZONE_WEST_LIMIT : nearest, CLI_ZONE_EAST_LIMIT, CLI_ZONE_WEST_LIMIT);
+      notice = zone == nearest || lon == 180
+                   ? "zone " + std::to_string(zone) + " hours west of Greenwich, the nearest whole hour for longitude " +
+                         format_degrees(lon) + " (--zone sets another)"
+                   : "zone " + std::to_string(zone) + " hours west of Greenwich for longitude " + format_degrees(lon) +
+                         ", the accepted zone nearest to its whole hour " + std::to_string(nearest) +
+                         " (--zone sets another)";
     }
     if (zone < CLI_ZONE_EAST_LIMIT || zone > CLI_ZONE_WEST_LIMIT) {
       reason = "zone " + std::to_string(zone) + " is out of range: from " + std::to_string(CLI_ZONE_EAST_LIMIT) +
@@ -250,7 +257,7 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
     place = CliPlace{};
     place.kind = CliPlace::COORDINATES;
     place.latitude = to_ddmm(lat);
-    place.longitude = to_ddmm(-lon);
+    place.longitude = to_ddmm(lon == 180 ? 180 : -lon);
     place.time_zone = int16_t(zone);
     char name[48];
     const double shown_lat = cli_degrees(place.latitude), shown_lon = -cli_degrees(place.longitude);

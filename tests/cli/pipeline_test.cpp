@@ -4,6 +4,7 @@
 // best-period rule on chosen curves around midnight and a daylight switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -79,15 +80,16 @@ class Pipeline : public ::testing::Test {
   std::string file(const std::string& name) const { return dir_path_ + "/" + name; }
 };
 
-// The JSON's numbers as Python reads them back, one a line in repr form.
+// The JSON's numbers as Python reads them back, one a line in repr form; an
+// event that is null reads as NaN.
 std::vector<double> json_numbers(const std::string& path) {
   Outcome py = run_python(
       "import json, sys\n"
       "d = json.load(open(sys.argv[1]))\n"
       "for r in d['rows']:\n"
-      "    for k in ('sunrise', 'sunset', 'moonrise', 'moonset'): print(repr(r[k]['hours']))\n"
+      "    for k in ('sunrise', 'sunset', 'moonrise', 'moonset'): print(repr(r[k]['hours']) if r[k] else 'nan')\n"
       "    print(repr(r['illumination'])); print(repr(r['nearness']))\n"
-      "for c in d['curve']: print(repr(c['level']))\n",
+      "for c in d['curve']: print(repr(c['level_uncut']))\n",
       path);
   std::vector<double> v;
   std::istringstream in(py.out);
@@ -112,15 +114,22 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
     std::vector<std::string> args{"table", "--date", iso_date(1994, c.month, c.day), "--format", "json", "--curve",
                                   "-o", "t.json"};
     args.insert(args.begin() + 1, c.place.begin(), c.place.end());
-    ASSERT_EQ(cli_main(args), 0) << c.name;
+    ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.name;
     const std::vector<double> v = json_numbers(file("t.json"));
     ASSERT_EQ(v.size(), 4u * 6u + CURVE_COLUMNS) << c.name;
     for (int i = 0; i < 4; ++i) {
       const EventRow& e = chart_run.rows[i];
       EXPECT_EQ(v[6 * i + 0], e.sunrise) << c.name << " row " << i;
       EXPECT_EQ(v[6 * i + 1], e.sunset);
-      EXPECT_EQ(v[6 * i + 2], e.moonrise);
-      EXPECT_EQ(v[6 * i + 3], e.moonset);
+      // No moonrise (0.0) or moonset (24.0) that day is null, and only then.
+      EXPECT_EQ(std::isnan(v[6 * i + 2]), e.moonrise == 0.0) << c.name << " row " << i;
+      EXPECT_EQ(std::isnan(v[6 * i + 3]), e.moonset == 24.0) << c.name << " row " << i;
+      if (e.moonrise != 0.0) {
+        EXPECT_EQ(v[6 * i + 2], e.moonrise);
+      }
+      if (e.moonset != 24.0) {
+        EXPECT_EQ(v[6 * i + 3], e.moonset);
+      }
       EXPECT_EQ(float(v[6 * i + 4]), chart_run.illumination[i]);
       EXPECT_EQ(float(v[6 * i + 5]), chart_run.nearness[i]);
     }
@@ -141,6 +150,27 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
   EXPECT_EQ(predict_day(jb, 1994, 4, 1).rows[1].moonrise, 0.0);
 }
 
+// A subcommand without a date or year answers for the day it is given as
+// today: table and ics alike, and the chart's picture is that day's chart.
+TEST_F(Pipeline, WithoutADateTheSubcommandsAnswerForToday) {
+  EnvVar year("LUNAFIN_YEAR", nullptr);
+  for (const CliDate today : {CliDate{2026, 12, 31}, CliDate{2031, 7, 4}}) {
+    const std::string iso = iso_date(today.year, today.month, today.day);
+    ASSERT_EQ(cli_main({"table", "--place", "Little Rock", "-o", "t.txt"}, today), 0) << iso;
+    const std::string text = read_file(file("t.txt"));
+    EXPECT_NE(text.find(std::string(CALENDAR_MONTH_NAMES[today.month - 1]) + " " + std::to_string(today.day) + ", " +
+                        std::to_string(today.year) + "\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Best periods of " + iso), std::string::npos) << text;
+    ASSERT_EQ(cli_main({"ics", "--place", "Little Rock", "--days", "1", "--min", "0", "-o", "t.ics"}, today), 0) << iso;
+    const std::string ics = read_file(file("t.ics"));
+    std::string compact = iso;
+    compact.erase(std::remove(compact.begin(), compact.end(), '-'), compact.end());
+    EXPECT_NE(ics.find("UID:" + compact + "T"), std::string::npos) << ics;
+  }
+}
+
 TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
   struct Case {
     const char* display;
@@ -153,7 +183,7 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
     std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", iso_date(c.year, 4, 3), "--png",
                                   "c.png", "--display", c.display};
     if (c.no_species) args.push_back("--no-species");
-    ASSERT_EQ(cli_main(args), 0) << c.display;
+    ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.display;
     Picture png;
     int palette = 0;
     ASSERT_TRUE(read_palette_png(file("c.png"), png, &palette)) << c.display;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -58,7 +59,7 @@ TEST(Table, RowOneOfLittleRockIsWhatTheChartShows) {
 
 TEST(Table, LongNamesLeaveTheCoordinatesALineOfTheirOwn) {
   // The longest label of the gazetteer with its region: 59 columns.
-  Outcome r = run_lunafin({"table", "--place", "McClendons Corner", "--date", "04-03"}, {{}, {CENTRAL}, {}});
+  Outcome r = run_lunafin({"table", "--place", "McClendons Corner", "--date", "1994-04-03"}, {{}, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = lines_of(r.out);
   ASSERT_GE(lines.size(), 3u) << r.out;
@@ -70,7 +71,7 @@ TEST(Table, LongNamesLeaveTheCoordinatesALineOfTheirOwn) {
 
 TEST(Table, TextMarksADayWithoutMoonrise) {
   // On 1 April 1994 the moon rises after the following midnight.
-  Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "04-01"}, {{}, {CENTRAL}, {}});
+  Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "1994-04-01"}, {{}, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = lines_of(r.out);
   EXPECT_EQ(lines[5].substr(0, 10), "1994-04-01");
@@ -80,7 +81,7 @@ TEST(Table, TextMarksADayWithoutMoonrise) {
 TEST(Table, CsvQuotesNamesAsRfc4180AndAPythonReaderGetsThemBack) {
   TempDir dir;
   spit(dir.file("userpro.fil"), PROFILE);
-  Outcome r = run_lunafin({"table", "--date", "04-03", "--format", "csv"}, {dir.path, {CENTRAL}, {}});
+  Outcome r = run_lunafin({"table", "--date", "1994-04-03", "--format", "csv"}, {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   // The profile's current place is the special place with a comma and quotes.
   const auto lines = lines_of(r.out);
@@ -125,6 +126,97 @@ TEST(Table, JsonParsesAndCarriesEveryField) {
       << py.err;
 }
 
+// A curve above the chart's 100 line: the chart cuts it there, and so do the
+// levels of the text, the calendar and the JSON's level fields; the JSON
+// keeps the uncut value beside them. Little Rock, 22 January 2027, peaks
+// above 100 at dawn.
+TEST(Level, AtMost100ExceptTheJsonUncutValues) {
+  const std::vector<std::string> where{"--place", "Little Rock"};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, where.begin(), where.end());
+    Outcome r = run_lunafin(args, {{}, {CENTRAL}, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  TempDir dir;
+  spit(dir.file("t.json"), run({"table", "--date", "2027-01-22", "--format", "json", "--curve"}));
+  Outcome py = run_python(
+      "import json, sys\n"
+      "d = json.load(open(sys.argv[1]))\n"
+      "b = d['best_periods']; c = d['curve']\n"
+      "print(max(x['peak_level_uncut'] for x in b) > 100, max(x['level_uncut'] for x in c) > 100)\n"
+      "print(all(x['peak_level'] == min(x['peak_level_uncut'], 100) for x in b),\n"
+      "      all(x['level'] == min(x['level_uncut'], 100) for x in c))\n"
+      "print(' '.join('%.0f' % x['peak_level'] for x in b))\n",
+      dir.file("t.json"));
+  const auto facts = lines_of(py.out);
+  ASSERT_EQ(facts.size(), 3u) << py.out << py.err;
+  EXPECT_EQ(facts[0], "True True");  // the date does go above the line
+  EXPECT_EQ(facts[1], "True True");
+  // The text's peaks are the JSON's cut levels, in the same order.
+  std::string peaks;
+  for (const std::string& line : lines_of(run({"table", "--date", "2027-01-22"}))) {
+    const size_t at = line.find("   peak ");
+    if (at != std::string::npos) peaks += (peaks.empty() ? "" : " ") + std::to_string(std::stoi(line.substr(at + 8)));
+  }
+  EXPECT_EQ(peaks, facts[2]);
+  // Every level the calendar names over the days around it is 100 at most.
+  std::string ics = run({"ics", "--from", "2027-01-15", "--days", "62"});
+  for (size_t fold; (fold = ics.find("\r\n ")) != std::string::npos;) ics.erase(fold, 3);  // unfold
+  size_t titles = 0;
+  for (const std::string& line : lines_of(ics)) {
+    for (const char* head : {"SUMMARY:Best activity ", " peak "}) {
+      const size_t at = line.find(head);
+      if (at == std::string::npos) continue;
+      ++titles;
+      EXPECT_LE(std::stoi(line.substr(at + std::string(head).size())), 100) << line;
+    }
+  }
+  EXPECT_GT(titles, 60u);
+}
+
+// A day without moonrise is null in the JSON, where the text and CSV say
+// "none"; every event carries its UTC instant, every curve column too, and
+// a best period's peak as well as its ends.
+TEST(Table, JsonHasNullForAnAbsentEventAndUtcForEveryInstant) {
+  // 30 December 2026 has no moonrise at Little Rock.
+  const std::vector<std::string> args{"table", "--place", "Little Rock", "--date", "2026-12-31"};
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), extra.begin(), extra.end());
+    Outcome r = run_lunafin(all, {{}, {CENTRAL}, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  TempDir dir;
+  spit(dir.file("t.json"), run({"--format", "json", "--curve"}));
+  spit(dir.file("t.csv"), run({"--format", "csv"}));
+  Outcome py = run_python(
+      "import csv, json, sys, datetime as dt\n"
+      "d = json.load(open(sys.argv[1]))\n"
+      "rows = list(csv.DictReader(open(sys.argv[1][:-4] + 'csv', newline='')))\n"
+      "utc = lambda t: dt.datetime.strptime(t, '%Y-%m-%dT%H:%M:%SZ')\n"
+      "for r, c in zip(d['rows'], rows):\n"
+      "    off = dt.timedelta(hours=5 if r['daylight'] else 6)\n"
+      "    for k in ('sunrise', 'sunset', 'moonrise', 'moonset'):\n"
+      "        e = r[k]\n"
+      "        if e is None:\n"
+      "            print(r['date'], k, 'null', c[k]); continue\n"
+      "        h, m = map(int, e['clock'].split(':'))\n"
+      "        local = dt.datetime.fromisoformat(r['date']) + dt.timedelta(hours=h, minutes=m)\n"
+      "        if abs((utc(e['utc']) - off - local).total_seconds()) > 30 or c[k] != e['clock']: print('bad', k, e)\n"
+      "for b in d['best_periods']:\n"
+      "    for k in ('start', 'peak'):\n"
+      "        col = [c for c in d['curve'] if c['date'] == d['date'] and c['clock'] == b[k]]\n"
+      "        if len(col) != 1 or col[0]['utc'] != b[k + '_utc']: print('bad', k, b)\n"
+      "print(len(d['best_periods']) > 0, all('utc' in c for c in d['curve']))\n",
+      dir.file("t.json"));
+  EXPECT_EQ(py.out, "2026-12-30 moonrise null none\nTrue True\n") << py.err;
+  const std::string json = slurp(dir.file("t.json"));
+  EXPECT_TRUE(has(json, "\"moonrise\": null")) << json.substr(0, 800);
+  EXPECT_FALSE(has(json, "\"hours\": 0,")) << json.substr(0, 800);
+}
+
 TEST(Ics, RealParserReadsItAndASecondImportUpdatesTheSameEvents) {
   TempDir dir;
   RunSetting s{dir.path, {CENTRAL, {"SOURCE_DATE_EPOCH", "1000000000"}}, {}};
@@ -133,7 +225,7 @@ TEST(Ics, RealParserReadsItAndASecondImportUpdatesTheSameEvents) {
   EXPECT_EQ(first.out, "");
   // Again later, overlapping: days 3-12.
   s.env[1].second = "1000086400";
-  Outcome second = run_lunafin({"ics", "--place", "Little Rock", "--from", "04-03", "--days", "10", "-o", "b.ics"}, s);
+  Outcome second = run_lunafin({"ics", "--place", "Little Rock", "--from", "1994-04-03", "--days", "10", "-o", "b.ics"}, s);
   ASSERT_EQ(second.status, 0) << second.err;
 
   const std::string a = slurp(dir.file("a.ics"));
@@ -226,7 +318,7 @@ TEST(Places, NamesResolveByCaseAreaOrSoundAlike) {
   TempDir dir;
   spit(dir.file("userpro.fil"), PROFILE);
   for (const Case& c : cases) {
-    std::vector<std::string> args{"table", "--date", "04-03"};
+    std::vector<std::string> args{"table", "--date", "1994-04-03"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     Outcome r = run_lunafin(args, {dir.path, {}, {}});
     EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
@@ -249,7 +341,9 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"table", "--at", "36.37"}, "give LAT,LON in decimal degrees"},
       {{"table", "--at", "36,200"}, "longitude 200 is out of range"},
       {{"table", "--at", "36,-94", "--zone", "30"}, "zone 30 is out of range: from -8 to 12 hours west"},
-      {{"table", "--at", "-33.87,151.21"}, "zone -10 is out of range"},
+      {{"table", "--at", "-33.87,151.21", "--zone", "-10"}, "zone -10 is out of range"},
+      {{"--year", "2027", "table", "--year=2027"}, "--year is given twice"},
+      {{"--display", "ega", "table"}, "option --display does not go with table"},
       {{"table", "--zone", "6"}, "--zone goes with --at"},
       {{"table", "--frobnicate"}, "unknown option '--frobnicate' for table"},
       {{"table", "--png", "x.png"}, "option --png does not go with table"},
@@ -262,7 +356,7 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"table", "--year", "1899"}, "give a year from 1900 to 2100"},
       {{"table", "--place", "Almyra", "--at", "34,-92"}, "give one"},
       {{"table", "Almyra", "De Witt"}, "unexpected argument 'De Witt'"},
-      {{"chart", "--date", "04-03"}, "chart needs --png FILE"},
+      {{"chart", "--date", "1994-04-03"}, "chart needs --png FILE"},
       {{"chart", "--png", "x.png", "--display", "hercules"}, "cga, ega or vga"},
       {{"places", "a", "b"}, "places takes one PATTERN"},
   };
@@ -273,7 +367,11 @@ TEST(BadInput, OneLineReasonAndStatus2) {
     EXPECT_EQ(r.status, 2) << what << ": " << r.err;
     EXPECT_EQ(r.out, "") << what;
     EXPECT_TRUE(has(r.err, c.reason)) << what << ":\n" << r.err;
-    EXPECT_EQ(r.err.rfind("lunafin " + c.args[0] + ": ", 0), 0u) << r.err;
+    // Named by its subcommand, also when general options stand before it.
+    const std::string command = *std::find_if(c.args.begin(), c.args.end(), [](const std::string& a) {
+      return a == "table" || a == "ics" || a == "chart" || a == "places";
+    });
+    EXPECT_EQ(r.err.rfind("lunafin " + command + ": ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(files_in(dir.path).empty()) << what;
   }
@@ -287,10 +385,10 @@ TEST(Output, UnwritableOutputIsStatus1AndLeavesNothingBehind) {
     std::vector<std::string> args;
     const char* reason;
   } cases[] = {
-      {{"table", "--date", "04-03", "-o", "missing/t.txt"}, "cannot write missing/t.txt: no such directory"},
-      {{"ics", "--from", "04-03", "--days", "2", "-o", "missing/t.ics"}, "no such directory"},
-      {{"chart", "--date", "04-03", "--png", "missing/c.png"}, "no such directory"},
-      {{"ics", "--from", "04-03", "--days", "2", "-o", "taken"}, "cannot write taken: Is a directory"},
+      {{"table", "--date", "1994-04-03", "-o", "missing/t.txt"}, "cannot write missing/t.txt: no such directory"},
+      {{"ics", "--from", "1994-04-03", "--days", "2", "-o", "missing/t.ics"}, "no such directory"},
+      {{"chart", "--date", "1994-04-03", "--png", "missing/c.png"}, "no such directory"},
+      {{"ics", "--from", "1994-04-03", "--days", "2", "-o", "taken"}, "cannot write taken: Is a directory"},
   };
   for (const Case& c : cases) {
     Outcome r = run_lunafin(c.args, {dir.path, {}, {}});
@@ -305,12 +403,12 @@ TEST(Output, UnwritableOutputIsStatus1AndLeavesNothingBehind) {
   EXPECT_TRUE(files_in(dir.file("taken")).empty());
 
   // Standard output that takes nothing.
-  Outcome full = run_lunafin({"table", "--date", "04-03"}, {dir.path, {}, "/dev/full"});
+  Outcome full = run_lunafin({"table", "--date", "1994-04-03"}, {dir.path, {}, "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_TRUE(has(full.err, "cannot write standard output: No space left on device")) << full.err;
 
   // A good write replaces the file whole, with the mode of a new file.
-  Outcome ok = run_lunafin({"ics", "--from", "04-03", "--days", "1", "-o", "old.ics"}, {dir.path, {}, {}});
+  Outcome ok = run_lunafin({"ics", "--from", "1994-04-03", "--days", "1", "-o", "old.ics"}, {dir.path, {}, {}});
   ASSERT_EQ(ok.status, 0) << ok.err;
   EXPECT_EQ(slurp(dir.file("old.ics")).rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
   struct stat st {};
@@ -328,7 +426,7 @@ TEST(Output, LinksAreWrittenThroughAndDevicesInPlace) {
   std::filesystem::create_symlink("store/old.ics", dir.file("link.ics"));
   std::filesystem::create_symlink("store/new.ics", dir.file("dangling.ics"));
   for (const char* name : {"link.ics", "dangling.ics"}) {
-    Outcome r = run_lunafin({"ics", "--from", "04-03", "--days", "1", "-o", name}, {dir.path, {}, {}});
+    Outcome r = run_lunafin({"ics", "--from", "1994-04-03", "--days", "1", "-o", name}, {dir.path, {}, {}});
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
   }
@@ -343,7 +441,7 @@ TEST(Output, LinksAreWrittenThroughAndDevicesInPlace) {
   // (a few hundred bytes) waits in the pipe until read after it ended.
   const int in = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(in, 0);
-  Outcome r = run_lunafin({"table", "--date", "04-03", "-o", "pipe"}, {dir.path, {}, {}});
+  Outcome r = run_lunafin({"table", "--date", "1994-04-03", "-o", "pipe"}, {dir.path, {}, {}});
   EXPECT_EQ(r.status, 0) << r.err;
   std::string got;
   char buf[4096];
@@ -363,9 +461,9 @@ TEST(Output, StandardOutputByNameIsWrittenAsTheShellOpenedIt) {
   const std::string log = dir.file("log");
   spit(log, "earlier\n");
   const RunSetting appended{dir.path, {}, log, true};
-  Outcome table = run_lunafin({"table", "--date", "04-03", "-o", "/dev/stdout"}, appended);
+  Outcome table = run_lunafin({"table", "--date", "1994-04-03", "-o", "/dev/stdout"}, appended);
   ASSERT_EQ(table.status, 0) << table.err;
-  Outcome chart = run_lunafin({"chart", "--date", "04-03", "--png", "/dev/fd/1"}, appended);
+  Outcome chart = run_lunafin({"chart", "--date", "1994-04-03", "--png", "/dev/fd/1"}, appended);
   ASSERT_EQ(chart.status, 0) << chart.err;
   const std::string got = slurp(log);
   const size_t png = got.find("\x89PNG\r\n");
@@ -374,7 +472,7 @@ TEST(Output, StandardOutputByNameIsWrittenAsTheShellOpenedIt) {
   EXPECT_TRUE(has(got.substr(0, png), "Best periods of 1994-04-03"));
   EXPECT_EQ(files_in(dir.path), std::vector<std::string>{"log"});
 
-  Outcome err = run_lunafin({"ics", "--from", "04-03", "--days", "1", "-o", "/dev/stderr"}, {dir.path, {}, {}});
+  Outcome err = run_lunafin({"ics", "--from", "1994-04-03", "--days", "1", "-o", "/dev/stderr"}, {dir.path, {}, {}});
   EXPECT_EQ(err.status, 0) << err.err;
   EXPECT_EQ(err.err.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << err.err;
 }
@@ -387,9 +485,9 @@ TEST(Profile, ReadOnlyWithWarningsForDamageAndDefaultsWithoutIt) {
   struct stat before {};
   stat(dir.file("userpro.fil").c_str(), &before);
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"table", "--place", "Lake Hole", "--date", "04-03"},
-        {"ics", "--from", "04-03", "--days", "1", "-o", "x.ics"},
-        {"chart", "--date", "04-03", "--png", "x.png"},
+       {std::vector<std::string>{"table", "--place", "Lake Hole", "--date", "1994-04-03"},
+        {"ics", "--from", "1994-04-03", "--days", "1", "-o", "x.ics"},
+        {"chart", "--date", "1994-04-03", "--png", "x.png"},
         {"places", "hole"}}) {
     Outcome r = run_lunafin(args, {dir.path, {}, {}});
     EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
@@ -404,16 +502,16 @@ TEST(Profile, ReadOnlyWithWarningsForDamageAndDefaultsWithoutIt) {
   // A profile that cannot be read: a warning, no special places, Almyra.
   TempDir odd;
   std::filesystem::create_directory(odd.file("userpro.fil"));
-  Outcome r = run_lunafin({"table", "--date", "04-03"}, {odd.path, {}, {}});
+  Outcome r = run_lunafin({"table", "--date", "1994-04-03"}, {odd.path, {}, {}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "lunafin table: warning: userpro.fil is not a regular file; its places are skipped\n");
   EXPECT_EQ(r.out.rfind("Almyra, Arkansas A-H", 0), 0u) << r.out;
-  Outcome missing = run_lunafin({"table", "--place", "Lake Hole", "--date", "04-03"}, {odd.path, {}, {}});
+  Outcome missing = run_lunafin({"table", "--place", "Lake Hole", "--date", "1994-04-03"}, {odd.path, {}, {}});
   EXPECT_EQ(missing.status, 2);
 
   // No profile: Almyra, and none is created.
   TempDir none;
-  Outcome plain = run_lunafin({"table", "--date", "04-03"}, {none.path, {}, {}});
+  Outcome plain = run_lunafin({"table", "--date", "1994-04-03"}, {none.path, {}, {}});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.err, "");
   EXPECT_EQ(plain.out.rfind("Almyra, Arkansas A-H (Arkansas - Clark)", 0), 0u);
@@ -465,6 +563,62 @@ TEST(Year, AFullDateOrTheYearOfTheRunChoosesIt) {
   EXPECT_TRUE(has(end.err, "run into 2101")) << end.err;
 }
 
+// --year and --display mean the same before the subcommand as after it.
+TEST(GeneralOptions, BeforeOrAfterTheSubcommandTheSame) {
+  TempDir dir;
+  const std::vector<std::string> place{"--place", "Little Rock"};
+  struct Case {
+    std::vector<std::string> before, after;  // the same run, both ways
+  } cases[] = {
+      {{"--year", "2027", "table", "--date", "04-03"}, {"table", "--date", "04-03", "--year", "2027"}},
+      {{"--year=2027", "ics", "--from", "04-03", "--days", "2"}, {"ics", "--from", "04-03", "--days", "2", "--year=2027"}},
+      {{"--display", "ega", "--year", "2027", "chart", "--date", "04-03", "--png", "/dev/stdout"},
+       {"chart", "--date", "04-03", "--png", "/dev/stdout", "--display", "ega", "--year", "2027"}},
+  };
+  for (const Case& c : cases) {
+    auto run = [&](std::vector<std::string> args) {
+      args.insert(args.end(), place.begin(), place.end());
+      Outcome r = run_lunafin(args, {dir.path, {CENTRAL, {"SOURCE_DATE_EPOCH", "0"}}, {}});
+      EXPECT_EQ(r.status, 0) << c.after[0] << ": " << r.err;
+      return r.out;
+    };
+    const std::string before = run(c.before), after = run(c.after);
+    EXPECT_EQ(before, after) << c.after[0];
+    ASSERT_GT(before.size(), 24u);
+    if (c.after[0] == "chart") {
+      // The EGA chart: 640 x 350 in the PNG's header.
+      EXPECT_EQ(before.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x5e", 8));
+    } else {
+      EXPECT_TRUE(has(before, "2027-04-03") || has(before, "20270403T")) << before.substr(0, 400);
+    }
+  }
+  // --window is for the interactive program only.
+  Outcome window = run_lunafin({"--window", "table"});
+  EXPECT_EQ(window.status, 2);
+  EXPECT_TRUE(has(window.err, "--window goes with the interactive program, not with 'table'")) << window.err;
+}
+
+// A point given by --at is named by its coordinates once; east of 127.5 E
+// and on 180 E it takes the nearest zone the search handles.
+TEST(Table, AtHeadingAndZonesAcrossTheGlobe) {
+  struct Case {
+    const char* at;
+    const char* heading;
+  } cases[] = {
+      {"47.6167,-122.3333", "47.6167 N, 122.3333 W, zone 8"},
+      {"35.68,139.69", "35.6833 N, 139.6833 E, zone -8"},
+      {"0,180", "0.0000 N, 180.0000 W, zone 12"},
+      {"0,-180", "0.0000 N, 180.0000 W, zone 12"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run_lunafin({"table", "--at", c.at, "--date", "2027-01-01"}, {{}, {CENTRAL}, {}});
+    ASSERT_EQ(r.status, 0) << c.at << ": " << r.err;
+    EXPECT_EQ(lines_of(r.out)[0], c.heading) << c.at;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // the zone's notice
+    EXPECT_TRUE(has(r.err, "(--zone sets another)")) << r.err;
+  }
+}
+
 TEST(Help, EachCommandHasItsUsage) {
   for (const char* command : {"table", "ics", "chart", "places"}) {
     Outcome r = run_lunafin({command, "--help"});
@@ -472,7 +626,14 @@ TEST(Help, EachCommandHasItsUsage) {
     EXPECT_EQ(r.out.rfind(std::string("Usage: lunafin ") + command, 0), 0u) << r.out;
     for (const std::string& line : lines_of(r.out)) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(r.err, "");
+    // The date a command answers for without one, and the menus' year.
+    if (std::string(command) == "places") continue;
+    for (const char* rule : {"it answers for today's date\nand year", "(the menus keep 1994)"})
+      EXPECT_TRUE(has(r.out, rule)) << r.out;
   }
+  const Outcome general = run_lunafin({"--help"});
+  for (const char* rule : {"No D, --year or LUNAFIN_YEAR: today's date and year", "(menus: 1994)"})
+    EXPECT_TRUE(has(general.out, rule)) << general.out;
 }
 
 }  // namespace

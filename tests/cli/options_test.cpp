@@ -1,0 +1,147 @@
+// The subcommands' command line in one process: the date and year a run
+// answers for, general options written before the subcommand, and the zone
+// a point given by --at takes without --zone.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/place_choice.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
+
+// Without --date, --year or LUNAFIN_YEAR a subcommand answers for today; an
+// MM-DD date is in today's year unless --year or LUNAFIN_YEAR says another.
+TEST(CliDateOfTheRun, TodayUnlessTheCommandLineOrTheVariableSaysOtherwise) {
+  const CliDate dec31{2026, 12, 31}, leap_day{2028, 2, 29};
+  struct Case {
+    std::vector<std::string> args;
+    const char* env_year;
+    CliDate today;
+    CliDate expected;  // year 0: refused
+  } cases[] = {
+      {{"table"}, nullptr, dec31, {2026, 12, 31}},
+      {{"ics"}, nullptr, dec31, {2026, 12, 31}},
+      {{"chart", "--png", "c.png"}, nullptr, dec31, {2026, 12, 31}},
+      {{"table"}, "", dec31, {2026, 12, 31}},  // empty: unset
+      {{"table", "--date", "03-01"}, nullptr, dec31, {2026, 3, 1}},
+      {{"ics", "--from", "3-1"}, nullptr, dec31, {2026, 3, 1}},
+      {{"table", "--date", "2027-04-03"}, nullptr, dec31, {2027, 4, 3}},
+      {{"table", "--year", "2027"}, nullptr, dec31, {2027, 12, 31}},
+      {{"table", "--year", "1994", "--date", "04-03"}, nullptr, dec31, {1994, 4, 3}},
+      {{"table"}, "1994", dec31, {1994, 12, 31}},
+      {{"table", "--date", "04-03"}, "2030", dec31, {2030, 4, 3}},
+      {{"table", "--date", "1994-04-03"}, "2030", dec31, {1994, 4, 3}},
+      {{"table", "--year", "2031"}, "2030", dec31, {2031, 12, 31}},
+      // 29 February of a common year becomes the 28th; in a leap year it stays.
+      {{"table"}, nullptr, leap_day, {2028, 2, 29}},
+      {{"table", "--year", "2027"}, nullptr, leap_day, {2027, 2, 28}},
+      {{"table", "--date", "02-29"}, nullptr, leap_day, {2028, 2, 29}},
+      {{"table", "--date", "02-29"}, nullptr, dec31, {0, 0, 0}},  // February 2026 has 28 days
+      {{"table", "--date", "2027-01-01", "--year", "2026"}, nullptr, dec31, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = joined(c.args) + " LUNAFIN_YEAR=" + (c.env_year ? c.env_year : "(unset)");
+    const CliParse r = cli_parse(c.args, c.env_year, c.today);
+    if (c.expected.year == 0) {
+      EXPECT_NE(r.error, "") << what;
+      continue;
+    }
+    ASSERT_EQ(r.error, "") << what;
+    EXPECT_EQ(r.options.year, c.expected.year) << what;
+    EXPECT_EQ(r.options.date.year, c.expected.year) << what;
+    EXPECT_EQ(r.options.date.month, c.expected.month) << what;
+    EXPECT_EQ(r.options.date.day, c.expected.day) << what;
+  }
+}
+
+// --year and --display may stand before the subcommand: they move behind its
+// name, where the subcommand takes or refuses them like its own options.
+TEST(CliGeneralOptions, BeforeTheSubcommandTheyMoveBehindItsName) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::vector<std::string> args;  // empty: no subcommand, the interactive program's command line
+  } cases[] = {
+      {{"table", "--year", "2027"}, {"table", "--year", "2027"}},
+      {{"--year", "2027", "table", "--place", "X"}, {"table", "--year", "2027", "--place", "X"}},
+      {{"--year=2027", "ics"}, {"ics", "--year=2027"}},
+      {{"--display", "ega", "chart", "--png", "c.png"}, {"chart", "--display", "ega", "--png", "c.png"}},
+      {{"--year", "2027", "--display=cga", "chart", "--year", "2028"},
+       {"chart", "--year", "2027", "--display=cga", "--year", "2028"}},
+      {{"--year", "2027"}, {}},
+      {{"--year", "table"}, {}},  // "table" is the value of --year
+      {{"--window", "table"}, {}},
+      {{"--display", "vga", "--window", "table"}, {}},
+      {{"2027", "table"}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli_subcommand_args(c.argv), c.args) << joined(c.argv);
+}
+
+// Without --zone a point takes the nearest whole hour of its longitude,
+// brought into the zones the search handles (-8 to 12); 180 E and 180 W are
+// one meridian. A zone given by --zone is taken as it is or refused.
+TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
+  struct Case {
+    double longitude;
+    std::optional<int> zone;
+    int expected;   // the place's zone
+    bool accepted;
+    const char* notice;  // part of the notice; nullptr: none
+  } cases[] = {
+      {-92.28, {}, 6, true, "the nearest whole hour for longitude -92.28"},
+      {0, {}, 0, true, "the nearest whole hour"},
+      {-180, {}, 12, true, "the nearest whole hour for longitude -180"},
+      {180, {}, 12, true, "the nearest whole hour for longitude 180"},
+      {-179.9, {}, 12, true, "the nearest whole hour"},
+      {127.4, {}, -8, true, "the nearest whole hour"},
+      {127.5, {}, -8, true, "the accepted zone nearest to its whole hour -9"},
+      {139.69, {}, -8, true, "the accepted zone nearest to its whole hour -9"},
+      {179.9, {}, -8, true, "the accepted zone nearest to its whole hour -12"},
+      {139.69, -9, 0, false, nullptr},
+      {139.69, -8, -8, true, nullptr},
+      {-92.28, 13, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    CliOptions o;
+    o.at_given = true;
+    o.at_latitude = 35;
+    o.at_longitude = c.longitude;
+    o.zone = c.zone;
+    CliPlace place;
+    std::string reason, notice;
+    std::vector<std::string> listing;
+    const bool ok = cli_resolve_place(o, place, reason, listing, notice);
+    ASSERT_EQ(ok, c.accepted) << c.longitude << ": " << reason;
+    if (!ok) {
+      EXPECT_NE(reason.find("is out of range"), std::string::npos) << reason;
+      continue;
+    }
+    EXPECT_EQ(place.time_zone, c.expected) << c.longitude;
+    if (c.notice) EXPECT_NE(notice.find(c.notice), std::string::npos) << c.longitude << ": " << notice;
+    else EXPECT_EQ(notice, "") << c.longitude;
+  }
+  // 180 E is stored as 180 W, so both give the same place.
+  CliOptions east, west;
+  east.at_given = west.at_given = true;
+  east.at_longitude = 180;
+  west.at_longitude = -180;
+  CliPlace a, b;
+  std::string reason, notice;
+  std::vector<std::string> listing;
+  ASSERT_TRUE(cli_resolve_place(east, a, reason, listing, notice));
+  ASSERT_TRUE(cli_resolve_place(west, b, reason, listing, notice));
+  EXPECT_EQ(a.longitude, b.longitude);
+  EXPECT_EQ(a.name, b.name);
+}
+
+}  // namespace
