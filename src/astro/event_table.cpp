@@ -12,8 +12,8 @@ namespace {
 constexpr double NO_RISE_TIME = 0.0, NO_SET_TIME = 24.0;
 
 // The row's date on the local clock: its 00:00 standard time (seconds on the
-// clock's scale, as local_clock takes them) and whether the row was searched
-// on daylight time.
+// clock's scale, as local_clock takes them), whether the row was searched on
+// daylight time, and the clock setting.
 struct RowClock {
   int64_t standard_midnight;
   bool daylight;
