@@ -9,13 +9,38 @@
 
 namespace {
 
+constexpr double NO_RISE_TIME = 0.0, NO_SET_TIME = 24.0;
+
+// The row's date on the local clock: its 00:00 standard time (seconds on the
+// clock's scale, as local_clock takes them), whether the row was searched on
+// daylight time, and the clock setting.
+struct RowClock {
+  int64_t standard_midnight;
+  bool daylight;
+  ClockZone zone;
+};
+
+// An event found at the given hours of the row's clock, read on the clock in
+// force at the event's own instant. The two differ only on a switch day, for
+// the events before 2:00 standard time; every other event keeps its hours
+// unchanged. An event that the other clock puts on a neighbouring date
+// (before the row's midnight) is none of the row's: `none` is returned.
+double clock_at_event(double hours, const RowClock& row, double none) {
+  const double standard_hours = row.daylight ? hours - 1 : hours;
+  const int64_t instant = row.standard_midnight + int64_t(std::floor(standard_hours * 3600));
+  const bool daylight = local_clock(instant, row.zone).daylight;
+  if (daylight == row.daylight) return hours;
+  const double shown = daylight ? standard_hours + 1 : standard_hours;
+  return shown >= 0 && shown < 24 ? shown : none;
+}
+
 // A search that found no event, or ended because the body never rises or
 // never sets there, gives 0.0 for the rise and 24.0 for the set; the rise and
 // set of the search record then still hold an earlier search's values.
-void take_times(const EventSearch& s, double& rise, double& set) {
+void take_times(const EventSearch& s, const RowClock& row, double& rise, double& set) {
   bool never = (s.flags & (NEVER_RISES | NEVER_SETS)) != 0;
-  rise = (never || (s.flags & NO_RISE)) ? 0.0 : s.rise;
-  set = (never || (s.flags & NO_SET)) ? 24.0 : s.set;
+  rise = (never || (s.flags & NO_RISE)) ? NO_RISE_TIME : clock_at_event(s.rise, row, NO_RISE_TIME);
+  set = (never || (s.flags & NO_SET)) ? NO_SET_TIME : clock_at_event(s.set, row, NO_SET_TIME);
 }
 }  // namespace
 
@@ -59,16 +84,17 @@ EventTable compute_event_table(const EventTableInput& input) {
       restored = true;
     }
     table.daylight[i] = int16_t(applied && !restored);
+    const RowClock row_clock{t - 16 * 3600, applied && !restored, input.clock};
     EventRow& row = table.rows[i];
 
     s.body = SUN;
     find_rise_set(s);
-    take_times(s, row.sunrise, row.sunset);
+    take_times(s, row_clock, row.sunrise, row.sunset);
 
     s.body = MOON;
     find_rise_set(s);
     table.nearness[i] = float((s.last_parallax - 0.0156) / 0.0023);
-    take_times(s, row.moonrise, row.moonset);
+    take_times(s, row_clock, row.moonrise, row.moonset);
 
     t += SECONDS_PER_DAY;
     clock = local_clock(t, input.clock);

@@ -43,7 +43,10 @@ int64_t event_window_start(const EventTableInput& input);
 
 // The table for the day before the input's date and the three days from it.
 // The local clock's daylight flag at the window start and at each following
-// day decides whether the row's times are on daylight time.
+// day (16:00 standard time) decides whether the row is searched on daylight
+// time. Each event's clock time is that of the clock in force at its own
+// instant, as the chart's column clock reads it: on a switch day the events
+// before 2:00 standard time are on the other clock than the rest of the row.
 EventTable compute_event_table(const EventTableInput& input);
 
 // The moon's elongation from the sun at day number d as a percentage of 180

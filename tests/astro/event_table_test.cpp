@@ -25,13 +25,13 @@ EventTable run_table(int month, int day, const ClockZone& clock = EST5EDT, Event
 }
 
 // Sun and moon times of one date searched directly in a given zone.
-EventRow searched(int month, int day, double zone, int16_t lat = 3430, int16_t lon = 9133) {
+EventRow searched(int month, int day, double zone, int16_t lat = 3430, int16_t lon = 9133, int year = 1994) {
   EventRow r{};
-  EventSearch sun = search_record(month, day, SUN, zone, lat, lon);
+  EventSearch sun = search_record(month, day, SUN, zone, lat, lon, year);
   find_rise_set(sun);
   r.sunrise = (sun.flags & NO_RISE) ? 0.0 : sun.rise;
   r.sunset = (sun.flags & NO_SET) ? 24.0 : sun.set;
-  EventSearch moon = search_record(month, day, MOON, zone, lat, lon);
+  EventSearch moon = search_record(month, day, MOON, zone, lat, lon, year);
   find_rise_set(moon);
   r.moonrise = (moon.flags & NO_RISE) ? 0.0 : moon.rise;
   r.moonset = (moon.flags & NO_SET) ? 24.0 : moon.set;
@@ -50,13 +50,16 @@ std::string text(double hours) { return format_clock_time(hours).text; }
 }  // namespace
 
 // Rows on daylight time are searched in a zone one hour less: their clock
-// times are those of the standard zone plus one hour.
+// times are those of the standard zone plus one hour. On a switch day the
+// events before 2:00 standard time are on the other clock: April 3's
+// moonrise comes at 1:19 CST (2:19 on the row's daylight clock), October
+// 30's at 1:56 CST, which the clock shows as 2:56 CDT.
 TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
-  struct { int month, day; bool daylight[4]; } cases[] = {
-      {4, 3, {false, true, true, true}},
-      {10, 30, {true, false, false, false}},
-      {6, 21, {true, true, true, true}},
-      {1, 15, {false, false, false, false}},
+  struct { int month, day; bool daylight[4]; double moonrise_shift[4]; } cases[] = {
+      {4, 3, {false, true, true, true}, {0, -1, 0, 0}},
+      {10, 30, {true, false, false, false}, {0, 1, 0, 0}},
+      {6, 21, {true, true, true, true}, {}},
+      {1, 15, {false, false, false, false}, {}},
   };
   for (auto& c : cases) {
     const EventTable t = run_table(c.month, c.day);
@@ -65,9 +68,65 @@ TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
       // Row i is the date i - 1 days from the selected one.
       CalendarDate date = date_from_day_number(day_number_from_date(c.month, c.day - 1 + i, 1994));
       EventRow want = searched(date.month, int(date.day), c.daylight[i] ? 5 : 6);
+      want.moonrise += c.moonrise_shift[i];
       expect_row(table[i], want, std::to_string(c.month) + "/" + std::to_string(c.day) + " row " + std::to_string(i));
       EXPECT_EQ(t.daylight[i], c.daylight[i] ? 1 : 0) << c.month << "/" << c.day << " row " << i;
     }
+  }
+}
+
+// On a switch day each event's clock time is that of the clock in force at
+// its instant (the switch at 2:00 standard time), while the row keeps the
+// daylight flag of its 16:00. Little Rock (3445 9217, zone 6), the events of
+// the first hours of switch days across the rules: War Time's start (a
+// Monday) and end, 1994, the 2007 rule, 2027 and 2030. Each expected text is the
+// event's UT instant from PyEphem (sun centre and moon upper limb 50' below
+// the horizon, no refraction) read on that clock; the searches agree with it
+// within a minute; on the row's own clock these texts were an hour off.
+TEST(EventTable, EarlyEventsOfASwitchDayAreOnTheClockOfTheirInstant) {
+  enum Kind { MOONRISE, MOONSET };
+  struct {
+    int year, month, day;  // the switch day, row 1 of its table
+    Kind kind;
+    const char* shown;  // nullptr: none that day
+    const char* ut;  // the ephemeris's instant, for the reader
+    bool daylight;   // the row's flag
+  } cases[] = {
+      {1942, 2, 9, MOONRISE, " 1:28", "07:28:07", true},     // 1:28 CST, before War Time
+      {1945, 9, 30, MOONRISE, " 1:33", "06:32:43", false},   // 0:33 CST, still War Time
+      {1994, 4, 3, MOONRISE, " 1:22", "07:22:19", true},     // 1:22 CST
+      {1994, 10, 30, MOONRISE, " 2:59", "07:59:13", false},  // 1:59 CST, daylight until 2:00
+      {2007, 3, 11, MOONRISE, " 0:49", "06:48:38", true},    // second Sunday of March
+      {2007, 11, 4, MOONRISE, " 2:39", "07:39:07", false},   // first Sunday of November
+      {2027, 3, 14, MOONSET, " 0:11", "06:10:45", true},
+      {2027, 11, 7, MOONSET, " 1:17", "06:17:18", false},
+      // 23:36 CST of the day before, the next one 06:29:45 UT on the 11th:
+      // the 10th has none, though its daylight search finds the 9th's at 0:36.
+      {2030, 3, 10, MOONSET, nullptr, "05:36:28", true},
+  };
+  const EventTableInput little_rock{0, 1, 3445, 9217, 6};
+  for (auto& c : cases) {
+    EventTableInput in = little_rock;
+    in.year = c.year;
+    in.month = int16_t(c.month - 1);
+    in.day = int16_t(c.day);
+    in.clock = parse_clock_zone("CST6CDT");
+    const EventTable t = compute_event_table(in);
+    const EventRow& row = t.rows[1];
+    const std::string what = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+                             " (ephemeris " + c.ut + " UT)";
+    const double hours = c.kind == MOONRISE ? row.moonrise : row.moonset;
+    if (c.shown)
+      EXPECT_EQ(text(hours), c.shown) << what;
+    else
+      EXPECT_EQ(hours, c.kind == MOONRISE ? 0.0 : 24.0) << what;
+    EXPECT_EQ(t.daylight[1], c.daylight ? 1 : 0) << what;
+    // The row's other events stay on its own clock, the zone it was searched in.
+    const EventRow plain = searched(c.month, c.day, c.daylight ? 5 : 6, 3445, 9217, c.year);
+    EXPECT_EQ(row.sunrise, plain.sunrise) << what;
+    EXPECT_EQ(row.sunset, plain.sunset) << what;
+    EXPECT_EQ(c.kind == MOONRISE ? row.moonset : row.moonrise, c.kind == MOONRISE ? plain.moonset : plain.moonrise)
+        << what;
   }
 }
 

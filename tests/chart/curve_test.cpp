@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "astro/event_table.h"
 #include "astro/rise_set.h"
 #include "chart/activity.h"
@@ -294,3 +295,41 @@ TEST(YearOfTheWindow, DaylightSwitchAndRankingDay) {
 }
 
 }  // namespace
+
+// On a switch day the moon's band starts or ends at the column of the
+// event's instant, as the cursor's clock reads it. Little Rock (3445 9217,
+// zone 6) on CST6CDT, so the window's instants are UT; the events' UT
+// instants are PyEphem's (the moon's upper limb 50' below the horizon, no
+// refraction). On the row's own clock the edges were an hour away.
+TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
+  struct {
+    int year, month, day;  // the switch day, day 1 of the chart
+    bool rise;             // the band's start, else its end
+    int hour, minute, second;  // UT of the event
+  } cases[] = {
+      {1994, 4, 3, true, 7, 22, 19},    // 1:22 CST, before the spring switch
+      {2027, 3, 14, false, 6, 10, 45},  // 0:11 CST
+      {2027, 11, 7, false, 6, 17, 18},  // 1:17 CDT, before the autumn switch
+  };
+  for (auto& c : cases) {
+    EventTableInput in{int16_t(c.month - 1), int16_t(c.day), 3445, 9217, 6};
+    in.year = c.year;
+    in.clock = parse_clock_zone("CST6CDT");
+    const EventTable table = compute_event_table(in);
+    const ActivityWindow window{event_window_start(in), in.clock};
+    Recorder rec;
+    compute_activity_curve(table, window, false, &rec);
+    const int64_t ut = seconds_since_1970(c.month - 1, c.day, c.year) + c.hour * 3600 + c.minute * 60 + c.second;
+    int column = -1;
+    for (const auto& w : rec.moon) {
+      if (c.rise && w.a == 1) column = w.s;
+      if (!c.rise && w.b == 1) column = w.e;
+    }
+    ASSERT_GT(column, 0) << c.year << "-" << c.month << "-" << c.day;
+    // The edge is the first column whose clock is past the event: its
+    // instant lies within the six minutes after it (a minute of slack for
+    // the search against the ephemeris).
+    EXPECT_NEAR(double(window.column_instant(column) - ut), 180.0, 240.0)
+        << c.year << "-" << c.month << "-" << c.day << " column " << column;
+  }
+}

@@ -306,7 +306,7 @@ TEST_F(Pipeline, BestPeriodsInUtcDoNotDependOnTheZoneOfTz) {
   };
   const auto central = periods("CST6CDT");
   ASSERT_FALSE(central.empty());
-  EXPECT_EQ(central.front().substr(0, 9), "6:30-8:36");
+  EXPECT_EQ(central.front().substr(0, 9), "6:30-8:18");
   EXPECT_EQ(periods("EST5EDT"), central);
   EXPECT_EQ(periods("PST8PDT"), central);
 }

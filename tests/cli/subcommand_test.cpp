@@ -50,9 +50,10 @@ TEST(Table, RowOneOfLittleRockIsWhatTheChartShows) {
   ASSERT_GE(lines.size(), 9u) << r.out;
   EXPECT_EQ(lines[0], "Little Rock, Pulaski H-M (Poinsett - Saline): 34.7500 N, 92.2833 W, zone 6");
   EXPECT_EQ(lines[1], "Sunday April 3, 1994");
-  // Row 0 is the day before, on standard time; row 1 the date, on daylight time.
+  // Row 0 is the day before, on standard time; row 1 the date, on daylight
+  // time, with its moonrise at 1:22 CST, before the 2:00 switch.
   EXPECT_TRUE(lines[4].rfind("1994-04-02 ", 0) == 0 && has(lines[4], " no ")) << lines[4];
-  EXPECT_EQ(lines[5].substr(0, 51), "1994-04-03     6:54   19:32      2:22    13:02  yes") << lines[5];
+  EXPECT_EQ(lines[5].substr(0, 51), "1994-04-03     6:54   19:32      1:22    13:02  yes") << lines[5];
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_TRUE(has(r.out, "Best periods of 1994-04-03 (activity 50 or more of 100):\n")) << r.out;
 }
@@ -267,12 +268,12 @@ TEST(Ics, RealParserReadsItAndASecondImportUpdatesTheSameEvents) {
   // second import adds only days 11 and 12.
   EXPECT_EQ(overlap_a, overlap_b);
   EXPECT_EQ(merged.size(), uids_a.size() + (eb.size() - overlap_b.size()));
-  // 3 April: the first period 6:30-8:36 CDT starts at 11:30 UTC; the day's
+  // 3 April: the first period 6:30-8:18 CDT starts at 11:30 UTC; the day's
   // description gives its sun times.
   bool found = false;
   for (const std::string& e : ea)
     found |= e.rfind("19940403T0630-Little-Rock-Pulaski-H-M@lunafin|19940403T1130|", 0) == 0 &&
-             has(e, "|Sunrise 6:54, sunset 19:32. Moonrise 2:22, moonset 13:02.");
+             has(e, "|Sunrise 6:54, sunset 19:32. Moonrise 1:22, moonset 13:02.");
   EXPECT_TRUE(found) << pa.out;
 }
 

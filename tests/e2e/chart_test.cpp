@@ -36,7 +36,7 @@ TEST_F(Tmux, TheChartReadsAsTextAt80x25) {
   run(tmux + "send-keys c");
   ASSERT_TRUE(wait_for("Other keys: leave")) << screen();
   const std::string s = screen();
-  for (const char* text : {"Chart of Little Rock Predictions", "White Bass", "Rise", "2:22", "Moon is 46% illuminated",
+  for (const char* text : {"Chart of Little Rock Predictions", "White Bass", "Rise", "1:22", "Moon is 46% illuminated",
                            "am Sun Apr 03 pm", "100.0", "Largemouth Bass"})
     EXPECT_NE(s.find(text), std::string::npos) << text << " in\n" << s;
   // The title in white, the species in light green.
