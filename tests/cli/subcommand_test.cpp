@@ -218,6 +218,32 @@ TEST(Table, JsonHasNullForAnAbsentEventAndUtcForEveryInstant) {
   EXPECT_FALSE(has(json, "\"hours\": 0,")) << json.substr(0, 800);
 }
 
+// On a daylight-saving switch day an event before 2:00 standard time is
+// shown on the clock in force at its instant, and its UTC form follows that
+// clock, not the row's. The instants are PyEphem's (moon's upper limb 50'
+// below the horizon) for Little Rock; the program's search stops within a
+// minute of them.
+TEST(Table, JsonUtcOfSwitchDayEventsFollowsTheirOwnClock) {
+  struct Case {
+    const char* date;
+    const char* clock;
+    const char* utc_minute;
+  } cases[] = {
+      {"2027-03-14", "0:11", "2027-03-14T06:1"},  // 06:10:45 UT, before the spring switch: CST
+      {"2027-11-07", "1:17", "2027-11-07T06:1"},  // 06:17:18 UT, before the autumn switch: CDT
+  };
+  for (const Case& c : cases) {
+    Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", c.date, "--format", "json"}, {{}, {CENTRAL}, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string want = std::string("\"moonset\": {\"clock\": \"") + c.clock + "\"";
+    const size_t at = r.out.find(want);
+    ASSERT_NE(at, std::string::npos) << c.date;
+    const size_t utc = r.out.find("\"utc\": \"", at);
+    ASSERT_NE(utc, std::string::npos);
+    EXPECT_EQ(r.out.substr(utc + 8, 15), c.utc_minute) << c.date << ": " << r.out.substr(at, 120);
+  }
+}
+
 TEST(Ics, RealParserReadsItAndASecondImportUpdatesTheSameEvents) {
   TempDir dir;
   RunSetting s{dir.path, {CENTRAL, {"SOURCE_DATE_EPOCH", "1000000000"}}, {}};
