@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "astro/calendar.h"
 
@@ -113,8 +111,6 @@ ClockZone parse_clock_zone(const char* tz) {
   return z;
 }
 
-ClockZone clock_zone_from_environment() { return parse_clock_zone(std::getenv("TZ")); }
-
 namespace {
 
 // Days of the year (0 = January 1) between which daylight time runs, each
@@ -197,20 +193,4 @@ LocalClock local_clock(int64_t t, const ClockZone& zone) {
     c.daylight = true;
   }
   return c;
-}
-
-ClockText format_clock_time(double hours) {
-  ClockText text{};
-  // Out-of-range values cannot occur for clock hours; clamp so the integer
-  // conversion stays defined.
-  if (!(hours > -1e9 && hours < 1e9)) hours = 0;
-  int32_t h = int32_t(hours);
-  float m = float((hours - h) * 60);
-  if (m >= 59.5f) {
-    h = h + 1;
-    if (h == 24) h = 0;
-    m = 0;
-  }
-  std::snprintf(text.text, sizeof text.text, "%2d:%02d", int(h), int(m + 0.5));
-  return text;
 }

@@ -1,7 +1,6 @@
 // The time base of every astronomical computation: day numbers counted from
-// 1900 January 0.5 (Julian Day - 2415020), calendar conversion, sidereal time,
-// the site conversions, the local clock with its daylight-saving rule and the
-// text form of clock times.
+// 1899-12-31 12:00 UT (Julian Day - 2415020), calendar conversion, sidereal time,
+// the site conversions and the local clock with its daylight-saving rule.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +61,6 @@ struct ClockZone {
 // hours west (at most two digits) and optionally three more letters (e.g.
 // "CST6CDT", "EST5"); nullptr or anything else is EST5EDT.
 ClockZone parse_clock_zone(const char* tz);
-// The setting of the "TZ" environment variable, read once per call.
-ClockZone clock_zone_from_environment();
 
 // Local clock for seconds since 1970-01-01 00:00 UT in a zone. Daylight time
 // follows the United States rule of the year, switching on and off at 2:00
@@ -74,9 +71,3 @@ ClockZone clock_zone_from_environment();
 // last Sunday of October; War Time from 1942-02-09 to 1945-09-30; 1918-1919,
 // the last Sunday of March to the last Sunday of October; no other years.
 LocalClock local_clock(int64_t t, const ClockZone& zone);
-
-// Hours as "%2d:%02d", rounded to the minute.
-struct ClockText {
-  char text[16];
-};
-ClockText format_clock_time(double hours);

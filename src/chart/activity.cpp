@@ -117,20 +117,25 @@ ActivityCurve compute_activity_curve(const EventTable& table, const ActivityWind
   return curve;
 }
 
-ActivityCurve smooth_activity_curve(const ActivityCurve& curve, double scale, const ProgressHook& progress) {
+std::optional<ActivityCurve> smooth_activity_curve(const ActivityCurve& curve, double scale,
+                                                   const ProgressHook& progress) {
   double in[CURVE_COLUMNS];
   double out[CURVE_COLUMNS] = {};  // entries 0, 1, 638 and 639 stay 0
   for (int k = 0; k < CURVE_COLUMNS; ++k) in[k] = curve[k] / 15.0;
   for (int pass = 0; pass < 5; ++pass) {
-    progress();
+    if (progress() == Progress::STOP) return std::nullopt;
     for (int k = 2; k <= CURVE_COLUMNS - 3; ++k)
       out[k] = 0.1 * in[k - 2] + 0.2 * in[k - 1] + 0.4 * in[k] + 0.2 * in[k + 1] + 0.1 * in[k + 2];
     std::copy(std::begin(out), std::end(out), std::begin(in));
   }
   ActivityCurve smoothed;
   for (int k = 0; k < CURVE_COLUMNS; ++k) smoothed[k] = float(out[k] * scale);
-  progress();
+  if (progress() == Progress::STOP) return std::nullopt;
   return smoothed;
+}
+
+ActivityCurve smooth_activity_curve(const ActivityCurve& curve, double scale) {
+  return *smooth_activity_curve(curve, scale, ProgressHook{});
 }
 
 // Slope codes: up to 128 the slope itself, above 128 the slope 128 - code.

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "astro/event_table.h"
 #include "astro/rise_set.h"
@@ -56,8 +57,10 @@ bool sun_is_up(double t, double rise, double set);
 ActivityCurve compute_activity_curve(const EventTable& table, const ActivityWindow& window, bool redraw_only,
                                      SweepEvents* events = nullptr);
 // The five-pass smoothed curve times `scale`. Calls progress before each pass
-// and once at the end.
-ActivityCurve smooth_activity_curve(const ActivityCurve& curve, double scale, const ProgressHook& progress = {});
+// and once at the end; nothing when it answers STOP.
+std::optional<ActivityCurve> smooth_activity_curve(const ActivityCurve& curve, double scale,
+                                                   const ProgressHook& progress);
+ActivityCurve smooth_activity_curve(const ActivityCurve& curve, double scale);
 
 // Species and their seasonal levels.
 constexpr int SPECIES_COUNT = 8;

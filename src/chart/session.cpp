@@ -3,12 +3,14 @@
 #include "chart/session.h"
 
 #include <memory>
+#include <optional>
 
 #include "chart/draw.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "state/app_state.h"
+#include "state/dates.h"
 
 const char* const CHART_READY_TEXT = "Arrows move the time cursor   T: species   P: print   Other keys: leave";
 
@@ -19,10 +21,7 @@ namespace {
 ChartSession* running = nullptr;
 
 void chart_break_handler() {
-  if (running) {
-    running->state.working_showing = false;
-    running->close_graphics();
-  }
+  if (running) running->stopped();
   throw ChartBreak{};
 }
 
@@ -44,7 +43,11 @@ LoopEnd drawing_pass(ChartSession& c) {
   std::unique_ptr<ColumnClockSlot[]> clocks(new ColumnClockSlot[CURVE_COLUMNS]());
   draw_frame_and_headings(c);
   chart_status("Performing Astronomy Calculations ...");
-  if (!st.redraw_only) c.table = compute_event_table(c.input);
+  if (!st.redraw_only) {
+    const std::optional<EventTable> table = compute_event_table(c.input, c.progress());
+    if (!table) c.stopped();
+    c.table = *table;
+  }
   draw_moon_notes(c);
   chart_status("Calculating Predictions ...");
   setcolor(YELLOW);
@@ -54,7 +57,11 @@ LoopEnd drawing_pass(ChartSession& c) {
   const ActivityCurve raw = compute_activity_curve(c.table, c.window, st.redraw_only, &sweep);
   draw_scale_and_species(c);
   chart_status("Computing and Smoothing Fishing Prediction Curve ...");
-  if (!st.redraw_only) c.curve = smooth_activity_curve(raw, chart_curve_scale(c.layout()), c.progress());
+  if (!st.redraw_only) {
+    const std::optional<ActivityCurve> curve = smooth_activity_curve(raw, chart_curve_scale(c.layout()), c.progress());
+    if (!curve) c.stopped();
+    c.curve = *curve;
+  }
   draw_curve(c);
   chart_ready_status();
   const LoopEnd end = chart_key_loop(c, clocks.get());
@@ -62,15 +69,9 @@ LoopEnd drawing_pass(ChartSession& c) {
   return end;
 }
 
-EventTableInput with_progress(EventTableInput in, ProgressHook hook) {
-  in.progress = hook;
-  return in;
-}
-
 // The place and date the program holds, as the event table's input.
 EventTableInput current_input() {
-  EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone};
-  in.year = app.prediction_year;
+  EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
   in.clock = clock_zone_from_environment();
   return in;
 }
@@ -78,7 +79,7 @@ EventTableInput current_input() {
 }  // namespace
 
 ChartSession::ChartSession(const EventTableInput& in, const char* name)
-    : input(with_progress(in, progress())), place_name(name), window{event_window_start(in), in.clock} {
+    : input(in), place_name(name), window{event_window_start(in), in.clock} {
   running = this;
   pc_break_set_handler(chart_break_handler);
 }
@@ -96,9 +97,16 @@ void ChartSession::close_graphics() {
   }
 }
 
-void ChartSession::toggle_working() {
-  pc_console_key_waiting();
-  if (!graphics_open) return;
+void ChartSession::stopped() {
+  state.working_showing = false;
+  close_graphics();
+  throw ChartBreak{};
+}
+
+Progress ChartSession::working_step() {
+  pc_console_present_and_poll();
+  if (pc_break_take()) return Progress::STOP;
+  if (!graphics_open) return Progress::GO_ON;
   setcolor(WHITE);
   if (state.working_showing) {
     bar(state.maxx - 66, BOX_TOP, state.maxx - 2, BOX_BOTTOM);
@@ -107,6 +115,7 @@ void ChartSession::toggle_working() {
     outtextxy(state.maxx - 34, BOX_TOP, "Working");
     state.working_showing = true;
   }
+  return Progress::GO_ON;
 }
 
 ChartSession* running_chart() { return running; }

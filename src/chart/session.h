@@ -9,7 +9,8 @@
 #include "chart/layout.h"
 
 struct ChartSession {
-  // Installs the break handler and marks this session as the running one.
+  // Installs the break handler (for the key loops and sleeps) and marks this
+  // session as the running one.
   ChartSession(const EventTableInput& input, const char* place_name);
   // Closes graphics if open and removes the handlers.
   ~ChartSession();
@@ -17,9 +18,13 @@ struct ChartSession {
   ChartSession& operator=(const ChartSession&) = delete;
 
   const ChartLayout& layout() const { return CHART_LAYOUTS[state.display_class]; }
-  // The hook astro and the smoothing call: blinks "Working".
-  ProgressHook progress() { return {[](void* s) { static_cast<ChartSession*>(s)->toggle_working(); }, this}; }
-  void toggle_working();
+  // The hook astro and the smoothing call: blinks "Working", and answers
+  // STOP when the break key was pressed.
+  ProgressHook progress() { return {[](void* s) { return static_cast<ChartSession*>(s)->working_step(); }, this}; }
+  Progress working_step();
+  // A computation stopped by the break key: graphics close and the chart
+  // ends (ChartBreak, caught by run_chart's caller).
+  [[noreturn]] void stopped();
   void close_graphics();
 
   const EventTableInput input;

@@ -3,6 +3,7 @@
 #include "chart/draw.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "state/dates.h"
 
 namespace {
 void short_tick(const ChartLayout& l, int i) { line(i, l.tick_top, i, l.short_tick_bottom); }

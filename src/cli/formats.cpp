@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 #include "astro/time_base.h"
 #include "chart/format.h"
 

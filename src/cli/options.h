@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 
 enum class CliCommand { TABLE, ICS, CHART, PLACES };
 enum class TableFormat { TEXT, CSV, JSON };

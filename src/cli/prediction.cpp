@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 #include "chart/format.h"
 #include "chart/layout.h"
 
@@ -40,8 +41,7 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
   // A fresh chart's computation: the event table of its input, the column
   // sweep over its window, the ranking, and the smoothing with the 640 x 480
   // chart's scale.
-  EventTableInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone};
-  input.year = year;
+  EventTableInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone, year};
   input.clock = clock_zone_from_environment();
   const ActivityWindow window{event_window_start(input), input.clock};
   const EventTable table = compute_event_table(input);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/system.h"
+#include "state/dates.h"
 
 AppState app;
 int run_state = RUN_RUNNING;

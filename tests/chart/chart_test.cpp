@@ -282,6 +282,35 @@ TEST_F(ChartTest, BreakKeyClosesGraphicsAndUnwinds) {
   }
 }
 
+// A break key that arrives while the astronomy or the smoothing runs: the
+// computation stops at its next progress call and the chart ends as for a
+// break at any other point, polling no more after it.
+TEST_F(ChartTest, BreakWhileComputingStopsTheComputation) {
+  struct BreakAtPoll : HeadlessFrontend {
+    int polls = 0, break_at;
+    explicit BreakAtPoll(int at) : HeadlessFrontend(true, 2), break_at(at) {}
+    void poll_input() override {
+      if (++polls == break_at) pc_break_raise();
+    }
+  };
+  // The poll count of a whole fresh chart, to place breaks within it.
+  int whole = 0;
+  {
+    BreakAtPoll fe(0);
+    fe.key('x');
+    run_chart();
+    whole = fe.polls;
+  }
+  ASSERT_GT(whole, 100);
+  for (int at : {3, 40, whole / 2, whole - 660}) {
+    BreakAtPoll fe(at);
+    EXPECT_THROW(run_chart(), ChartBreak) << at;
+    EXPECT_EQ(fe.polls, at) << at;
+    EXPECT_FALSE(pc_framebuffer().active) << at;
+    EXPECT_EQ(running_chart(), nullptr) << at;
+  }
+}
+
 TEST_F(ChartTest, TextStyleErrorClosesGraphicsWithTheMessage) {
   HeadlessFrontend fe(true, 2);
   int driver = DETECT, mode = 0;
@@ -347,7 +376,7 @@ TEST_F(ChartTest, DatesOfOtherYears) {
 
 TEST(ChartDates, WindowStartAndDisplayClass) {
   // 16:00 local standard time of the day before the date.
-  EventTableInput in{0, 1, 3445, 9217, 6};
+  EventTableInput in{0, 1, 3445, 9217, 6, 1994};
   in.clock = parse_clock_zone("CST6CDT");
   EXPECT_EQ(event_window_start(in), 757382400 + 6 * 3600 - 8 * 3600);
   in.month = 3;

@@ -184,12 +184,16 @@ TEST_F(CurveTest, RedrawOnlyWalksTheSameEventsAndAddsNothing) {
 }
 
 int toggles = 0;
-const ProgressHook COUNT_TOGGLES{[](void*) { ++toggles; }, nullptr};
+const ProgressHook COUNT_TOGGLES{[](void*) {
+                                   ++toggles;
+                                   return Progress::GO_ON;
+                                 },
+                                 nullptr};
 
 TEST_F(CurveTest, SmoothingKeepsLevelsZeroesEndsAndTogglesSixTimes) {
   for (float& v : curve) v = 15.0f;
   toggles = 0;
-  curve = smooth_activity_curve(curve, 2.5, COUNT_TOGGLES);
+  curve = *smooth_activity_curve(curve, 2.5, COUNT_TOGGLES);
   EXPECT_EQ(toggles, 6);
   for (int k : {0, 1, 638, 639}) EXPECT_EQ(curve[k], 0.0f) << k;
   for (int k : {2, 3, 636, 637}) {
@@ -312,7 +316,7 @@ TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
       {2027, 11, 7, false, 6, 17, 18},  // 1:17 CDT, before the autumn switch
   };
   for (auto& c : cases) {
-    EventTableInput in{int16_t(c.month - 1), int16_t(c.day), 3445, 9217, 6};
+    EventTableInput in{int16_t(c.month - 1), int16_t(c.day), 3445, 9217, 6, 1994};
     in.year = c.year;
     in.clock = parse_clock_zone("CST6CDT");
     const EventTable table = compute_event_table(in);

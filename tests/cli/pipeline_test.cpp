@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 #include "astro/event_table.h"
 #include "chart/activity.h"
 #include "chart/chart.h"

@@ -22,6 +22,7 @@
 #include "chart/activity.h"
 #include "chart/layout.h"
 #include "places/gazetteer.h"
+#include "state/dates.h"
 
 int main(int argc, char** argv) {
   bool printed_only = false, every_day = false;
@@ -59,8 +60,7 @@ int main(int argc, char** argv) {
         const Place& place = area.places[p];
         if (place_index++ % place_step != 0) continue;
         for (const auto& [month, day] : dates) {
-          EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone};
-          in.year = year;
+          EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone, year};
           in.clock = clock;
           const EventTable t = compute_event_table(in);
           std::printf("%s %d/%d", place.name, month + 1, day);
