@@ -26,7 +26,7 @@ struct EventTable {
 
 // The place and date of an event table.
 struct EventTableInput {
-  int16_t month;      // 0 = January
+  int16_t month;      // 0-11
   int16_t day;        // 1-31
   int16_t latitude;   // DDMM, north
   int16_t longitude;  // DDMM, west

@@ -40,7 +40,7 @@ double ddmm_to_degrees(int16_t v);
 // Broken-down local clock.
 struct LocalClock {
   int year;
-  int yday;     // 0 = January 1
+  int yday;     // 0 = the year's first day
   int month;    // 0-11
   int mday;     // 1-31
   int hour;
@@ -64,10 +64,11 @@ ClockZone parse_clock_zone(const char* tz);
 
 // Local clock for seconds since 1970-01-01 00:00 UT in a zone. Daylight time
 // follows the United States rule of the year, switching on and off at 2:00
-// standard time: 2007 on, the second Sunday of March to the first Sunday of
-// November; 1987-2006, the first Sunday of April to the last Sunday of
-// October; 1976-1986 and 1967-1973, the last Sunday of April to the last
-// Sunday of October; 1975 from February 23 and 1974 from January 6, to the
-// last Sunday of October; War Time from 1942-02-09 to 1945-09-30; 1918-1919,
-// the last Sunday of March to the last Sunday of October; no other years.
+// standard time (months 1-12): 2007 on, the second Sunday of month 3 to the
+// first Sunday of month 11; 1987-2006, the first Sunday of month 4 to the
+// last Sunday of month 10; 1976-1986 and 1967-1973, the last Sunday of month
+// 4 to the last Sunday of month 10; 1975 from 02-23 and 1974 from 01-06, to
+// the last Sunday of month 10; War Time from 1942-02-09 to 1945-09-30;
+// 1918-1919, the last Sunday of month 3 to the last Sunday of month 10; no
+// other years.
 LocalClock local_clock(int64_t t, const ClockZone& zone);

@@ -36,49 +36,40 @@ ChartFatal graphics_error(int code) {
   throw graphics_error(code);
 }
 
-// One complete drawing pass with its key loop.
+// One complete drawing pass with its key loop. The first pass computes the
+// day's model; every pass draws it.
 LoopEnd drawing_pass(ChartSession& c) {
   ChartState& st = c.state;
   ++st.passes;
-  std::unique_ptr<ColumnClockSlot[]> clocks(new ColumnClockSlot[CURVE_COLUMNS]());
+  std::unique_ptr<ColumnClockSlot[]> clocks(new ColumnClockSlot[ACTIVITY_STEPS]());
   draw_frame_and_headings(c);
   chart_status("Performing Astronomy Calculations ...");
-  if (!st.redraw_only) {
-    const std::optional<EventTable> table = compute_event_table(c.input, c.progress());
-    if (!table) c.stopped();
-    c.table = *table;
+  if (!c.model) {
+    c.model = compute_day_model(c.input, c.progress());
+    if (!c.model) c.stopped();
   }
   draw_moon_notes(c);
   chart_status("Calculating Predictions ...");
   setcolor(YELLOW);
   line(1, c.layout().rule_y, st.maxx - 1, c.layout().rule_y);
-
-  ChartSweep sweep(c, clocks.get());
-  const ActivityCurve raw = compute_activity_curve(c.table, c.window, st.redraw_only, &sweep);
+  draw_sweep(c, clocks.get());
   draw_scale_and_species(c);
   chart_status("Computing and Smoothing Fishing Prediction Curve ...");
-  if (!st.redraw_only) {
-    const std::optional<ActivityCurve> curve = smooth_activity_curve(raw, chart_curve_scale(c.layout()), c.progress());
-    if (!curve) c.stopped();
-    c.curve = *curve;
-  }
   draw_curve(c);
   chart_ready_status();
-  const LoopEnd end = chart_key_loop(c, clocks.get());
-  if (end == LoopEnd::LEAVE) st.redraw_only = false;
-  return end;
+  return chart_key_loop(c, clocks.get());
 }
 
 // The place and date the program holds, as the event table's input.
-EventTableInput current_input() {
-  EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
+PredictionInput current_input() {
+  PredictionInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
   in.clock = clock_zone_from_environment();
   return in;
 }
 
 }  // namespace
 
-ChartSession::ChartSession(const EventTableInput& in, const char* name)
+ChartSession::ChartSession(const PredictionInput& in, const char* name)
     : input(in), place_name(name), window{event_window_start(in), in.clock} {
   running = this;
   pc_break_set_handler(chart_break_handler);
@@ -162,7 +153,6 @@ ChartState run_chart() {
     st.species_toggle = !st.species_toggle;
     cleardevice();
     st.working_showing = false;
-    st.redraw_only = true;
     setwritemode(COPY_PUT);
   }
   session.close_graphics();

@@ -1,17 +1,18 @@
 // The chart session: everything one run of the chart owns, from entering it
-// to leaving it (the event table, the activity curve, what is on the screen),
+// to leaving it (the day's model, what is on the screen),
 // and the break and progress hooks it installs while it runs.
 #pragma once
 
-#include "astro/event_table.h"
-#include "chart/activity.h"
+#include <optional>
+
 #include "chart/chart.h"
 #include "chart/layout.h"
+#include "model/day_model.h"
 
 struct ChartSession {
   // Installs the break handler (for the key loops and sleeps) and marks this
   // session as the running one.
-  ChartSession(const EventTableInput& input, const char* place_name);
+  ChartSession(const PredictionInput& input, const char* place_name);
   // Closes graphics if open and removes the handlers.
   ~ChartSession();
   ChartSession(const ChartSession&) = delete;
@@ -27,12 +28,12 @@ struct ChartSession {
   [[noreturn]] void stopped();
   void close_graphics();
 
-  const EventTableInput input;
+  const PredictionInput input;
   const char* const place_name;
   const ActivityWindow window;
   ChartState state{};
-  EventTable table{};
-  ActivityCurve curve{};  // the smoothed heights a redraw draws again
+  // Computed by the first drawing pass; every later pass draws it again.
+  std::optional<DayModel> model;
   bool graphics_open = false;
 };
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "astro/event_table.h"
-#include "chart/activity.h"
 #include "chart/layout.h"
+#include "model/day_model.h"
 #include "places/gazetteer.h"
 #include "state/dates.h"
 
@@ -62,16 +62,15 @@ int main(int argc, char** argv) {
         for (const auto& [month, day] : dates) {
           EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone, year};
           in.clock = clock;
-          const EventTable t = compute_event_table(in);
+          const DayModel m = compute_day_model(in);
+          const EventTable& t = m.table;
           std::printf("%s %d/%d", place.name, month + 1, day);
           for (const EventRow& row : t.rows)
             for (double v : {row.sunrise, row.sunset, row.moonrise, row.moonset})
               std::printf(" %s", format_clock_time(v).text);
           for (int i = 0; i < 4; ++i) std::printf(" %a %a", double(t.illumination[i]), double(t.nearness[i]));
           // The 480-line chart's curve; FNV-1a over the float bits.
-          const ActivityWindow window{event_window_start(in), clock};
-          const ActivityCurve curve = smooth_activity_curve(compute_activity_curve(t, window, false),
-                                                            chart_curve_scale(CHART_LAYOUTS[2]));
+          const ActivityCurve curve = scaled_curve(m.smoothed, chart_curve_scale(CHART_LAYOUTS[2]));
           uint64_t hash = 14695981039346656037ull;
           for (float v : curve) {
             uint32_t bits;
