@@ -21,12 +21,12 @@ void move_cursor(ChartSession& c, int n, const ColumnClockSlot* clocks) {
   draw_cursor(c);
   st.cursor_column += n;
   draw_cursor(c);
-  bar(st.maxx - 66, BOX_TOP, st.maxx - 2, BOX_BOTTOM);
+  bar(box_left(st.maxx), BOX_TOP, box_right(st.maxx), BOX_BOTTOM);
   st.cursor_slot += n;
   if (st.cursor_column >= 1 && st.cursor_column <= LAST_SWEPT_STEP - 1) {
     setwritemode(XOR_PUT);
     setcolor(WHITE);
-    outtextxy(st.maxx - 34, BOX_TOP, clocks[st.cursor_slot].text);
+    outtextxy(box_text_x(st.maxx), BOX_TOP, clocks[st.cursor_slot].text);
   }
 }
 

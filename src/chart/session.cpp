@@ -100,10 +100,10 @@ Progress ChartSession::working_step() {
   if (!graphics_open) return Progress::GO_ON;
   setcolor(WHITE);
   if (state.working_showing) {
-    bar(state.maxx - 66, BOX_TOP, state.maxx - 2, BOX_BOTTOM);
+    bar(box_left(state.maxx), BOX_TOP, box_right(state.maxx), BOX_BOTTOM);
     state.working_showing = false;
   } else {
-    outtextxy(state.maxx - 34, BOX_TOP, "Working");
+    outtextxy(box_text_x(state.maxx), BOX_TOP, "Working");
     state.working_showing = true;
   }
   return Progress::GO_ON;

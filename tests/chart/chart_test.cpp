@@ -48,7 +48,7 @@ int lit_pixels(int left, int top, int right, int bottom) {
   return n;
 }
 // The cursor's clock box.
-int clock_box_pixels() { return lit_pixels(639 - 66, 18, 639 - 2, 25); }
+int clock_box_pixels() { return lit_pixels(box_left(639), BOX_TOP, box_right(639), BOX_BOTTOM); }
 
 class ChartTest : public ::testing::Test {
  protected:
