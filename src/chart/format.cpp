@@ -49,9 +49,3 @@ std::string moon_notes_line(const MoonNote (&notes)[2]) {
                 moon_note_text(notes[0]).c_str(), notes[0].percent, moon_note_text(notes[1]).c_str(), notes[1].percent);
   return text;
 }
-
-ColumnClockSlot column_clock_text(const LocalClock& c) {
-  ColumnClockSlot slot;
-  std::snprintf(slot.text, CLOCK_SLOT_BYTES, "%u:%2.2u", unsigned(c.hour) % 24u, unsigned(c.minute) % 60u);
-  return slot;
-}

@@ -8,7 +8,6 @@
 
 #include "astro/calendar.h"
 #include "astro/time_base.h"
-#include "chart/format.h"
 #include "model/species.h"
 #include "state/dates.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "astro/calendar.h"
-#include "chart/format.h"
 #include "state/dates.h"
 
 const char CLI_YEARS_TEXT[] = "1900 to 2100";

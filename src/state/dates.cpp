@@ -35,4 +35,10 @@ ClockText format_clock_time(double hours) {
   return text;
 }
 
+ColumnClockSlot column_clock_text(const LocalClock& c) {
+  ColumnClockSlot slot;
+  std::snprintf(slot.text, CLOCK_SLOT_BYTES, "%u:%2.2u", unsigned(c.hour) % 24u, unsigned(c.minute) % 60u);
+  return slot;
+}
+
 ClockZone clock_zone_from_environment() { return parse_clock_zone(std::getenv("TZ")); }

@@ -24,6 +24,14 @@ struct ClockText {
 };
 ClockText format_clock_time(double hours);
 
+// A step's local clock as the chart's cursor and the subcommands show it,
+// "%d:%2.2d".
+constexpr int CLOCK_SLOT_BYTES = 6;
+struct ColumnClockSlot {
+  char text[CLOCK_SLOT_BYTES];
+};
+ColumnClockSlot column_clock_text(const LocalClock& clock);
+
 // The setting of the "TZ" environment variable (see parse_clock_zone), read
 // once per call.
 ClockZone clock_zone_from_environment();
