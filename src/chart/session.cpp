@@ -60,7 +60,8 @@ LoopEnd drawing_pass(ChartSession& c) {
   return chart_key_loop(c, clocks.get());
 }
 
-// The place and date the program holds, as the event table's input.
+// The place and date the program holds, with the environment's clock
+// setting, as the model's input.
 PredictionInput current_input() {
   PredictionInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
   in.clock = clock_zone_from_environment();
