@@ -77,8 +77,9 @@ struct Search {
 
   void locate(double t) {
     const BodyLocation next = locate_body(body, sin_latitude, cos_latitude, t);
-    // The sidereal times of an evaluation where the body does not rise and
-    // set keep those of the one before; the search ends on it anyway.
+    // An evaluation where the body does not rise and set keeps the sidereal
+    // times of the one before: the set's refinement goes on from them after
+    // a rise that met such a position.
     location.parallax = next.parallax;
     location.times.status = next.times.status;
     if (next.times.status == RISE_SET_OK) location.times = next.times;
