@@ -92,6 +92,22 @@ TEST(MoonRiseSet, ParallaxOfTheLastEvaluation) {
   EXPECT_NE(locate_body(MOON, sl, cl, t0).parallax, r.parallax);
 }
 
+// 65 56' N on the day named 40587.1: the moon's rise estimate lands where it
+// does not rise and set. The set is still refined from the last position, and
+// the parallax reported is that of its last evaluation, not of noon's.
+TEST(MoonRiseSet, SetIsRefinedAfterARiseThatMetNoRiseOrSet) {
+  HookGuard hook;
+  const RiseSetSite site{ddmm_to_degrees(6596) * ASTRO_PI / 180, 0, 0};
+  const double day = 40587.1;
+  const RiseSetResult r = find_rise_set(MOON, site, day, hook.hook());
+  ASSERT_NE(r.flags & (NEVER_RISES | NEVER_SETS), 0);
+  EXPECT_EQ(r.rise, 0);
+  EXPECT_EQ(r.set, 0);
+  EXPECT_GT(hook.toggles, 2);  // more than the rise's one pass
+  const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
+  EXPECT_NE(locate_body(MOON, std::sin(site.latitude), std::cos(site.latitude), t0).parallax, r.parallax);
+}
+
 TEST(RiseSetSearch, StopEndsTheSearchAtOnce) {
   // A STOP on any call ends the search there with status STOPPED: no
   // further call of the hook.
