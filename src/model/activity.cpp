@@ -43,6 +43,18 @@ bool sun_is_up(double t, double rise, double set) { return rise <= t && t <= set
 
 ActivitySweep sweep_activity(const EventTable& table, const ActivityWindow& window) {
   ActivitySweep sweep;
+  sweep_activity(table, window, sweep);
+  return sweep;
+}
+
+void sweep_activity(const EventTable& table, const ActivityWindow& window, ActivitySweep& sweep) {
+  // Every step's clock is written below; the rest starts empty.
+  sweep.raw.fill(0.0f);
+  sweep.day.fill(0);
+  sweep.moon_up.fill(false);
+  sweep.sun_up.fill(false);
+  sweep.moon_windows.clear();
+  sweep.sun_windows.clear();
   ActivityCurve& curve = sweep.raw;
 
   int day = 0;
@@ -108,7 +120,6 @@ ActivitySweep sweep_activity(const EventTable& table, const ActivityWindow& wind
   if (sun_open) add_sun_bump(curve, sun_start, SUNRISE_BUMP);
   // The steps outside the sweep have their clocks too.
   for (int i : {0, ACTIVITY_STEPS - 1}) sweep.clocks[i] = local_clock(window.step_instant(i), window.clock);
-  return sweep;
 }
 
 std::optional<SmoothedCurve> smooth_activity(const ActivityCurve& raw, const ProgressHook& progress) {

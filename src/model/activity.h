@@ -60,8 +60,10 @@ float day_factor(const EventTable& table, int day);
 // Moon and sun up tests for clock t with the day's rise r and set s.
 bool moon_is_up(double t, double rise, double set);
 bool sun_is_up(double t, double rise, double set);
-// The sweep of the table over the window's steps 1-638.
+// The sweep of the table over the window's steps 1-638; the second form
+// writes it into a record the caller holds (a model's, without a copy).
 ActivitySweep sweep_activity(const EventTable& table, const ActivityWindow& window);
+void sweep_activity(const EventTable& table, const ActivityWindow& window, ActivitySweep& sweep);
 
 // The five-pass smoothed score of each step, divided by 15 (steps 0, 1, 638
 // and 639 stay 0). Calls progress before each pass and once at the end;
