@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "state/dates.h"
 #include "astro/event_table.h"
 #include "places/gazetteer.h"
+#include "state/dates.h"
 
 int main() {
   const ClockZone standard = parse_clock_zone("CST6");  // its daylight part absent: zone time all year
