@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "page_decoder.h"
+#include "support/page_decoder.h"
 #include "print_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "page_decoder.h"
+#include "support/page_decoder.h"
 
 #include <cstdio>
 
