@@ -139,6 +139,20 @@ TEST(PageDecoder, BandsLandWhereTheHeadAndPaperAre) {
   EXPECT_NE(decode_escp(bytes({27, 'q'}), false).error, "");
 }
 
+TEST_F(PaperTest, TheModelsLeftAsTheyAreAreNotAPage) {
+  // So that the list stays true: each of them still fails to decode.
+  set_print_options(1, 0, 0, 0, 1, 1);
+  putpixel(1, 1, WHITE);
+  for (const Unfit& u : UNFIT) {
+    ASSERT_EQ(language(u.model), Language::escp) << u.model;
+    EXPECT_NE(decode(u.model, job(u.model, 0, 0, 9, 29, 0, 0, 0, 0)).error, "") << u.model << ": " << u.why;
+  }
+  set_print_options(0, -1, -1, 1, 1, 1);
+  const PrintedPages page = decode(DIGITS_FOR_BYTES, job(DIGITS_FOR_BYTES, 0, 0, 639, 479, 800, 0, 100, 100));
+  ASSERT_GT(page.bands.size(), 1u);
+  EXPECT_GT(page.bands[0].left, page.bands[1].left + 1000);
+}
+
 TEST_F(PaperTest, OneDotPerPixelShowsThePictureUpright) {
   // A random 61 x 45 picture at one dot per pixel: page row r, dot k is
   // pixel (x1 + k, y1 + r), ink for colours 8 to 15.
