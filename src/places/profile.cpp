@@ -218,6 +218,10 @@ bool read_from_path(const char* path, ProfileStamp& stamp) {
     unreadable = errno != ENOENT;  // a dangling link is a missing file
   } else if (fstat(fd, &st) != 0) {
     unreadable = true;
+  } else if (S_ISREG(st.st_mode) && (st.st_mode & 0444) == 0) {
+    // Readable by nobody: the superuser, whom no access test stops, keeps
+    // out of it as its owner has to.
+    unreadable = true;
   } else if (S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
     file = fdopen(fd, "r");
     unreadable = !file;

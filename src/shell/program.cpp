@@ -79,7 +79,9 @@ int program_main(std::string* console_out, int year) {
   if (profile.holds_lock()) pc_printer_remove_stale_temporaries();
   show_printer_line();
   main_menu_create();
-  if (!profile_can_be_written()) run_state = RUN_CANNOT_CREATE_PROFILE;
+  // Only a profile this run will save must be writable: one that cannot be
+  // read is kept as it is, and the run goes on with the defaults.
+  if (profile.hold() == PROFILE_HELD && !profile_can_be_written()) run_state = RUN_CANNOT_CREATE_PROFILE;
   set_default_date();
   show_status();
 

@@ -25,6 +25,7 @@
 #include "print/printer_models.h"
 #include "state/app_state.h"
 #include "support/files.h"
+#include "support/page_decoder.h"
 #include "support/stalled_fifo.h"
 #include "support/tz_guard.h"
 
@@ -136,6 +137,62 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
     run_chart();
     EXPECT_EQ(fe.pending(), 0u);
   }
+}
+
+TEST_F(ChartPrint, ThePrintedPageIsTheChart) {
+  // The chart printed by Epson band printers of 9 and 24 pins and a laser,
+  // decoded as those printers put it on paper: turned, 8 inches down and 6
+  // across, every dot as one of the screen pixels around the place it stands
+  // for (the status line, rewritten while printing, aside).
+  struct Model {
+    int model;
+    bool pcl, twenty_four_pin;
+  } models[] = {{40, false, false}, {41, false, false}, {42, false, false}, {43, false, false},
+                {46, false, false}, {45, false, true},  {56, true, false}};
+  HeadlessFrontend fe(true, 2);
+  std::vector<uint8_t> ink_at;  // the chart's ink, screen row by row
+  const int w = 640, h = 480;
+  fe.then([&] {
+    ASSERT_EQ(getmaxx(), w - 1);
+    uint8_t ink[16];
+    chart_print_ink(running_chart()->state.display_class, ink);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ink_at.push_back(ink[getpixel(x, y)]);
+  });
+  for (const Model& m : models) {
+    fe.then([&] { app.printer_model = int16_t(m.model); }).key('p').then([&] {
+      SCOPED_TRACE("model " + std::to_string(m.model));
+      const std::string job = read_file("F0403.DAT");
+      const PrintedPages page = m.pcl ? decode_pcl(job) : decode_escp(job, m.twenty_four_pin);
+      ASSERT_EQ(page.error, "");
+      ASSERT_FALSE(page.bands.empty());
+      const int rows = 8 * page.pin_dpi, dots = 6 * page.dot_dpi;
+      const int top = page.bands[0].top, left = page.bands[0].left;
+      const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
+      int wrong = 0, inked = 0;
+      for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < dots; ++k) {
+          const int sx = w - 1 - r * w / rows, sy = k * h / dots;
+          if (sy >= l.status_top - 1 && sy <= l.status_bottom + 1) continue;
+          const int got = page.ink(0, top + r, left + k) != 0;
+          inked += got;
+          bool seen = false;
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+              const int x = std::clamp(sx + dx, 0, w - 1), y = std::clamp(sy + dy, 0, h - 1);
+              seen |= ink_at[size_t(y * w + x)] == got;
+            }
+          wrong += !seen;
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(inked, rows * dots / 100);
+      // Nothing beyond the printout.
+      EXPECT_LE(int(page.pages[0].size()), top + rows + 24);
+    });
+  }
+  fe.key(27);
+  run_chart();
+  EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {

@@ -178,6 +178,31 @@ TEST_F(Tmux, NoColorGivesTheMonochromeScreen) {
 
 // The year from LUNAFIN_YEAR reaches the title: choosing April 3 in a 2027
 // run shows it with 2027, whose April starts on a Thursday in the calendar.
+TEST_F(Tmux, DirectionPromptsShowOnceTheMilesAreKeyed) {
+  // A place added by miles: after each distance its leg's prompt stands in
+  // the sentence, right after "miles", while the direction key is awaited.
+  start();
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  run(tmux + "send-keys e");
+  ASSERT_TRUE(wait_for("Type 'A' to add")) << screen();
+  run(tmux + "send-keys a");
+  ASSERT_TRUE(wait_for("Please give this place a name")) << screen();
+  run(tmux + "send-keys Pond Enter");
+  ASSERT_TRUE(wait_for("[Y/n]?")) << screen();
+  run(tmux + "send-keys y");
+  ASSERT_TRUE(wait_for("│ Pond is 0   miles N/S of Almyra ")) << screen();
+  run(tmux + "send-keys 12 Enter");
+  EXPECT_TRUE(wait_for("│ Pond is 12  miles N/S of Almyra ")) << screen();
+  run(tmux + "send-keys n");
+  ASSERT_TRUE(wait_for("│ Pond is 0   miles E/W of Almyra ")) << screen();
+  run(tmux + "send-keys 5 Enter");
+  EXPECT_TRUE(wait_for("│ Pond is 5   miles E/W of Almyra ")) << screen();
+  run(tmux + "send-keys w");
+  ASSERT_TRUE(wait_for("Care to add another?")) << screen();
+  run(tmux + "send-keys n q h");
+  EXPECT_EQ(status(), 0);
+}
+
 TEST_F(Tmux, YearOfTheRunInTheCalendarAndTheTitle) {
   start("LUNAFIN_YEAR=2027");
   ASSERT_TRUE(wait_for("Quit")) << screen();

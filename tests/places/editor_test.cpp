@@ -113,6 +113,29 @@ TEST_F(Editor, DistanceSentenceAndDirectionKeys) {
   EXPECT_EQ(fe.pending(), 0u);
 }
 
+TEST_F(Editor, DirectionPromptShowsWhileItsKeyIsAwaited) {
+  // Once the miles are keyed the prompt of the leg stands where it stood,
+  // column 15 after the name, in the entry colours, until N/S or E/W comes.
+  struct Leg {
+    const char* prompt;
+    char key;
+  };
+  const Leg legs[] = {{"N/S", 'n'}, {"E/W", 'w'}};
+  fe.keys("Pond").key(13).key('y');
+  for (const Leg& leg : legs) {
+    fe.keys("12").key(13).then([&] {
+      SCOPED_TRACE(leg.prompt);
+      EXPECT_EQ(raw(12, 12, 36), std::string("Pond is 12  miles ") + leg.prompt + " of Little Rock");
+      for (int col = 30; col < 33; ++col) EXPECT_EQ(fe.attr_at(12, col), 0x6F) << col;
+    });
+    fe.key(leg.key);
+  }
+  fe.key('n');
+  add_special_places();
+  ASSERT_EQ(special_count, 1);
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
 TEST_F(Editor, LongNamesDoNotPushTheSentenceOutOfItsLine) {
   // 20 + 21 + 19 characters from column 1 are more than the line's 57 free
   // columns: the sentence is cut there instead of wrapping out of sight.

@@ -384,6 +384,27 @@ TEST_F(Profile, ReadErrorGivesTheDefaultsAndIsReported) {
   EXPECT_TRUE(load_profile((dir + "/missing").c_str()));
 }
 
+TEST_F(Profile, AFileNobodyMayReadIsKeptAndNotRead) {
+  // Mode 000, also for the superuser: the run has the defaults, may not save,
+  // and the file stays as it was.
+  const std::string old = "B C D  12 COM2\n" + std::string(HEADER) + "Keep Me              34,05  92,30  6\n";
+  put(old);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  {
+    ProfileSession run(path.c_str());
+    EXPECT_EQ(run.hold(), PROFILE_UNREADABLE);
+    EXPECT_EQ(app.printer_model, 46);
+    EXPECT_EQ(special_count, 0);
+    EXPECT_EQ(run.save(), PROFILE_NOT_HELD);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0u);
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  EXPECT_EQ(get(), old);
+  EXPECT_EQ(files_in_dir(), 1);
+}
+
 TEST_F(Profile, LinksAreFollowedToTheFinalTarget) {
   fs::create_directories(dir + "/a/b");
   const struct {

@@ -664,35 +664,41 @@ TEST_F(Scenario, UnreadableProfileIsKeptAndTheRunSaysSo) {
   const fs::path profile = dir_ / "userpro.fil";
   const std::string old_profile = std::string("B C D  12 COM2        LAT    LON  TimeZone \n") + HEADER_LINE +
                                   "Lake Hole            34,05  92,30  6\n";
-  write_file(profile, old_profile);
-  fs::permissions(profile, fs::perms::owner_write, fs::perm_options::replace);  // mode 0200
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chown(profile.c_str(), 65534, 65534), 0);
-  }
-  ChildRun run = run_program_in_child(
-      [](HeadlessFrontend& fe, std::string& note) {
-        fe.then([&] {
-            // The run works on the defaults, the notice over the menu.
-            if (row_shows(fe, 12, UNREADABLE_NOTICE)) note += "notice ";
-            if (row_shows(fe, 19, "Epson MX-80 » LPT1")) note += "defaults ";
-          })
-            .key(13)
-            .then([&] {
-              if (!row_shows(fe, 12, UNREADABLE_NOTICE) && highlighted_entries(fe) == std::vector<int>{2})
-                note += "menu";
+  // Write-only, and no permission at all: neither can be read, so neither
+  // run may save; the file keeps its contents and its mode.
+  for (fs::perms mode : {fs::perms::owner_write, fs::perms::none}) {
+    SCOPED_TRACE(mode == fs::perms::none ? "mode 000" : "mode 0200");
+    write_file(profile, old_profile);
+    fs::permissions(profile, mode, fs::perm_options::replace);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(chown(profile.c_str(), 65534, 65534), 0);
+    }
+    ChildRun run = run_program_in_child(
+        [](HeadlessFrontend& fe, std::string& note) {
+          fe.then([&] {
+              // The run works on the defaults, the notice over the menu.
+              if (row_shows(fe, 12, UNREADABLE_NOTICE)) note += "notice ";
+              if (row_shows(fe, 19, "Epson MX-80 » LPT1")) note += "defaults ";
             })
-            .keys("fae")  // a printer chosen: still not saved
-            .keys("h");
-      },
-      true);
-  if (run.status == 77) GTEST_SKIP() << "cannot become the user nobody";
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.note, "notice defaults menu");
-  EXPECT_EQ(run.console, UNREADABLE_MESSAGE);
-  fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-  EXPECT_EQ(read_file(profile), old_profile);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+              .key(13)
+              .then([&] {
+                if (!row_shows(fe, 12, UNREADABLE_NOTICE) && highlighted_entries(fe) == std::vector<int>{2})
+                  note += "menu";
+              })
+              .keys("fae")  // a printer chosen: still not saved
+              .keys("h");
+        },
+        true);
+    if (run.status == 77) GTEST_SKIP() << "cannot become the user nobody";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.note, "notice defaults menu");
+    EXPECT_EQ(run.console, UNREADABLE_MESSAGE);
+    EXPECT_EQ(fs::status(profile).permissions(), mode);
+    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    EXPECT_EQ(read_file(profile), old_profile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
