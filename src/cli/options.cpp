@@ -77,7 +77,20 @@ bool parse_decimal(const std::string& s, double& v) {
   return true;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+// An argument as a reason shows it: in quotes, a control character as \xHH
+// so that the reason stays one line.
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7F) {
+      q += char(c);
+      continue;
+    }
+    static const char HEX[] = "0123456789ABCDEF";
+    q += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+  }
+  return q + "'";
+}
 
 }  // namespace
 
