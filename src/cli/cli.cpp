@@ -176,7 +176,8 @@ int run_command(const std::vector<std::string>& args) {
   // The profile is the interactive program's; no output may replace it.
   const bool chart = o.command == CliCommand::CHART;
   const std::string& output = chart ? o.png : o.output;
-  if (cli_output_is(output, PROFILE_FILE_NAME))
+  // The picture's "-" is a file of that name, not standard output.
+  if (cli_output_is(chart && output == "-" ? "./-" : output, PROFILE_FILE_NAME))
     return ctx.bad((output.empty() || output == "-" ? std::string("standard output")
                                                      : (chart ? "--png " : "-o ") + output) +
                    " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");

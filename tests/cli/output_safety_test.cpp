@@ -43,6 +43,7 @@ TEST(OutputSafety, NoOutputReplacesTheProfile) {
   } cases[] = {
       {"file", {"table", "--date", "04-03", "-o", "userpro.fil"}, false},
       {"file", {"chart", "--date", "04-03", "--png", "./userpro.fil"}, false},
+      {"file", {"chart", "--date", "04-03", "--png", "-"}, false},
       {"file", {"ics", "--from", "04-03", "--days", "1", "-o", "store/../userpro.fil"}, false},
       {"file", {"ics", "--from", "04-03", "--days", "1", "--output=link.fil"}, false},
       {"file", {"table", "--date", "04-03", "-o", "hard.fil"}, false},
@@ -59,6 +60,7 @@ TEST(OutputSafety, NoOutputReplacesTheProfile) {
     if (std::string(c.setup) == "file") {
       spit(dir.file("userpro.fil"), PROFILE);
       fs::create_symlink("userpro.fil", dir.file("link.fil"));
+      fs::create_symlink("userpro.fil", dir.file("-"));
       fs::create_hard_link(dir.file("userpro.fil"), dir.file("hard.fil"));
     } else {
       fs::create_symlink("store/later.fil", dir.file("userpro.fil"));
