@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <csignal>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -115,7 +117,9 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
-  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) { return fe.write_png(tmp); },
+  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) {
+                                                return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp);
+                                              },
                                               reason); })
       .key(27);
   struct Attached {  // the PC is handed back however the chart ends
@@ -161,7 +165,9 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   return args;
 }
 
-int cli_main(const std::vector<std::string>& args, const CliDate& today) {
+namespace {
+
+int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const CliParse parsed = cli_parse(args, std::getenv("LUNAFIN_YEAR"), today);
   Context ctx{"lunafin" + (args.empty() ? std::string() : " " + args[0])};
   if (!parsed.error.empty()) return ctx.bad(parsed.error + " (lunafin " + args[0] + " --help)");
@@ -170,6 +176,15 @@ int cli_main(const std::vector<std::string>& args, const CliDate& today) {
     std::fputs(cli_usage(o.command), stdout);
     return std::fflush(stdout) == 0 ? 0 : EXIT_OUTPUT;
   }
+
+  // The profile is the interactive program's; no output may replace it.
+  const bool chart = o.command == CliCommand::CHART;
+  const std::string& output = chart ? o.png : o.output;
+  // The picture's "-" is a file of that name, not standard output.
+  if (cli_output_is(chart && output == "-" ? "./-" : output, PROFILE_FILE_NAME))
+    return ctx.bad((output.empty() || output == "-" ? std::string("standard output")
+                                                     : (chart ? "--png " : "-o ") + output) +
+                   " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
 
   app_state_reset(o.year);
   const CliProfile profile = cli_read_profile(PROFILE_FILE_NAME);
@@ -195,4 +210,19 @@ int cli_main(const std::vector<std::string>& args, const CliDate& today) {
     case CliCommand::PLACES: break;
   }
   return 0;
+}
+
+}  // namespace
+
+int cli_main(const std::vector<std::string>& args, const CliDate& today) {
+  // A file size limit makes a write fail with EFBIG, told as any other
+  // failed write, instead of killing the run with its temporary left.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return run_command(args, today);
+  } catch (const std::bad_alloc&) {
+    // Unwound: every temporary is gone. The message needs no memory.
+    std::fprintf(stderr, "lunafin %s: out of memory\n", args.empty() ? "" : args[0].c_str());
+    return EXIT_OUTPUT;
+  }
 }

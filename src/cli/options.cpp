@@ -24,8 +24,10 @@ const char ICS_USAGE[] =
     "default 30) from the date; importing it again updates the same events.\n";
 const char CHART_USAGE[] =
     "Usage: lunafin chart [PLACE] [--date YYYY-MM-DD | MM-DD] --png FILE\n"
-    "                     [--display cga|ega|vga] [--no-species]\n"
-    "The chart as the graphics screen shows it, as a 16-colour PNG picture.\n";
+    "                     [--display cga|ega|vga] [--no-species] [--raw]\n"
+    "The chart as the graphics screen shows it, as a 16-colour PNG picture.\n"
+    "It is 640 x 480 (4:3) for every display; --raw keeps the screen's own\n"
+    "pixels: 640 x 200 for cga, 640 x 350 for ega.\n";
 const char PLACES_USAGE[] =
     "Usage: lunafin places [PATTERN]\n"
     "Places whose name contains PATTERN (any case), one a line: name, area,\n"
@@ -80,7 +82,20 @@ bool parse_decimal(const std::string& s, double& v) {
   return true;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+// An argument as a reason shows it: in quotes, a control character as \xHH
+// so that the reason stays one line.
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7F) {
+      q += char(c);
+      continue;
+    }
+    static const char HEX[] = "0123456789ABCDEF";
+    q += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+  }
+  return q + "'";
+}
 
 }  // namespace
 
@@ -225,6 +240,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
         {"--png", true, chart},
         {"--display", true, chart},
         {"--no-species", false, chart},
+        {"--raw", false, chart},
     };
     const Known* k = nullptr;
     for (const Known& candidate : known)
@@ -327,6 +343,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
       else p.fail("--display " + quoted(value) + ": cga, ega or vga");
     } else if (arg == "--no-species") {
       o.no_species = true;
+    } else if (arg == "--raw") {
+      o.raw = true;
     }
   }
   if (!p.error.empty()) {

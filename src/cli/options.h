@@ -42,6 +42,7 @@ struct CliOptions {
   std::string png;           // chart --png FILE
   int display_class = 2;     // chart --display: 0 cga, 1 ega, 2 vga
   bool no_species = false;   // chart --no-species
+  bool raw = false;          // chart --raw: the framebuffer's own pixels, not 4:3
   std::optional<std::string> pattern;  // places PATTERN
 };
 

@@ -99,7 +99,8 @@ int standard_descriptor_of(const struct stat& st) {
 
 bool resolve_output(const std::string& named, OutputTarget& out, std::string& reason) {
   struct stat st {};
-  if (stat(named.c_str(), &st) == 0) {
+  const bool exists = stat(named.c_str(), &st) == 0;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) {
       reason = describe(named, EISDIR);
       return false;
@@ -122,6 +123,12 @@ bool resolve_output(const std::string& named, OutputTarget& out, std::string& re
   out.path = profile_target(named.c_str());
   if (out.path.empty()) {
     reason = describe(named, ELOOP);
+    return false;
+  }
+  // Renaming over a file needs only the directory's permission; like cp,
+  // replace only an existing file the user may write to.
+  if (exists && faccessat(AT_FDCWD, out.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    reason = describe(named, errno);
     return false;
   }
   return true;
@@ -171,7 +178,29 @@ bool copy_to(int from, int to, std::string& reason, const std::string& named) {
   }
 }
 
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A name that does not exist yet, as an absolute path with its links and
+// dots resolved; empty when it cannot be.
+std::string resolved_path(const std::string& name) {
+  const std::string target = profile_target(name.c_str());
+  if (target.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(target, error), error);
+  return error ? std::string() : p.lexically_normal().string();
+}
+
 }  // namespace
+
+bool cli_output_is(const std::string& output, const std::string& guarded) {
+  struct stat g {}, o {};
+  const bool guarded_exists = stat(guarded.c_str(), &g) == 0;
+  if (output.empty() || output == "-") return guarded_exists && fstat(STDOUT_FILENO, &o) == 0 && same_file(o, g);
+  if (guarded_exists) return stat(output.c_str(), &o) == 0 && same_file(o, g);
+  if (stat(output.c_str(), &o) == 0) return false;
+  const std::string a = resolved_path(output);
+  return !a.empty() && a == resolved_path(guarded);
+}
 
 bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
   OutputTarget target;
@@ -221,6 +250,12 @@ bool cli_write_file_with(const std::string& path, const std::function<bool(const
     reason = describe(path, errno ? errno : EIO);
     return false;
   }
-  if (target.route == Route::DESCRIPTOR) return copy_to(tmp.fd, target.fd, reason, path);
+  if (target.route == Route::DESCRIPTOR) {
+    // Gone from the directory before the copy, which a reader that stops
+    // early ends by SIGPIPE: the open descriptor still reads it.
+    unlink(tmp.path.c_str());
+    tmp.path.clear();
+    return copy_to(tmp.fd, target.fd, reason, path);
+  }
   return replace_with(tmp, target.path, target.mode, reason);
 }

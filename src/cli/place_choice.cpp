@@ -288,7 +288,14 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
     place = matches[0];
     return true;
   }
-  const std::string what = "\"" + *options.place + "\"";
+  // In quotes, a control character as \xHH: the reason stays one line.
+  std::string what = "\"";
+  for (unsigned char c : *options.place) {
+    static const char HEX[] = "0123456789ABCDEF";
+    if (c < 0x20 || c == 0x7F) what += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+    else what += char(c);
+  }
+  what += '"';
   if (matches.size() > 1) {
     reason = "--place " + what + " names " + std::to_string(matches.size()) +
              " places; say which with --place \"NAME, AREA\":";

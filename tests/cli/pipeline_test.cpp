@@ -181,7 +181,7 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
   for (const Case& c : cases) {
     const ChartRun shown = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, c.mode, c.no_species, c.year);
     std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", iso_date(c.year, 4, 3), "--png",
-                                  "c.png", "--display", c.display};
+                                  "c.png", "--display", c.display, "--raw"};
     if (c.no_species) args.push_back("--no-species");
     ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.display;
     Picture png;
