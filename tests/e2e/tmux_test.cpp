@@ -194,3 +194,20 @@ TEST_F(Tmux, YearOfTheRunInTheCalendarAndTheTitle) {
   run(tmux + "send-keys h");
   EXPECT_EQ(status(), 0);
 }
+
+// A terminal left in origin mode with a scroll region: the main screen still
+// fills all 25 rows from the top, and the shell's screen comes back.
+TEST_F(Tmux, OriginModeAndAScrollRegionLeftOnDoNotMoveTheScreen) {
+  start("printf '\\033[?6h\\033[5;20r'\n");
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  std::string s = screen();
+  std::istringstream rows(s);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 25u) << s;
+  EXPECT_EQ(lines[0].rfind("╔", 0), 0u) << s;
+  EXPECT_EQ(lines[24].rfind("╚", 0), 0u) << s;
+  run(tmux + "send-keys Escape");
+  EXPECT_EQ(status(), 0);
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+}
