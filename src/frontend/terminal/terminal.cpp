@@ -127,6 +127,7 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
                                                : ColourMode::ANSI16;
   painter_ = TermPainter(mode);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
+  painter_.set_screen(PC_ROWS, PC_COLS, caps_.bce);
   pc_video_reset(mono);
 
   // The reset: everything the set-up below turns on, turned off again.
@@ -211,6 +212,7 @@ void TerminalFrontend::take_colours(int colours, bool rgb) {
     return;
   painter_ = TermPainter(want);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
+  painter_.set_screen(rows_, cols_, caps_.bce);
   // Everything again in the new colours, at once: the program may be waiting
   // for a key meanwhile. An answer that comes while the chart opens waits
   // for it: its picture is made in the new colours, the text page after it.
@@ -228,6 +230,7 @@ void TerminalFrontend::check_resize() {
   if (ws.ws_row != rows_ || ws.ws_col != cols_) {
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
+    painter_.set_screen(rows_, cols_, caps_.bce);
     repaint_ = true;
     frame_valid_ = false;
     notice_shown_ = false;
