@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 
 namespace {
 // The 2 x 2 block characters by quadrant bits: 1 upper left, 2 upper right,
@@ -148,6 +149,9 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
   // Each text's paper: the commonest other colour in its box. Its own ink is
   // taken out of the picture, so that only the characters show it.
   take_out_texts(fb, texts, clean_, paper_, visible_);
+  // The time cursor is shown as a column of cells of its own below, not
+  // as the dots of its one pixel column.
+  graph_cursor_remove(clean_.data(), w, h, fb.colours);
 
   out.resize(size_t(rows) * cols);
   for (int r = 0; r < rows; ++r) {
@@ -194,6 +198,28 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
   }
 
   text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out);
+  cursor_cells(w, h, rows, cols, -1, false, cols, 0, out);
+}
+
+void cursor_cells(int width, int height, int rows, int cols, int col, bool texts_only, int gw, int col0,
+                  std::vector<SymbolCell>& out) {
+  const GraphCursor c = graph_cursor();
+  if (!c.shown || width < 3 || height < 1 || rows < 1 || cols < 1) return;
+  if (col < 0) {
+    if (c.x < 0 || c.x >= width) return;
+    // Inside the frame the cursor keeps off the frame's cells.
+    col = c.x >= 1 && c.x <= width - 2 && cols >= 3 ? 1 + int(int64_t(c.x - 1) * (cols - 2) / (width - 2))
+                                                    : int(int64_t(c.x) * cols / width);
+  }
+  if (col < 0 || col >= cols) return;
+  const int r0 = std::clamp(int(int64_t(std::max(c.top, 0)) * rows / height), 0, rows - 1);
+  const int r1 = std::clamp(int(int64_t(std::min(c.bottom, height - 1)) * rows / height), 0, rows - 1);
+  const uint8_t ink = uint8_t(c.colour & 15) == 0 ? 15 : uint8_t(c.colour & 15);
+  for (int r = r0; r <= r1; ++r) {
+    SymbolCell& cell = out[size_t(r) * gw + col0 + col];
+    if (texts_only && cell.ch == 0) continue;
+    cell = {cell.ch == 0 ? U' ' : cell.ch, 0, ink};
+  }
 }
 
 void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg) {

@@ -48,6 +48,15 @@ void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts
 void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
                 const std::vector<char>& visible, int rows, int cols, int spill, int below,
                 std::vector<SymbolCell>& out);
+// The chart's time cursor (graph_cursor()) as a column of cells in reverse
+// video over a grid of rows x cols cells for a screen of width x height
+// pixels: each cell it crosses keeps its character, in black on the
+// cursor's colour. `col` is the cell column (-1: the cell of the cursor's
+// own column among the cells inside the frame, so never the frame's first
+// or last); only cells that hold a text are changed when texts_only is set.
+// The grid is gw cells wide, its column 0 at grid column col0.
+void cursor_cells(int width, int height, int rows, int cols, int col, bool texts_only, int gw, int col0,
+                  std::vector<SymbolCell>& out);
 // The SGR sequence that sets a cell's colours.
 void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg);
 

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 
 namespace {
@@ -148,4 +149,51 @@ TEST(SymbolPainter, ARepaintSendsOnlyTheCellsThatChanged) {
   out.clear();
   p.paint(g, 10, 20, 2, 3, out);
   EXPECT_EQ(out, "\x1b[8;11H\x1b[97;101mTr\x1b[0m");
+}
+
+// The time cursor as a column of cells in reverse video, inside the frame
+// even on the column next to it; a text it crosses keeps its letters.
+TEST_F(Symbols, TheTimeCursorIsAColumnOfReversedCellsInsideTheFrame) {
+  struct Case {
+    int x, rows, cols;
+  };
+  for (const Case& k : {Case{638, 25, 80}, Case{638, 60, 200}, Case{1, 25, 80}, Case{320, 25, 80}}) {
+    SCOPED_TRACE(testing::Message() << "cursor " << k.x << " at " << k.cols << " x " << k.rows);
+    cleardevice();
+    setcolor(WHITE);
+    rectangle(0, 10, 639, 479);
+    outtextxy(k.x - 4, 200, "Bass");
+    setwritemode(XOR_PUT);
+    line(k.x, 446, k.x, 79);
+    graph_cursor_toggle(k.x, 79, 446, WHITE);
+    setwritemode(COPY_PUT);
+    SymbolRenderer r;
+    std::vector<SymbolCell> g;
+    r.render(pc_framebuffer(), graph_texts(), k.rows, k.cols, g);
+    std::vector<int> reversed;
+    for (int c = 0; c < k.cols; ++c)
+      if (g[size_t(k.rows / 2) * k.cols + c].bg == WHITE) reversed.push_back(c);
+    ASSERT_EQ(reversed.size(), 1u);
+    const int col = reversed[0];
+    EXPECT_GT(col, 0);
+    EXPECT_LT(col, k.cols - 1);
+    EXPECT_LE(std::abs(col - k.x * k.cols / 640), 1);
+    for (int row = 79 * k.rows / 480 + 1; row < 446 * k.rows / 480; ++row) {
+      EXPECT_EQ(g[size_t(row) * k.cols + col].bg, WHITE) << row;
+      EXPECT_EQ(g[size_t(row) * k.cols + col].fg, BLACK) << row;
+    }
+    // The text's letters all stand, one of them reversed under the cursor.
+    std::vector<TextPlace> at = place_texts(graph_texts(), 640, 480, k.rows, k.cols);
+    EXPECT_EQ(row_text(g, k.cols, at[0].row, at[0].col, 4), "Bass");
+    // The frame's columns keep their frame.
+    EXPECT_NE(g[size_t(k.rows / 2) * k.cols + k.cols - 1].ch, U' ');
+    EXPECT_NE(g[size_t(k.rows / 2) * k.cols].ch, U' ');
+    // Noted again (the XOR erase), the cursor is gone.
+    setwritemode(XOR_PUT);
+    line(k.x, 446, k.x, 79);
+    graph_cursor_toggle(k.x, 79, 446, WHITE);
+    setwritemode(COPY_PUT);
+    r.render(pc_framebuffer(), graph_texts(), k.rows, k.cols, g);
+    for (int c = 0; c < k.cols; ++c) ASSERT_NE(g[size_t(k.rows / 2) * k.cols + c].bg, WHITE) << c;
+  }
 }
