@@ -43,7 +43,7 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
   std::vector<TextPlace> at(texts.size(), TextPlace{0, 0, 0});
   if (rows <= 0 || cols <= 0 || width <= 0 || height <= 0) return at;
   spill = std::max(spill, 0);
-  std::vector<int> ideal_col(texts.size());
+  std::vector<int> ideal_col(texts.size()), lo_col(texts.size()), hi_col(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     const GraphText& t = texts[i];
     int len = int(std::min<size_t>(t.text.size(), size_t(cols + 2 * spill)));
@@ -51,7 +51,13 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
     double c = t.horiz == LEFT_TEXT    ? t.left * scale
                : t.horiz == RIGHT_TEXT ? (t.left + t.width) * scale - len
                                        : (t.left + t.width / 2.0) * scale - len / 2.0;
-    ideal_col[i] = std::clamp(int(std::lround(c)), -spill, cols + spill - len);
+    // A text placed between the screen's first and last pixel columns (where
+    // a frame's sides stand) keeps off the grid's first and last columns.
+    const int anchor = t.horiz == LEFT_TEXT ? t.left : t.horiz == RIGHT_TEXT ? t.left + t.width : t.left + t.width / 2;
+    const bool inside = anchor >= 1 && anchor <= width - 2 && len + 2 <= cols;
+    lo_col[i] = inside ? 1 : -spill;
+    hi_col[i] = inside ? cols - 1 - len : cols + spill - len;
+    ideal_col[i] = std::clamp(int(std::lround(c)), lo_col[i], hi_col[i]);
     int row = int(std::floor((t.top + t.height / 2.0) * rows / height));
     at[i] = {std::clamp(row, 0, rows - 1), ideal_col[i], len};
   }
@@ -69,7 +75,7 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
     TextPlace best{};
     bool found = false;
     for (int dc : {0, 1, -1, 2, -2}) {
-      TextPlace q{ideal_row, std::clamp(c0 + dc, -spill, cols + spill - p.len), p.len};
+      TextPlace q{ideal_row, std::clamp(c0 + dc, lo_col[order[k]], hi_col[order[k]]), p.len};
       for (bool moved = true; moved;) {
         moved = false;
         for (size_t j = 0; j < k; ++j) {
@@ -123,9 +129,23 @@ void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts
   }
 }
 
+namespace {
+// The colours of the clean picture (w x h) in the pixels of grid cell (r, c)
+// of a rows x cols grid, as bits; 0 outside the grid.
+uint16_t cell_colours(const std::vector<uint8_t>& clean, int w, int h, int rows, int cols, int r, int c) {
+  if (r < 0 || r >= rows || c < 0 || c >= cols) return 0;
+  const int x0 = span_lo(c, cols, w), x1 = std::max(span_lo(c + 1, cols, w), x0 + 1);
+  const int y0 = span_lo(r, rows, h), y1 = std::max(span_lo(r + 1, rows, h), y0 + 1);
+  uint16_t m = 0;
+  for (int y = y0; y < y1 && y < h; ++y)
+    for (int x = x0; x < x1 && x < w; ++x) m = uint16_t(m | 1u << (clean[size_t(y) * w + x] & 15));
+  return m;
+}
+}  // namespace
+
 void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
                 const std::vector<char>& visible, int rows, int cols, int spill, int below,
-                std::vector<SymbolCell>& out) {
+                std::vector<SymbolCell>& out, const std::vector<uint8_t>* clean) {
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   const bool two = fb.colours == 2;
   auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
@@ -134,9 +154,26 @@ void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, co
   // In the order of the list, so a later text wins where two still meet.
   for (size_t i = 0; i < texts.size(); ++i) {
     if (!visible[i] || at[i].len == 0) continue;
+    // Lines of the picture that cross the text (colours other than its ink
+    // and paper in a letter's cell, but not in both cells beside the text,
+    // where a line running along the row would be) show as the letter in
+    // black on the line's colour, so the text does not hide them.
+    uint16_t along = 0xFFFF;
+    if (clean) {
+      const int r = at[i].row, c0 = at[i].col, c1 = at[i].col + at[i].len - 1;
+      along = uint16_t(cell_colours(*clean, w, h, rows, cols, r, c0 - 1) & cell_colours(*clean, w, h, rows, cols, r, c1 + 1));
+      along = uint16_t(along | 1u << (texts[i].colour & 15) | 1u << (paper[i] & 15));
+    }
     for (int k = 0; k < at[i].len; ++k) {
       SymbolCell& cell = out[size_t(at[i].row) * gw + at[i].col + spill + k];
       cell = {cp437_to_unicode(uint8_t(texts[i].text[size_t(k)])), shown(texts[i].colour), shown(paper[i])};
+      if (!clean) continue;
+      const uint16_t under = uint16_t(cell_colours(*clean, w, h, rows, cols, at[i].row, at[i].col + k) & ~along);
+      if (under == 0) continue;
+      int line = 15;
+      while (!(under >> line & 1)) --line;
+      cell.fg = shown(line) == 0 ? 15 : 0;
+      cell.bg = shown(line);
     }
   }
 }
@@ -197,7 +234,7 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
     }
   }
 
-  text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out);
+  text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out, &clean_);
   cursor_cells(w, h, rows, cols, -1, false, cols, 0, out);
 }
 

@@ -44,10 +44,13 @@ void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts
                     std::vector<uint8_t>& paper, std::vector<char>& visible);
 // Writes the visible texts as characters into a grid of (rows + below) x
 // (cols + 2 * spill) cells (column 0 of the grid is column -spill), placed
-// by place_texts; other cells are left as they are.
+// by place_texts; other cells are left as they are. With the picture
+// without the texts given (clean, the framebuffer's size), a line of it that
+// crosses a text shows there as the letters in black on the line's colour
+// (for a grid without spill or below rows).
 void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
                 const std::vector<char>& visible, int rows, int cols, int spill, int below,
-                std::vector<SymbolCell>& out);
+                std::vector<SymbolCell>& out, const std::vector<uint8_t>* clean = nullptr);
 // The chart's time cursor (graph_cursor()) as a column of cells in reverse
 // video over a grid of rows x cols cells for a screen of width x height
 // pixels: each cell it crosses keeps its character, in black on the

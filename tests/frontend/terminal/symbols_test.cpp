@@ -45,6 +45,28 @@ TEST(PlaceTexts, EachTextAtItsCellByItsJustification) {
   EXPECT_EQ(at[3].col, 0);
 }
 
+// Texts placed between the screen's first and last pixel columns, where a
+// frame's sides stand, keep off the grid's first and last columns; a text
+// placed on an edge column may stand on it.
+TEST(PlaceTexts, TextsInsideTheFrameKeepOffItsSides) {
+  struct Case {
+    GraphText t;
+    int rows, cols, col;
+  };
+  const Case cases[] = {
+      {text("100.0", 3, 80), 25, 80, 1},                         // the scale's labels at x 3
+      {text("4", -3, 94, CENTER_TEXT, 8), 25, 80, 1},            // an hour digit centred on x 1
+      {text("Largemouth Bass", 516, 104), 25, 80, 64},            // ends at x 636: its last letter off column 79
+      {text("Largemouth Bass", 516, 104), 60, 200, 161},          // where it fits, at its place
+      {text("Bass", 520, 200, RIGHT_TEXT, 120), 25, 80, 76},       // placed by x 640: the edge itself
+      {text("Set", 0, 300), 25, 80, 0},                          // placed on x 0
+  };
+  for (const Case& c : cases) {
+    std::vector<TextPlace> at = place_texts({c.t}, 640, 480, c.rows, c.cols);
+    EXPECT_EQ(at[0].col, c.col) << c.t.text << " at " << c.cols;
+  }
+}
+
 TEST(PlaceTexts, CrowdedTextsKeepTheirOrderAndABlankBetween) {
   struct Case {
     const char* what;
@@ -195,5 +217,35 @@ TEST_F(Symbols, TheTimeCursorIsAColumnOfReversedCellsInsideTheFrame) {
     setwritemode(COPY_PUT);
     r.render(pc_framebuffer(), graph_texts(), k.rows, k.cols, g);
     for (int c = 0; c < k.cols; ++c) ASSERT_NE(g[size_t(k.rows / 2) * k.cols + c].bg, WHITE) << c;
+  }
+}
+
+// A line of the picture that crosses a text shows through it: the letters
+// it passes are black on the line's colour, the others keep their colours.
+// A line running along the text's row, in the cells on both sides of it,
+// changes nothing.
+TEST_F(Symbols, LinesCrossingATextShowThroughItsLetters) {
+  setcolor(LIGHTGREEN);
+  outtextxy(200, 200, "Catfish");  // columns 25-31 at 80 x 25, row 10
+  setcolor(WHITE);
+  line(208, 150, 208, 250);  // through the "a"
+  setcolor(YELLOW);
+  outtextxy(200, 300, "Sunfish");
+  setcolor(LIGHTCYAN);
+  line(0, 303, 639, 303);  // along "Sunfish"'s row
+  SymbolRenderer r;
+  std::vector<SymbolCell> g;
+  r.render(pc_framebuffer(), graph_texts(), 25, 80, g);
+  std::vector<TextPlace> at = place_texts(graph_texts(), 640, 480, 25, 80);
+  ASSERT_EQ(row_text(g, 80, at[0].row, at[0].col, 7), "Catfish");
+  for (int k = 0; k < 7; ++k) {
+    const SymbolCell& cell = g[size_t(at[0].row) * 80 + at[0].col + k];
+    EXPECT_EQ(cell.bg, k == 1 ? WHITE : BLACK) << k;
+    EXPECT_EQ(cell.fg, k == 1 ? BLACK : LIGHTGREEN) << k;
+  }
+  ASSERT_EQ(row_text(g, 80, at[1].row, at[1].col, 7), "Sunfish");
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ(g[size_t(at[1].row) * 80 + at[1].col + k].fg, YELLOW) << k;
+    EXPECT_EQ(g[size_t(at[1].row) * 80 + at[1].col + k].bg, BLACK) << k;
   }
 }
