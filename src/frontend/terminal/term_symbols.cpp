@@ -185,10 +185,18 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
   auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
   // Each text's paper: the commonest other colour in its box. Its own ink is
   // taken out of the picture, so that only the characters show it.
-  take_out_texts(fb, texts, clean_, paper_, visible_);
   // The time cursor is shown as a column of cells of its own below, not
-  // as the dots of its one pixel column.
-  graph_cursor_remove(clean_.data(), w, h, fb.colours);
+  // as the dots of its one pixel column: it is taken out first.
+  const PcFramebuffer* src = &fb;
+  if (graph_cursor().shown) {
+    if (!uncursored_) uncursored_ = std::make_unique<PcFramebuffer>();
+    PcFramebuffer& u = *uncursored_;
+    u.active = fb.active, u.width = w, u.height = h, u.colours = fb.colours, u.generation = fb.generation;
+    for (int y = 0; y < h; ++y) std::memcpy(u.pixels + size_t(y) * w, fb.pixels + size_t(y) * fb.width, size_t(w));
+    graph_cursor_remove(u.pixels, w, h, fb.colours);
+    src = &u;
+  }
+  take_out_texts(*src, texts, clean_, paper_, visible_);
 
   out.resize(size_t(rows) * cols);
   for (int r = 0; r < rows; ++r) {
@@ -234,7 +242,7 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
     }
   }
 
-  text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out, &clean_);
+  text_cells(*src, texts, paper_, visible_, rows, cols, 0, 0, out, &clean_);
   cursor_cells(w, h, rows, cols, -1, false, cols, 0, out);
 }
 

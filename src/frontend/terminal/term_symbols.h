@@ -5,6 +5,7 @@
 // terminal gives the symbols more cells and the texts more room.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ class SymbolRenderer {
               std::vector<SymbolCell>& out);
 
  private:
+  std::unique_ptr<PcFramebuffer> uncursored_;  // the framebuffer without the time cursor
   std::vector<uint8_t> clean_;  // the framebuffer without the texts' pixels
   std::vector<uint8_t> paper_;
   std::vector<char> visible_;
