@@ -44,7 +44,7 @@ void graph_cursor_toggle(int x, int y0, int y1, int colour);
 // frame's columns 0 and w - 1. Nothing changes when no cursor is noted or
 // it lies outside the frame. Changes only `pixels`, a copy for the screen;
 // `colours` is the framebuffer's (2: the line is colour 1).
-// Returns the middle column of the band as shown, or -1 when nothing changed.
+// Returns the band's middle framebuffer column, or -1 when nothing changed.
 int graph_cursor_present(uint8_t* pixels, int w, int h, int colours, int shown_w);
 // The framebuffer's pixels without the cursor line (for a front end that
 // shows the cursor in its own way).
