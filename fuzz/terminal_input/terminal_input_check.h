@@ -38,6 +38,12 @@ inline const char* event_fault(const TermEvent& e) {
     case TermEvent::COLOURS:
       if (e.a < 0 || (e.b != 0 && e.b != 1)) return "colour answer out of range";
       return nullptr;
+    case TermEvent::ORIGIN_MODE:
+      if (e.a < 0 || e.a > 4) return "mode answer outside 0..4";
+      return nullptr;
+    case TermEvent::SCROLL_REGION:
+      if (e.a < 1 || e.b <= e.a) return "scroll region empty or before the first row";
+      return nullptr;
   }
   return "unknown event kind";
 }

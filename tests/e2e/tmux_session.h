@@ -41,12 +41,13 @@ class Tmux : public testing::Test {
     if (!tmux.empty()) run(tmux + "kill-server 2>/dev/null");
     if (!dir.empty()) fs::remove_all(dir);
   }
-  void start(const std::string& env = "") {
+  void start(const std::string& env = "", int cols = 80, int rows = 25) {
     std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
     // A script file, so that no shell on the way expands the exit status early.
     std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n" << env << " '" << bin
                                   << "'\necho $? > status\nexec sleep 60\n";
-    run(tmux + "new-session -d -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'");
+    run(tmux + "new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " 'sh " +
+        (dir / "run.sh").string() + "'");
   }
   std::string screen(bool escapes = false) { return run(tmux + "capture-pane -p" + (escapes ? " -e" : "")); }
   std::string flags() { return run(tmux + "display -p '#{alternate_on} #{cursor_flag} #{mouse_any_flag}'"); }

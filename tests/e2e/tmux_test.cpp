@@ -219,3 +219,83 @@ TEST_F(Tmux, YearOfTheRunInTheCalendarAndTheTitle) {
   run(tmux + "send-keys h");
   EXPECT_EQ(status(), 0);
 }
+
+// A terminal left in origin mode with a scroll region: the main screen still
+// fills all 25 rows from the top, and the shell's screen comes back.
+TEST_F(Tmux, OriginModeAndAScrollRegionLeftOnDoNotMoveTheScreen) {
+  start("printf '\\033[?6h\\033[5;20r'\n");
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  std::string s = screen();
+  std::istringstream rows(s);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 25u) << s;
+  EXPECT_EQ(lines[0].rfind("╔", 0), 0u) << s;
+  EXPECT_EQ(lines[24].rfind("╚", 0), 0u) << s;
+  run(tmux + "send-keys Escape");
+  EXPECT_EQ(status(), 0);
+  EXPECT_TRUE(wait_for("shell before", 2000)) << screen();
+}
+
+namespace {
+// The background of every cell of a capture with escapes (-e -N): the last
+// SGR background in force, "" for the terminal's own.
+std::vector<std::vector<std::string>> backgrounds(const std::string& capture) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string bg;
+  for (size_t i = 0; i < capture.size();) {
+    unsigned char b = uint8_t(capture[i]);
+    if (b == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (b == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+      size_t end = capture.find_first_of("ABCDEFGHJKSTfmhlr", i + 2);
+      if (end == std::string::npos) break;
+      if (capture[end] == 'm') {
+        std::vector<std::string> p;
+        std::istringstream in(capture.substr(i + 2, end - i - 2));
+        for (std::string v; std::getline(in, v, ';');) p.push_back(v);
+        if (p.empty()) p.push_back("0");
+        for (size_t k = 0; k < p.size(); ++k) {
+          if (p[k] == "0" || p[k] == "" || p[k] == "49") bg.clear();
+          else if ((p[k] == "48" || p[k] == "38") && k + 1 < p.size()) {
+            size_t n = p[k + 1] == "5" ? 2 : 4;
+            std::string v = p[k];
+            for (size_t j = 1; j <= n && k + j < p.size(); ++j) v += ";" + p[k + j];
+            if (p[k] == "48") bg = v;
+            k += n;
+          } else if (p[k].size() == 2 && p[k][0] == '4') {
+            bg = p[k];
+          }
+        }
+      }
+      i = end + 1;
+    } else {
+      size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      rows.back().push_back(bg);
+      i += len;
+    }
+  }
+  return rows;
+}
+}  // namespace
+
+// In a terminal larger than the page the cells beside and under it are
+// black, the border around the PC's screen, not the terminal's background.
+TEST_F(Tmux, ALargerTerminalShowsBlackAroundThePage) {
+  start("", 100, 30);
+  ASSERT_TRUE(wait_for("Quit")) << screen();
+  const auto bg = backgrounds(run(tmux + "capture-pane -p -e -N"));
+  ASSERT_GE(bg.size(), 30u);
+  const std::string page_blue = bg[1][1];
+  EXPECT_FALSE(page_blue.empty());
+  for (int r = 0; r < 30; ++r) {
+    ASSERT_EQ(bg[size_t(r)].size(), 100u) << "row " << r;
+    for (int c = r < 25 ? 80 : 0; c < 100; ++c) {
+      const std::string& b = bg[size_t(r)][size_t(c)];
+      ASSERT_TRUE(b == "40" || b == "48;5;16" || b == "48;2;0;0;0") << "row " << r << " column " << c << ": '" << b << "'";
+    }
+  }
+  run(tmux + "send-keys Escape");
+  EXPECT_EQ(status(), 0);
+}

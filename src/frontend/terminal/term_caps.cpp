@@ -44,6 +44,7 @@ TermCaps term_caps_load(int fd) {
   if (!(s = cap("civis")).empty()) c.hide_cursor = s;
   if (!(s = cap("cnorm")).empty()) c.show_cursor = s;
   if (!(s = cap("bel")).empty()) c.bell_seq = s;
+  c.bce = flag("bce");
   c.cursor_shapes = !cap("Ss").empty();
   c.reset_cursor_shape = cap("Se");
   if (c.cursor_shapes && c.reset_cursor_shape.empty()) c.reset_cursor_shape = "\x1b[0 q";  // the terminal's default

@@ -316,7 +316,13 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
     legacy_mouse(uint8_t(buf_[j + 1]) - 32, uint8_t(buf_[j + 2]) - 32, uint8_t(buf_[j + 3]) - 32, out);
     return used + 3;
   }
-  if (has_intermediate) return used;
+  if (has_intermediate) {
+    // DECRQM answer on origin mode: CSI ? 6 ; Ps $ y
+    if (prefix == '?' && fin == 'y' && p1 + 1 == j && buf_[p1] == '$' && v.size() == 2 && v[0] == 6 &&
+        v[1] >= 0 && v[1] <= 4)
+      out.push_back({TermEvent::ORIGIN_MODE, v[1]});
+    return used;
+  }
   if (prefix == '<' && (fin == 'M' || fin == 'm')) {  // SGR mouse
     int cb = param(v, 0, 0), x = param(v, 1, 1), y = param(v, 2, 1);
     if (cb & 64) return used;  // wheel
@@ -396,6 +402,12 @@ bool unhex(std::string_view h, std::string& out) {
 void colour_answer(char kind, std::string_view body, std::vector<TermEvent>& out) {
   if (kind == ']') {
     if (body.substr(0, 8) == "4;255;rg") out.push_back({TermEvent::COLOURS, 256, 0});
+    return;
+  }
+  if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'r') {
+    // The margins: "1$r<top>;<bottom>r".
+    std::vector<int> v = parse_params(std::string(body.substr(3, body.size() - 4)));
+    if (v.size() == 2 && v[0] >= 1 && v[1] > v[0]) out.push_back({TermEvent::SCROLL_REGION, v[0], v[1]});
     return;
   }
   if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm') {

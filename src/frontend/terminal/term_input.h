@@ -18,6 +18,8 @@ struct TermEvent {
     WINDOW_PIXELS,  // text area size in pixels: a = width, b = height
     CELL_PIXELS,    // character cell size in pixels: a = width, b = height
     COLOURS,        // an answer on colours: a = how many it has (0 not said), b = 1 for direct colour
+    ORIGIN_MODE,    // DECRQM answer for origin mode: a = 1 set, 2 reset (0, 3, 4: not known)
+    SCROLL_REGION,  // DECRQSS answer for the margins: a = top row, b = bottom row (1-based)
   } kind;
   int a = 0, b = 0, c = 0, d = 0;
   bool operator==(const TermEvent&) const = default;

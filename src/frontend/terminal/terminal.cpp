@@ -58,6 +58,14 @@ const char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 // its answer ends the wait.
 const char KITTY_QUERY[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const char SIZE_AND_ATTRS_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
+// Origin mode (DECRQM) and the scroll margins (DECRQSS) as the user's
+// terminal has them, asked before they are reset so that they can be given
+// back at the end. Many terminals (tmux, GNU screen, most emulators besides
+// xterm) answer neither; their modes then end at the defaults.
+const char MARGINS_QUERIES[] = "\x1b[?6$p\x1bP$qr\x1b\\";
+// Origin mode off and the whole screen as the scroll region: with them left
+// on, every cursor move would land inside the user's region.
+const char MARGINS_RESET[] = "\x1b[?6l\x1b[r";
 // How many colours the terminal itself has, whatever its description says
 // (xterm has 256 and direct colour under TERM=xterm): XTGETTCAP for "colors"
 // and "RGB", the colour of palette entry 255 (OSC 4), and the SGR in use
@@ -119,15 +127,18 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
                                                : ColourMode::ANSI16;
   painter_ = TermPainter(mode);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
+  painter_.set_screen(PC_ROWS, PC_COLS, caps_.bce);
   pc_video_reset(mono);
 
   // The reset: everything the set-up below turns on, turned off again.
-  session_.set_reset(std::string(MOUSE_OFF) + "\x1b[0m" + "\x1b[?7h" + caps_.reset_cursor_shape + caps_.show_cursor +
-                     caps_.exit_ca);
-  std::string init = caps_.enter_ca + caps_.hide_cursor + "\x1b[?7l";
-  if (caps_.mouse) init += MOUSE_ON;
+  session_.set_reset(reset_sequence());
+  std::string init;
   // The Linux console knows no image protocol and may show a query as text.
-  if (!env_is("TERM", "linux")) {
+  const bool ask = !env_is("TERM", "linux");
+  if (ask) init += MARGINS_QUERIES;
+  init += caps_.enter_ca + MARGINS_RESET + caps_.hide_cursor + "\x1b[?7l";
+  if (caps_.mouse) init += MOUSE_ON;
+  if (ask) {
     kitty_asked_ = !in_multiplexer();
     if (kitty_asked_) init += KITTY_QUERY;
     // Asked only where the answer could give more colours than the
@@ -160,13 +171,24 @@ void TerminalFrontend::restore() {
   if (session_.restored()) return;
   // Answers still on their way would land in the shell: collect them first.
   if (querying() && !session_.dead()) await_answers(100);
-  std::string s(MOUSE_OFF);
+  std::string s;
   if (protocol_ == GraphicsProtocol::KITTY && frame_valid_) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
+  session_.restore(s + reset_sequence());
+}
+
+std::string TerminalFrontend::reset_sequence() const {
+  std::string s(MOUSE_OFF);
   s += "\x1b[0m\x1b[?7h";
+  // The user's margins and origin mode as the terminal reported them, still
+  // on the alternate screen: setting them homes the cursor, and leaving the
+  // alternate screen puts the cursor back where the user had it.
+  if (user_margins_.first > 0)
+    s += "\x1b[" + std::to_string(user_margins_.first) + ';' + std::to_string(user_margins_.second) + 'r';
+  if (user_origin_mode_) s += "\x1b[?6h";
   s += caps_.reset_cursor_shape;
   s += caps_.show_cursor;
   s += caps_.exit_ca;
-  session_.restore(s);
+  return s;
 }
 
 bool TerminalFrontend::querying() const { return querying_ && tty_monotonic_ms() < query_until_ms_; }
@@ -190,6 +212,7 @@ void TerminalFrontend::take_colours(int colours, bool rgb) {
     return;
   painter_ = TermPainter(want);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
+  painter_.set_screen(rows_, cols_, caps_.bce);
   // Everything again in the new colours, at once: the program may be waiting
   // for a key meanwhile. An answer that comes while the chart opens waits
   // for it: its picture is made in the new colours, the text page after it.
@@ -207,6 +230,7 @@ void TerminalFrontend::check_resize() {
   if (ws.ws_row != rows_ || ws.ws_col != cols_) {
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
+    painter_.set_screen(rows_, cols_, caps_.bce);
     repaint_ = true;
     frame_valid_ = false;
     notice_shown_ = false;
@@ -301,6 +325,20 @@ bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
         break;
       case TermEvent::COLOURS:
         if (querying()) take_colours(e.a, e.b != 0);
+        break;
+      case TermEvent::ORIGIN_MODE:
+        if (querying() && (e.a == 1 || e.a == 2)) {
+          user_origin_mode_ = e.a == 1;
+          session_.set_reset(reset_sequence());
+        }
+        break;
+      case TermEvent::SCROLL_REGION:
+        // The whole screen is the default the reset leaves anyway; a fixed
+        // one would be wrong after a resize.
+        if (querying() && !(e.a == 1 && e.b >= rows_)) {
+          user_margins_ = {e.a, e.b};
+          session_.set_reset(reset_sequence());
+        }
         break;
     }
   }

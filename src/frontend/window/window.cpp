@@ -13,6 +13,7 @@
 #include "frontend/window/window_input.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics_texts.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
@@ -195,10 +196,14 @@ void WindowFrontend::draw(bool show) {
       pal[i] = argb(mono_ ? grey(rgb) : rgb);
     }
     const size_t n = size_t(fb.width) * fb.height;
-    for (size_t i = 0; i < n; ++i) argb_[i] = pal[fb.pixels[i] & 15];
+    const WindowBox b = window_graphics_box(ow, oh);
+    // The time cursor as it shows at this width (wider than its one pixel
+    // column, apart from the frame), in a copy: the framebuffer stays as drawn.
+    shown_pixels_.assign(fb.pixels, fb.pixels + n);
+    graph_cursor_present(shown_pixels_.data(), fb.width, fb.height, fb.colours, b.w);
+    for (size_t i = 0; i < n; ++i) argb_[i] = pal[shown_pixels_[i] & 15];
     if (fb_tex_) {
       SDL_UpdateTexture(fb_tex_, nullptr, argb_.data(), fb.width * 4);
-      WindowBox b = window_graphics_box(ow, oh);
       SDL_Rect r{b.x, b.y, b.w, b.h};
       SDL_RenderCopy(renderer_, fb_tex_, nullptr, &r);
     }

@@ -120,4 +120,5 @@ class WindowFrontend : public PcFrontend {
   int64_t clock_start_ = 0, clock_start_ms_ = 0;
   std::vector<uint8_t> indices_;
   std::vector<uint32_t> argb_;
+  std::vector<uint8_t> shown_pixels_;  // the framebuffer as shown, with the time cursor widened
 };

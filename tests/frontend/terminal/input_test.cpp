@@ -140,6 +140,13 @@ TEST(TermDecoder, TerminalAnswers) {
   EXPECT_EQ(decode("\x1bP1$r0;38;2;1;2;3m\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 0, 1}}));
   EXPECT_EQ(decode("\x1bP1$r0;38;5;16m\x1b\\"), std::vector<TermEvent>{});  // made an indexed colour of it
   EXPECT_EQ(decode("\x1bP0$r\x1b\\"), std::vector<TermEvent>{});
+  // Origin mode (DECRQM) and the scroll margins (DECRQSS) of the user's terminal.
+  EXPECT_EQ(decode("\x1b[?6;1$y"), (std::vector<TermEvent>{{TermEvent::ORIGIN_MODE, 1}}));
+  EXPECT_EQ(decode("\x1b[?6;2$y"), (std::vector<TermEvent>{{TermEvent::ORIGIN_MODE, 2}}));
+  EXPECT_EQ(decode("\x1b[?7;1$y"), std::vector<TermEvent>{});  // another mode
+  EXPECT_EQ(decode("\x1bP1$r5;20r\x1b\\"), (std::vector<TermEvent>{{TermEvent::SCROLL_REGION, 5, 20}}));
+  EXPECT_EQ(decode("\x1bP1$r20;5r\x1b\\"), std::vector<TermEvent>{});  // no region
+  EXPECT_EQ(decode("\x1bP0$r\x1b\\"), std::vector<TermEvent>{});       // not known
   // An answer cut off by the timeout is dropped, not typed.
   EXPECT_EQ(decode("\x1b_Gi=31;O"), std::vector<TermEvent>{});
   // Answers and keys interleaved.
