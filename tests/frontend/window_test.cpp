@@ -36,6 +36,7 @@
 #include "support/files.h"
 #include "support/tz_guard.h"
 #include "window_settle.h"
+#include "x_client.h"
 #include "xvfb.h"
 
 namespace fs = std::filesystem;
@@ -398,4 +399,117 @@ TEST_F(WindowRun, BeepWithoutASoundDeviceIsSilent) {
     pc_attach(nullptr);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+namespace {
+// lunafin --window started in the current directory with the given
+// environment changes (a null value unsets), its standard error in a file.
+pid_t start_window_run(const std::vector<std::pair<std::string, const char*>>& env, const fs::path& err) {
+  const std::string binary = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : env) value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+    FILE* f = std::fopen(err.c_str(), "w");
+    if (f) dup2(fileno(f), STDERR_FILENO);
+    execl(binary.c_str(), "lunafin", "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits up to timeout_s for the child to end: its wait status, or -1 (then
+// it is killed).
+int wait_child(pid_t pid, int timeout_s) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  int ws = 0;
+  while (waitpid(pid, &ws, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &ws, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ws;
+}
+
+std::vector<std::string> lines_of(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(WindowRun, LosingTheDisplayEndsAsQuitDoes) {
+  enum How { SERVER_STOPPED, CLIENT_KILLED, WINDOW_DESTROYED };
+  struct Case {
+    How how;
+    const char* reason;
+  } cases[] = {
+      {SERVER_STOPPED, "the connection to the X server was closed"},
+      {CLIENT_KILLED, "the connection to the X server was closed"},  // as xkill does
+      {WINDOW_DESTROYED, "the window was destroyed by another program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason + std::string(c.how == CLIENT_KILLED ? " (killed)" : ""));
+    fs::remove(dir_ / "userpro.fil");
+    XvfbProcess x;  // its own server, which the case may take away
+    ASSERT_TRUE(x.running()) << x.why();
+    pid_t pid = start_window_run({{"DISPLAY", x.display().c_str()}}, dir_ / "err.txt");
+    ASSERT_GT(pid, 0);
+    // The window is up and the program waits in the menu: asleep for a while on end.
+    unsigned long w = 0;
+    int asleep = 0;
+    for (int t = 0; t < 1200 && (!w || asleep < 6); ++t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      if (!w) w = x_find_window(x.display(), "Lunafin");
+      asleep = w && process_state(pid) == 'S' ? asleep + 1 : 0;
+    }
+    ASSERT_NE(w, 0u) << "no window";
+    switch (c.how) {
+      case SERVER_STOPPED: x.stop(); break;
+      case CLIENT_KILLED: EXPECT_TRUE(x_kill_client(x.display(), w)); break;
+      case WINDOW_DESTROYED: EXPECT_TRUE(x_destroy_window(x.display(), w)); break;
+    }
+    int ws = wait_child(pid, 60);
+    ASSERT_NE(ws, -1) << "still running a minute later";
+    ASSERT_TRUE(WIFEXITED(ws)) << "killed by signal " << WTERMSIG(ws);
+    EXPECT_EQ(WEXITSTATUS(ws), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "userpro.fil"));
+    std::vector<std::string> err = lines_of(dir_ / "err.txt");
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_NE(err[0].find(c.reason), std::string::npos) << err[0];
+  }
+}
+
+TEST_F(WindowRun, WithoutARealVideoDriverExitsWithStatus2) {
+  // An X display that does not answer: SDL would fall back to a driver that
+  // shows nothing. Or such a driver asked for by name.
+  struct Case {
+    const char* display;
+    const char* driver;
+    const char* says;
+  } cases[] = {
+      {":999", nullptr, "cannot open a window on DISPLAY :999"},
+      {":999", "offscreen", "'offscreen' shows no window"},
+      {":999", "dummy", "'dummy' shows no window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display) + " " + (c.driver ? c.driver : "(SDL's choice)"));
+    fs::remove(dir_ / "userpro.fil");
+    pid_t pid = start_window_run({{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", c.driver}},
+                                 dir_ / "err.txt");
+    ASSERT_GT(pid, 0);
+    int ws = wait_child(pid, 30);
+    ASSERT_NE(ws, -1) << "still running half a minute later";
+    ASSERT_TRUE(WIFEXITED(ws));
+    EXPECT_EQ(WEXITSTATUS(ws), 2);
+    std::vector<std::string> err = lines_of(dir_ / "err.txt");
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_EQ(err[0].rfind("lunafin: ", 0), 0u) << err[0];
+    EXPECT_NE(err[0].find(c.says), std::string::npos) << err[0];
+    EXPECT_FALSE(fs::exists(dir_ / "userpro.fil"));
+  }
 }

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "frontend/window/window_display.h"
 #include "frontend/window/window_input.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
@@ -86,12 +88,40 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 bool window_display_named() { return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY"); }
 
+bool window_real_video_driver(const char* name) {
+  if (!name) return false;
+  const std::string n = name;
+  return n == "x11" || n == "wayland" || n == "kmsdrm";
+}
+
+namespace {
+// "DISPLAY :1", "WAYLAND_DISPLAY wayland-0", or both.
+std::string display_names() {
+  std::string s;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (env_set(var)) s += (s.empty() ? "" : " or ") + std::string(var) + " " + std::getenv(var);
+  return s;
+}
+}  // namespace
+
 WindowFrontend::WindowFrontend(const WindowOptions& options) {
   if (!window_display_named()) throw WindowError("no display for a window (DISPLAY or WAYLAND_DISPLAY unset)");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Only the desktops named: where none answers, SDL would go on to its
+  // offscreen driver and run with no window anyone sees.
+  if (!env_set("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, env_set("DISPLAY") && env_set("WAYLAND_DISPLAY") ? "x11,wayland"
+                                      : env_set("DISPLAY")                              ? "x11"
+                                                                                        : "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    throw WindowError("cannot open a window on " + display_names() + ": " + SDL_GetError());
+  if (!window_real_video_driver(SDL_GetCurrentVideoDriver())) {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("cannot open a window: SDL's video driver '" + driver +
+                      "' shows no window (x11, wayland or kmsdrm are needed)");
+  }
   install_signals();
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) {
@@ -119,6 +149,8 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("cannot open a window: " + why);
   }
+  display_lost_event_ = SDL_RegisterEvents(1);
+  if (display_lost_event_ != uint32_t(-1)) window_display_watch(window_, display_lost_event_);
   SDL_SetWindowMinimumSize(window_, PC_TEXT_W / 4, PC_TEXT_H / 4);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
@@ -139,11 +171,19 @@ WindowFrontend::~WindowFrontend() {
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (display_lost_) {
+    // SDL's cleanup waits for the server's answers (hiding the window waits
+    // for its unmapping), which a lost connection never gives: the window,
+    // its renderer and SDL's video go with the process.
+    return;
+  }
   if (fb_tex_) SDL_DestroyTexture(fb_tex_);
   SDL_DestroyTexture(text_tex_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  window_display_unwatch();
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also SDL's own connections (D-Bus)
 }
 
@@ -316,6 +356,14 @@ bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_) & S
 // Input -----------------------------------------------------------------------
 
 bool WindowFrontend::handle(const SDL_Event& e) {
+  if ((e.type == display_lost_event_ || window_display_destroyed(e)) && !display_lost_) {
+    // The display went away: the run ends as Quit does, without a window.
+    display_lost_ = true;
+    std::fprintf(stderr, "lunafin: the window is gone (%s); ending as Quit does\n",
+                 window_display_lost_reason().c_str());
+    shutdown_ = true;
+    return true;
+  }
   switch (e.type) {
     case SDL_QUIT:
       shutdown_ = true;

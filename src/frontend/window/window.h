@@ -2,7 +2,8 @@
 // a VGA drew it (720 x 400 in the 8 x 16 font), graphics mode as the
 // framebuffer at 4:3; keys reach the PC through the platform's key tables,
 // the mouse as the PC's mouse driver, the beep as a square wave. Closing the
-// window ends the run as Quit does. One instance at a time.
+// window, or losing it with its display, ends the run as Quit does. One
+// instance at a time.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,9 @@ struct WindowError : std::runtime_error {
 
 // True when DISPLAY or WAYLAND_DISPLAY names a display.
 bool window_display_named();
+// True for SDL's video drivers that show a window to a person (x11,
+// wayland, kmsdrm); false for offscreen, dummy and none.
+bool window_real_video_driver(const char* name);
 
 struct WindowOptions {
   int width = 0, height = 0;  // 0: from the desktop's size
@@ -91,6 +95,8 @@ class WindowFrontend : public PcFrontend {
   void set_title();
   void open_audio();
 
+  uint32_t display_lost_event_ = uint32_t(-1);  // SDL's event type for it
+  bool display_lost_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* text_tex_ = nullptr;
