@@ -178,6 +178,7 @@ WindowFrontend::~WindowFrontend() {
     return;
   }
   if (fb_tex_) SDL_DestroyTexture(fb_tex_);
+  if (sharp_tex_) SDL_DestroyTexture(sharp_tex_);
   SDL_DestroyTexture(text_tex_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -215,6 +216,30 @@ bool WindowFrontend::changed() const {
   return pc_text_page().generation != shown_text_ || pointer_cell() != shown_pointer_;
 }
 
+// The picture in argb_ (w x h) into box b: at a whole multiple its texture
+// drawn nearest-neighbour; at any other size sharp-scaled into a texture of
+// the box's size.
+void WindowFrontend::show_picture(SDL_Texture* tex, int w, int h, const WindowBox& b) {
+  SDL_Rect r{b.x, b.y, b.w, b.h};
+  if (window_box_multiple(b, w, h)) {
+    SDL_UpdateTexture(tex, nullptr, argb_.data(), w * 4);
+    SDL_RenderCopy(renderer_, tex, nullptr, &r);
+    return;
+  }
+  if (!sharp_tex_ || sharp_w_ != b.w || sharp_h_ != b.h) {
+    if (sharp_tex_) SDL_DestroyTexture(sharp_tex_);
+    sharp_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, b.w, b.h);
+    sharp_w_ = b.w;
+    sharp_h_ = b.h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!sharp_tex_ || SDL_LockTexture(sharp_tex_, nullptr, &pixels, &pitch) != 0) return;
+  window_sharp_scale(argb_.data(), w, h, static_cast<uint32_t*>(pixels), b.w, b.h, pitch / 4);
+  SDL_UnlockTexture(sharp_tex_);
+  SDL_RenderCopy(renderer_, sharp_tex_, nullptr, &r);
+}
+
 void WindowFrontend::draw(bool show) {
   int ow, oh;
   drawable_size(ow, oh);
@@ -236,12 +261,7 @@ void WindowFrontend::draw(bool show) {
     }
     const size_t n = size_t(fb.width) * fb.height;
     for (size_t i = 0; i < n; ++i) argb_[i] = pal[fb.pixels[i] & 15];
-    if (fb_tex_) {
-      SDL_UpdateTexture(fb_tex_, nullptr, argb_.data(), fb.width * 4);
-      WindowBox b = window_graphics_box(ow, oh);
-      SDL_Rect r{b.x, b.y, b.w, b.h};
-      SDL_RenderCopy(renderer_, fb_tex_, nullptr, &r);
-    }
+    if (fb_tex_) show_picture(fb_tex_, fb.width, fb.height, window_graphics_box(ow, oh));
     SDL_ShowCursor(SDL_ENABLE);
   } else {
     TextLook look;
@@ -258,10 +278,7 @@ void WindowFrontend::draw(bool show) {
     for (int i = 0; i < 16; ++i) pal[i] = argb(pc_palette_rgb(i));
     const size_t n = size_t(PC_TEXT_W) * PC_TEXT_H;
     for (size_t i = 0; i < n; ++i) argb_[i] = pal[indices_[i]];
-    SDL_UpdateTexture(text_tex_, nullptr, argb_.data(), PC_TEXT_W * 4);
-    WindowBox b = window_text_box(ow, oh);
-    SDL_Rect r{b.x, b.y, b.w, b.h};
-    SDL_RenderCopy(renderer_, text_tex_, nullptr, &r);
+    show_picture(text_tex_, PC_TEXT_W, PC_TEXT_H, window_text_box(ow, oh));
     // The program's own pointer shows where the mouse is; the system's
     // would only be a second one.
     SDL_ShowCursor(cell >= 0 ? SDL_DISABLE : SDL_ENABLE);

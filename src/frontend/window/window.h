@@ -1,6 +1,6 @@
 // The window front end: the PC in an SDL2 window. The text page is drawn as
 // a VGA drew it (720 x 400 in the 8 x 16 font), graphics mode as the
-// framebuffer at 4:3; keys reach the PC through the platform's key tables,
+// framebuffer at 4:3, each filling the window (window_layout.h); keys reach the PC through the platform's key tables,
 // the mouse as the PC's mouse driver, the beep as a square wave. Closing the
 // window, or losing it with its display, ends the run as Quit does. One
 // instance at a time.
@@ -92,6 +92,7 @@ class WindowFrontend : public PcFrontend {
   int64_t next_wake() const;         // the next tick's time, -1 none
   bool changed() const;
   void draw(bool show);
+  void show_picture(SDL_Texture* tex, int w, int h, const WindowBox& b);
   void set_title();
   void open_audio();
 
@@ -102,6 +103,8 @@ class WindowFrontend : public PcFrontend {
   SDL_Texture* text_tex_ = nullptr;
   SDL_Texture* fb_tex_ = nullptr;
   int fb_tex_h_ = 0;
+  SDL_Texture* sharp_tex_ = nullptr;  // the picture sharp-scaled to its box
+  int sharp_w_ = 0, sharp_h_ = 0;
   bool mono_ = false;
   bool shutdown_ = false;
   bool graphics_ = false;
