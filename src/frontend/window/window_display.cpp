@@ -32,11 +32,14 @@ void lose_window() {
   shutdown(ConnectionNumber(watched), SHUT_RDWR);
 }
 
-// An error about the watched window (gone: BadWindow, BadDrawable), or any
-// error once the display is lost, is the loss; every other error goes to the
-// handler before (SDL's, then Xlib's, which ends the process).
+// The watched window named as no window (BadWindow, BadDrawable: it is
+// gone), or any error once the display is lost, is the loss; every other
+// error goes to the handler before (SDL's, then Xlib's, which ends the
+// process).
 int on_error(Display* d, XErrorEvent* e) {
-  if (d == watched && (e->resourceid == watched_window || lost_reason)) {
+  const bool window_gone =
+      (e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == watched_window;
+  if (d == watched && (window_gone || lost_reason)) {
     lose_window();
     return 0;
   }
