@@ -495,6 +495,9 @@ pid_t start_window_run(const std::vector<std::pair<std::string, const char*>>& e
   pid_t pid = fork();
   if (pid == 0) {
     for (const auto& [name, value] : env) value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+    // A sanitizer build's leak checker would add its summary of suppressions.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") + "print_suppressions=0").c_str(), 1);
     FILE* f = std::fopen(err.c_str(), "w");
     if (f) dup2(fileno(f), STDERR_FILENO);
     execl(binary.c_str(), "lunafin", "--window", static_cast<char*>(nullptr));
