@@ -91,6 +91,11 @@ void window_sharp_scale(const uint32_t* src, int sw, int sh, uint32_t* dst, int 
     const uint32_t* r1 = src + size_t(y.b[size_t(j)]) * sw;
     const int wy = y.weight[size_t(j)];
     uint32_t* out = dst + size_t(j) * dst_pitch;
+    if (j > 0 && y.a[size_t(j)] == y.a[size_t(j - 1)] && y.b[size_t(j)] == y.b[size_t(j - 1)] &&
+        wy == y.weight[size_t(j - 1)]) {
+      std::copy(out - dst_pitch, out - dst_pitch + dw, out);  // the same as the row above
+      continue;
+    }
     for (int i = 0; i < dw; ++i) {
       const int a = x.a[size_t(i)], b = x.b[size_t(i)], wx = x.weight[size_t(i)];
       uint32_t top = mix(r0[a], r0[b], wx);
