@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../tests/frontend/xvfb.h"
 #include "frontend/window/window.h"
+#include "frontend/window/window_layout.h"
 #include "frontend/window/window_events.h"
 #include "platform/system.h"
 #include "shell/program.h"
@@ -84,6 +86,21 @@ void BM_WindowKeyToRepaint(benchmark::State& state) {
   state.counters["keys_without_frame"] = double(missed);
 }
 BENCHMARK(BM_WindowKeyToRepaint)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The sharp scaler alone: the 640 x 480 chart into the 1066 x 800 box of a
+// 1440 x 800 window, and the text page into the 1036 x 575 box of a
+// 1036 x 691 window (no whole multiple fills either).
+void BM_WindowSharpScale(benchmark::State& state) {
+  const int sw = state.range(0) ? 640 : 720, sh = state.range(0) ? 480 : 400;
+  const int dw = state.range(0) ? 1066 : 1036, dh = state.range(0) ? 800 : 575;
+  std::vector<uint32_t> src(size_t(sw) * sh), dst(size_t(dw) * dh);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = (i * 2654435761u) & 0xFFFFFF;
+  for (auto _ : state) {
+    window_sharp_scale(src.data(), sw, sh, dst.data(), dw, dh, dw);
+    benchmark::DoNotOptimize(dst.data());
+  }
+}
+BENCHMARK(BM_WindowSharpScale)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // C on the main menu to the chart shown and waiting for keys, then Escape
 // back: the chart computed and drawn with the window's polling in between.

@@ -2,7 +2,7 @@
 # Sourced by ./run and ./test; prints what it installs.
 lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   libpng-dev hershey-fonts-data console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux
-  libsdl2-dev libsixel-dev xvfb python3-icalendar groff-base
+  libsdl2-dev libx11-dev libsixel-dev xvfb python3-icalendar groff-base
   tzdata)
 
 lf_setup() {
