@@ -1,12 +1,14 @@
 // Program entry: runs the program on the terminal front end, or with
 // --window (or LUNAFIN_FRONTEND=window) in a window of its own; or runs a
 // subcommand, which needs neither.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@
 
 #include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
-#include "frontend/window/window.h"
+#include "frontend/window/window_module.h"
 #include "platform/system.h"
 #include "shell/banners.h"
 #include "shell/program.h"
@@ -112,6 +114,28 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   return status;
 }
 
+// The window front end, from the module lunafin-window.so: installed in
+// LUNAFIN_MODULE_DIR relative to the program's own directory, in the build
+// tree beside the program. Loaded here only, and kept to the end.
+std::unique_ptr<PcFrontend> open_window(int display_mode) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) throw std::runtime_error("cannot find the program's own file (/proc/self/exe): " + ec.message());
+  const std::filesystem::path installed = (self.parent_path() / LUNAFIN_MODULE_DIR / WINDOW_MODULE_FILE).lexically_normal();
+  const std::filesystem::path beside = self.parent_path() / WINDOW_MODULE_FILE;
+  const std::filesystem::path& path = std::filesystem::exists(installed, ec) ? installed : beside;
+  if (!std::filesystem::exists(path, ec))
+    throw std::runtime_error("--window needs the window front end, " + installed.string() + ", which is not installed");
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* open_module = module ? reinterpret_cast<WindowModuleOpen*>(dlsym(module, WINDOW_MODULE_ENTRY)) : nullptr;
+  if (!open_module) throw std::runtime_error(std::string("cannot load the window front end: ") + dlerror());
+  char error[512] = "";
+  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, chart_caption, error, sizeof error};
+  std::unique_ptr<PcFrontend> fe(open_module(&request));
+  if (!fe) throw std::runtime_error(error);
+  return fe;
+}
+
 // A refused command line: the reason on one line, then the usage.
 int refuse(const std::string& reason) {
   std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
@@ -194,20 +218,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window) {
-    if (!window_display_named()) {
-      std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
-      return 2;
-    }
-    return run(
-        [display_mode] {
-          auto fe = std::make_unique<WindowFrontend>();
-          fe->set_graphics_caption(chart_caption);
-          fe->set_display_mode(display_mode);
-          return fe;
-        },
-        2, year);
-  }
+  if (window) return run([display_mode] { return open_window(display_mode); }, 2, year);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;

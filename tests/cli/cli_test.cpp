@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,51 @@ TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
   Outcome extra = run_lunafin({"--window", "extra"});
   EXPECT_EQ(extra.status, 2);
   EXPECT_TRUE(has(extra.err, help.out)) << extra.err;
+}
+
+// The window front end is the module lunafin-window.so, looked for from the
+// program's own file: in ../lib/lunafin (installed), else beside it (the
+// build tree). A copy of the program finds the module put there, and says in
+// one line, exit status 2, when there is none or it does not load.
+TEST(CommandLine, WindowFindsItsModuleFromTheProgramsOwnFile) {
+  namespace fs = std::filesystem;
+  const std::string module = std::string(LUNAFIN_BINARY_DIR) + "/lunafin-window.so";
+  ASSERT_TRUE(fs::exists(module));
+  struct Case {
+    const char* where;  // relative to the copy's bin/, "" no module
+    bool real;          // the built module, or a file that is none
+    const char* display;
+    std::string says;
+  } cases[] = {
+      {"", false, ":97", "--window needs the window front end, "},
+      {"../lib/lunafin", true, "", "no display for a window"},
+      {".", true, "", "no display for a window"},
+      {"../lib/lunafin", false, ":97", "cannot load the window front end: "},
+      {".", false, ":97", "cannot load the window front end: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + (c.real ? " built module" : " not a module"));
+    TempDir root;
+    fs::create_directories(root.file("bin"));
+    fs::copy_file(std::string(LUNAFIN_BINARY_DIR) + "/lunafin", root.file("bin/lunafin"));
+    const std::string dir = root.file("bin/") + c.where;
+    if (*c.where) {
+      fs::create_directories(dir);
+      if (c.real) fs::copy_file(module, dir + "/lunafin-window.so");
+      else spit(dir + "/lunafin-window.so", "not a module\n");
+    }
+    Outcome r = run_binary(root.file("bin/lunafin"), {"--window"},
+                           RunSetting{{}, {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}}, {}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("lunafin: " + c.says, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (!*c.where) {
+      EXPECT_TRUE(has(r.err, root.path + "/lib/lunafin/lunafin-window.so")) << r.err;
+    } else if (!c.real) {
+      EXPECT_TRUE(has(r.err, fs::path(dir + "/lunafin-window.so").lexically_normal().string())) << r.err;
+    }
+  }
 }
 
 }  // namespace
