@@ -2,7 +2,7 @@
 # Sourced by ./run and ./test; prints what it installs.
 lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   libpng-dev hershey-fonts-data console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux
-  libsdl2-dev libsixel-dev xvfb python3-icalendar)
+  libsdl2-dev libsixel-dev xvfb python3-icalendar dpkg-dev file)
 
 lf_setup() {
   local missing=() p

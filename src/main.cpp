@@ -114,17 +114,35 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   return status;
 }
 
-// The window front end, from the module lunafin-window.so: installed in
-// LUNAFIN_MODULE_DIR relative to the program's own directory, in the build
-// tree beside the program. Loaded here only, and kept to the end.
-std::unique_ptr<PcFrontend> open_window(int display_mode) {
+// A file installed with the program: in `installed`, a folder relative to
+// the program's own directory (found through /proc/self/exe), or in the
+// build tree beside the program. Empty when neither holds it; `where` is the
+// installed place either way.
+std::filesystem::path program_file(const char* installed, const char* name, std::filesystem::path& where) {
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) throw std::runtime_error("cannot find the program's own file (/proc/self/exe): " + ec.message());
-  const std::filesystem::path installed = (self.parent_path() / LUNAFIN_MODULE_DIR / WINDOW_MODULE_FILE).lexically_normal();
-  const std::filesystem::path beside = self.parent_path() / WINDOW_MODULE_FILE;
-  const std::filesystem::path& path = std::filesystem::exists(installed, ec) ? installed : beside;
-  if (!std::filesystem::exists(path, ec))
+  const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  where = (dir / installed / name).lexically_normal();
+  for (const std::filesystem::path& p : {where, dir / name})
+    if (!ec && std::filesystem::exists(p, ec)) return p;
+  return {};
+}
+
+// The version, the licence and where its text and the notices are.
+void print_version() {
+  std::filesystem::path installed;
+  const std::filesystem::path notices = program_file(LUNAFIN_DOC_DIR, "THIRD-PARTY", installed);
+  std::printf("lunafin " LUNAFIN_VERSION
+              "\nMIT licence. The licence (LICENSE) and the notices of the fonts, place data\n"
+              "and libraries it uses (THIRD-PARTY) are in %s\n",
+              (notices.empty() ? installed : notices).parent_path().c_str());
+}
+
+// The window front end, from the module lunafin-window.so installed in
+// LUNAFIN_MODULE_DIR: loaded here only, and kept to the end.
+std::unique_ptr<PcFrontend> open_window(int display_mode) {
+  std::filesystem::path installed;
+  const std::filesystem::path path = program_file(LUNAFIN_MODULE_DIR, WINDOW_MODULE_FILE, installed);
+  if (path.empty())
     throw std::runtime_error("--window needs the window front end, " + installed.string() + ", which is not installed");
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto* open_module = module ? reinterpret_cast<WindowModuleOpen*>(dlsym(module, WINDOW_MODULE_ENTRY)) : nullptr;
@@ -164,7 +182,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+    print_version();
     return 0;
   }
   int year = DEFAULT_PREDICTION_YEAR;

@@ -30,11 +30,26 @@ TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
     EXPECT_LE(nl - start, 80u) << r.out.substr(start, nl - start);
 }
 
-TEST(CommandLine, VersionIsTheProjectVersion) {
+// --version: the project's version, the licence, and the folder that holds
+// the licence text and the third-party notices; from the build tree, the
+// copies of the source's files beside the program.
+TEST(CommandLine, VersionNamesTheLicenceAndWhereItsNoticesAre) {
   Outcome r = run_lunafin({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "lunafin " LUNAFIN_VERSION "\n");
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "lunafin " LUNAFIN_VERSION "\n");
+  EXPECT_TRUE(has(r.out, "MIT licence")) << r.out;
+  const std::string in = " are in ";
+  const size_t at = r.out.rfind(in);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_EQ(r.out.back(), '\n');
+  const std::string dir = r.out.substr(at + in.size(), r.out.size() - 1 - at - in.size());
+  EXPECT_EQ(dir, std::filesystem::canonical(LUNAFIN_BINARY_DIR).string());
+  for (const char* name : {"LICENSE", "THIRD-PARTY"}) {
+    const std::string text = slurp(dir + "/" + name);
+    EXPECT_NE(text, "") << name;
+    EXPECT_EQ(text, slurp(std::string(LUNAFIN_SOURCE_DIR) + "/" + name)) << name;
+  }
 }
 
 TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
