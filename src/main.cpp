@@ -25,6 +25,11 @@
 #define LUNAFIN_VERSION "unknown"
 #endif
 
+// SDL's D-Bus connection (the window module's) is left for the process's end,
+// which LeakSanitizer would report. Its hook is looked up in the program at
+// start, before the module is loaded, so the suppression is here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 const char USAGE_HEAD[] =
