@@ -158,8 +158,8 @@ TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
 }
 
 // The window front end is the module lunafin-window.so, looked for from the
-// program's own file: in ../lib/lunafin (installed), else beside it (the
-// build tree). A copy of the program finds the module put there, and says in
+// program's own file: in LUNAFIN_MODULE_DIR (installed: ../lib/lunafin), else
+// beside it (the build tree). A copy of the program finds the module put there, and says in
 // one line, exit status 2, when there is none or it does not load.
 TEST(CommandLine, WindowFindsItsModuleFromTheProgramsOwnFile) {
   namespace fs = std::filesystem;
@@ -172,9 +172,9 @@ TEST(CommandLine, WindowFindsItsModuleFromTheProgramsOwnFile) {
     std::string says;
   } cases[] = {
       {"", false, ":97", "--window needs the window front end, "},
-      {"../lib/lunafin", true, "", "no display for a window"},
+      {LUNAFIN_MODULE_DIR, true, "", "no display for a window"},
       {".", true, "", "no display for a window"},
-      {"../lib/lunafin", false, ":97", "cannot load the window front end: "},
+      {LUNAFIN_MODULE_DIR, false, ":97", "cannot load the window front end: "},
       {".", false, ":97", "cannot load the window front end: "},
   };
   for (const Case& c : cases) {
@@ -195,7 +195,8 @@ TEST(CommandLine, WindowFindsItsModuleFromTheProgramsOwnFile) {
     EXPECT_EQ(r.err.rfind("lunafin: " + c.says, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     if (!*c.where) {
-      EXPECT_TRUE(has(r.err, root.path + "/lib/lunafin/lunafin-window.so")) << r.err;
+      const fs::path installed = fs::path(root.file("bin")) / LUNAFIN_MODULE_DIR / "lunafin-window.so";
+      EXPECT_TRUE(has(r.err, installed.lexically_normal().string())) << r.err;
     } else if (!c.real) {
       EXPECT_TRUE(has(r.err, fs::path(dir + "/lunafin-window.so").lexically_normal().string())) << r.err;
     }
