@@ -1,12 +1,14 @@
 // Program entry: runs the program on the terminal front end, or with
 // --window (or LUNAFIN_FRONTEND=window) in a window of its own; or runs a
 // subcommand, which needs neither.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@
 
 #include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
-#include "frontend/window/window.h"
+#include "frontend/window/window_module.h"
 #include "platform/system.h"
 #include "shell/banners.h"
 #include "shell/program.h"
@@ -22,6 +24,11 @@
 #ifndef LUNAFIN_VERSION
 #define LUNAFIN_VERSION "unknown"
 #endif
+
+// SDL's D-Bus connection (the window module's) is left for the process's end,
+// which LeakSanitizer would report. Its hook is looked up in the program at
+// start, before the module is loaded, so the suppression is here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -112,6 +119,46 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   return status;
 }
 
+// A file installed with the program: in `installed`, a folder relative to
+// the program's own directory (found through /proc/self/exe), or in the
+// build tree beside the program. Empty when neither holds it; `where` is the
+// installed place either way.
+std::filesystem::path program_file(const char* installed, const char* name, std::filesystem::path& where) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  where = (dir / installed / name).lexically_normal();
+  for (const std::filesystem::path& p : {where, dir / name})
+    if (!ec && std::filesystem::exists(p, ec)) return p;
+  return {};
+}
+
+// The version, the licence and where its text and the notices are.
+void print_version() {
+  std::filesystem::path installed;
+  const std::filesystem::path notices = program_file(LUNAFIN_DOC_DIR, "THIRD-PARTY", installed);
+  std::printf("lunafin " LUNAFIN_VERSION
+              "\nMIT licence. The licence (LICENSE) and the notices of the fonts, place data\n"
+              "and libraries it uses (THIRD-PARTY) are in %s\n",
+              (notices.empty() ? installed : notices).parent_path().c_str());
+}
+
+// The window front end, from the module lunafin-window.so installed in
+// LUNAFIN_MODULE_DIR: loaded here only, and kept to the end.
+std::unique_ptr<PcFrontend> open_window(int display_mode) {
+  std::filesystem::path installed;
+  const std::filesystem::path path = program_file(LUNAFIN_MODULE_DIR, WINDOW_MODULE_FILE, installed);
+  if (path.empty())
+    throw std::runtime_error("--window needs the window front end, " + installed.string() + ", which is not installed");
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* open_module = module ? reinterpret_cast<WindowModuleOpen*>(dlsym(module, WINDOW_MODULE_ENTRY)) : nullptr;
+  if (!open_module) throw std::runtime_error(std::string("cannot load the window front end: ") + dlerror());
+  char error[512] = "";
+  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, chart_caption, error, sizeof error};
+  std::unique_ptr<PcFrontend> fe(open_module(&request));
+  if (!fe) throw std::runtime_error(error);
+  return fe;
+}
+
 // A refused command line: the reason on one line, then the usage.
 int refuse(const std::string& reason) {
   std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
@@ -143,7 +190,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+    print_version();
     return 0;
   }
   int year = DEFAULT_PREDICTION_YEAR;
@@ -199,20 +246,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window) {
-    if (!window_display_named()) {
-      std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
-      return 2;
-    }
-    return run(
-        [display_mode] {
-          auto fe = std::make_unique<WindowFrontend>();
-          fe->set_graphics_caption(chart_caption);
-          fe->set_display_mode(display_mode);
-          return fe;
-        },
-        2, year);
-  }
+  if (window) return run([display_mode] { return open_window(display_mode); }, 2, year);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;

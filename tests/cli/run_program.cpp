@@ -78,6 +78,10 @@ Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& sett
   return run(std::string(LUNAFIN_BINARY_DIR) + "/lunafin", args, setting);
 }
 
+Outcome run_binary(const std::string& binary, const std::vector<std::string>& args, const RunSetting& setting) {
+  return run(binary, args, setting);
+}
+
 Outcome run_python(const std::string& script, const std::string& file) {
   TempDir dir;
   spit(dir.file("script.py"), script);

@@ -26,6 +26,8 @@ struct RunSetting {
 };
 
 Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting = {});
+// The same for another program file (a copy of the program elsewhere).
+Outcome run_binary(const std::string& binary, const std::vector<std::string>& args, const RunSetting& setting = {});
 
 // A scratch directory (not entered), removed with everything in it.
 struct TempDir {
