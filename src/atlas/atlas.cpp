@@ -29,7 +29,7 @@ struct Table {
   const unsigned char* base = nullptr;
   AtlasHeader h{};
   std::vector<GazetteerEntry> gazetteer;  // sorted by key, then table order
-  std::vector<uint32_t> unlinked;         // entries of gazetteer without a US place
+  std::vector<uint32_t> by_ordinal;       // index into gazetteer of each table-order place
 
   template <class T>
   T at(uint32_t offset) const {
@@ -68,12 +68,13 @@ Table open_table() {
       const Area& area = region.areas[a];
       for (int p = 0; p < area.place_count; ++p, ++ordinal) {
         t.gazetteer.push_back(GazetteerEntry{fold_name(area.places[p].name), int16_t(r), int16_t(a), int16_t(p), ordinal});
-        if (t.u32(t.h.gazetteer_links, ordinal) == UINT32_MAX) t.unlinked.push_back(ordinal);
       }
     }
   }
   std::stable_sort(t.gazetteer.begin(), t.gazetteer.end(),
                    [](const GazetteerEntry& x, const GazetteerEntry& y) { return x.key < y.key; });
+  t.by_ordinal.resize(t.gazetteer.size());
+  for (size_t i = 0; i < t.gazetteer.size(); ++i) t.by_ordinal[t.gazetteer[i].ordinal] = uint32_t(i);
   return t;
 }
 
@@ -115,9 +116,7 @@ AtlasPlace gazetteer_place(const Table& t, const GazetteerEntry& g) {
 }
 
 const GazetteerEntry& entry_of_ordinal(const Table& t, uint32_t ordinal) {
-  for (const GazetteerEntry& g : t.gazetteer)
-    if (g.ordinal == ordinal) return g;
-  broken("gazetteer link");
+  return t.gazetteer[t.by_ordinal[ordinal]];
 }
 
 AtlasPlace record_place(const Table& t, uint32_t n) {
@@ -315,19 +314,17 @@ NearestPlace nearest_place(double latitude, double longitude) {
       best_e7 = std::llround(angle * 1e7) + 1;
     }
   };
+  // Gazetteer places at their own coordinates (the US places they are stand aside).
+  for (const GazetteerEntry& g : t.gazetteer) {
+    const Place& p = gazetteer.regions[g.region].areas[g.area].places[g.place];
+    consider(ddmm_degrees(p.latitude), -ddmm_degrees(p.longitude), g.ordinal, true);
+  }
   for (uint32_t n = 0; n < t.h.record_count; ++n) {
     AtlasRecord r = t.record(n);
     if (std::llabs(int64_t(r.latitude_e7) - q_e7) > best_e7) continue;
     int32_t ordinal = -1;
-    Stands s = stands(t, r, &ordinal);
-    if (s == Stands::hidden) continue;
-    consider(r.latitude_e7 / 1e7, r.longitude_e7 / 1e7, s == Stands::gazetteer ? uint32_t(ordinal) : n,
-             s == Stands::gazetteer);
-  }
-  for (uint32_t ordinal : t.unlinked) {
-    const GazetteerEntry& g = entry_of_ordinal(t, ordinal);
-    const Place& p = gazetteer.regions[g.region].areas[g.area].places[g.place];
-    consider(ddmm_degrees(p.latitude), -ddmm_degrees(p.longitude), ordinal, true);
+    if (stands(t, r, &ordinal) != Stands::self) continue;
+    consider(r.latitude_e7 / 1e7, r.longitude_e7 / 1e7, n, false);
   }
   NearestPlace out;
   out.place = best_is_gazetteer ? gazetteer_place(t, entry_of_ordinal(t, best)) : record_place(t, best);
