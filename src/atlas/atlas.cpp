@@ -208,6 +208,25 @@ std::pair<uint32_t, uint32_t> ascii_named(const Table& t, const std::string& key
   return {first, lo};
 }
 
+// True when the folded name contains needle (itself folded). A name of
+// ASCII letters, digits and single inner spaces folds to its lower case,
+// which is made in one pass; other names are folded in full.
+bool folded_contains(std::string_view name, const std::string& needle, std::string& buffer) {
+  buffer.resize(name.size());
+  char* out = buffer.data();
+  bool plain = !name.empty() && name.front() != ' ' && name.back() != ' ';
+  char previous = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c == ' ' && previous != ' ') || c == '(' || c == ')' || c == ','))
+      plain = false;
+    out[i] = previous = c;
+  }
+  if (!plain) fold_name_into(name, buffer);
+  return buffer.find(needle) != std::string::npos;
+}
+
 }  // namespace
 
 PlaceMatch find_place(std::string_view query) {
@@ -268,20 +287,23 @@ std::vector<AtlasPlace> search_places(std::string_view pattern, size_t limit) {
     if (g.key.find(needle) != std::string::npos) arkansas.push_back(gazetteer_place(t, g));
   }
   std::string folded;
+  uint32_t last_name = UINT32_MAX;
+  bool last_hit = false;
   for (uint32_t n = 0; n < t.h.record_count; ++n) {
     AtlasRecord r = t.record(n);
     int32_t ordinal = -1;
     if (stands(t, r, &ordinal) != Stands::self) continue;
     bool is_us = t.is_us(r);
     if (limit && arkansas.size() + us.size() + (is_us ? 0 : world.size()) >= limit) continue;
-    fold_name_into(t.str(r.name), folded);
-    bool hit = folded.find(needle) != std::string::npos;
+    // Records of one name are neighbours and share its string.
+    if (r.name != last_name) {
+      last_name = r.name;
+      last_hit = folded_contains(t.str(r.name), needle, folded);
+    }
+    bool hit = last_hit;
     if (!hit && r.side != kAtlasNoSide) {
       uint32_t ascii = t.side(r.side).ascii_name;
-      if (ascii) {
-        fold_name_into(t.str(ascii), folded);
-        hit = folded.find(needle) != std::string::npos;
-      }
+      if (ascii) hit = folded_contains(t.str(ascii), needle, folded);
     }
     if (hit) (is_us ? us : world).push_back(record_place(t, n));
   }
