@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,23 @@ TEST(Atlas, nearest_place_agrees_with_a_scan_of_every_place) {
   EXPECT_GT(sea.distance_km, 1000);
   EXPECT_EQ(nearest_place(34.745, -92.29).place.set, PlaceSet::arkansas);
   EXPECT_EQ(nearest_place(69.65, 18.96).place.zone, "Europe/Oslo");
+}
+
+}  // namespace
+
+namespace {
+
+// The table is set up on first use; threads racing to it see one table.
+TEST(Atlas, first_use_from_several_threads) {
+  std::vector<std::thread> threads;
+  std::vector<std::string> seen(6);
+  for (size_t k = 0; k < seen.size(); ++k)
+    threads.emplace_back([&, k] {
+      seen[k] = k % 2 ? describe(chosen(find_place("Little Rock"))) : describe(nearest_place(34.745, -92.29).place);
+    });
+  for (std::thread& t : threads) t.join();
+  for (const std::string& s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_NE(seen[0].find("arkansas"), std::string::npos) << seen[0];
 }
 
 }  // namespace
