@@ -223,7 +223,8 @@ bool folded_contains(std::string_view name, const std::string& needle, std::stri
       plain = false;
     out[i] = previous = c;
   }
-  if (!plain) fold_name_into(name, buffer);
+  if (plain) expand_abbreviations(buffer);
+  else fold_name_into(name, buffer);
   return buffer.find(needle) != std::string::npos;
 }
 

@@ -81,4 +81,23 @@ void fold_name_into(std::string_view text, std::string& out) {
     out += char(c);
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
+  expand_abbreviations(out);
+}
+
+void expand_abbreviations(std::string& text) {
+  static const std::pair<std::string_view, std::string_view> words[] = {
+      {"st", "saint"}, {"ste", "sainte"}, {"mt", "mount"}, {"ft", "fort"}};
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view word(text.data() + start, end - start);
+    for (const auto& [shortened, full] : words)
+      if (word == shortened) {
+        text.replace(start, end - start, full);
+        end = start + full.size();
+        break;
+      }
+    start = end + 1;
+  }
 }

@@ -48,7 +48,8 @@ TEST(Fold, case_accents_and_punctuation) {
   const std::pair<const char*, const char*> cases[] = {
       {"Springfield", "springfield"},   {"  SPRING   field ", "spring field"}, {"Tromsø", "tromso"},
       {"São Paulo", "sao paulo"},       {"Straße", "strasse"},                {"Łódź", "lodz"},
-      {"St. Mary's", "st marys"},       {"Winston-Salem", "winston salem"},   {"Faga‘alu", "fagaalu"},
+      {"St. Mary's", "saint marys"},   {"Mt Vernon", "mount vernon"},       {"Ste. Genevieve", "sainte genevieve"},
+      {"Ft. Smith", "fort smith"},      {"Stone West", "stone west"},        {"Port St Lucie", "port saint lucie"},       {"Winston-Salem", "winston salem"},   {"Faga‘alu", "fagaalu"},
       {"Île-de-France", "ile de france"}, {"ÆRØ", "aero"},                    {"Zürich", "zurich"},
       {"東京", "東京"},
   };
@@ -79,6 +80,8 @@ TEST(Atlas, finds_a_place_by_name_and_state_or_country) {
       {"Kathmandu", PlaceSet::world, "NP", "Kathmandu", "Bagmati Province", "Asia/Kathmandu"},
       {"Little Rock", PlaceSet::arkansas, "AR", "Little Rock", "Pulaski", "America/Chicago"},
       {"Little Rock, IA", PlaceSet::us, "IA", "Little Rock", "Lyon", "America/Chicago"},
+      {"St. Louis, MO", PlaceSet::us, "MO", "Saint Louis", "St. Louis (city)", "America/Chicago"},
+      {"Fort Smith", PlaceSet::arkansas, "AR", "Fort Smith", "Sebastian", "America/Chicago"},
   };
   for (const Lookup& c : cases) {
     PlaceMatch m = find_place(c.query);
@@ -242,6 +245,13 @@ TEST(Atlas, search_lists_every_set_with_its_state_or_country) {
   ASSERT_FALSE(tromso.empty());
   EXPECT_EQ(tromso[0].name, "Tromsø");
   EXPECT_TRUE(search_places("qqxqq").empty());
+  // Abbreviated words are written out on both sides, folded or plain.
+  bool st_helens = false;
+  for (const AtlasPlace& p : search_places("saint helens")) st_helens |= p.name == "St Helens" && p.state_code == "GB";
+  EXPECT_TRUE(st_helens);
+  bool saint_louis = false;
+  for (const AtlasPlace& p : search_places("St. Louis")) saint_louis |= p.name == "Saint Louis" && p.state_code == "MO";
+  EXPECT_TRUE(saint_louis);
 }
 
 double km(double lat1, double lon1, double lat2, double lon2) {
