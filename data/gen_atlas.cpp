@@ -4,7 +4,9 @@
 // (gazetteer.tsv), so that a place found by name is read in place, without
 // decoding, straight from the program's read-only data.
 //
-//   gen_atlas <us-places.tsv> <us-zones.tsv> <world-cities.tsv> <gazetteer.tsv> <out.bin>
+//   gen_atlas <us-places.tsv> <us-zones.tsv> <world-cities.tsv> <gazetteer.tsv> <out.bin> [--report]
+//
+// --report lists the cities linked by the suffix rule below.
 //
 // Layout (little-endian; src/atlas/atlas_format.h): a header of section
 // offsets and counts; the records sorted by folded name; an index of the
@@ -17,7 +19,10 @@
 // - A world city of the US (or of a US territory filed as its own country)
 //   is the same place as the nearest US place of its name in its state
 //   within 30 km: the US place takes the city's population and the city is
-//   hidden, so a lookup lists the place once.
+//   hidden, so a lookup lists the place once. A city without such a place
+//   is the nearest US place of its state within 5 km named as the city
+//   without a last word "City", "Village" or "Township" ("New York" for "New
+//   York City"); the city's name then finds that place too.
 // - Each gazetteer place is the Arkansas US place of its name whose
 //   coordinates, rounded to minutes, lie within a minute of the gazetteer's
 //   (the nearest such). A few gazetteer places carry other coordinates than
@@ -127,6 +132,7 @@ struct Row {
   uint32_t population = 0;
   int32_t gazetteer = -1;
   bool hidden = false;
+  std::string alias;  // a US place: the name of the GeoNames city it is, when that differs
   size_t order = 0;  // row of its source file
 };
 
@@ -152,7 +158,9 @@ void put(std::string& out, const T& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) fail("usage: gen_atlas us-places.tsv us-zones.tsv world-cities.tsv gazetteer.tsv out.bin");
+  bool report = argc == 7 && std::string(argv[6]) == "--report";
+  if (argc == 7 && !report) fail("unknown option " + std::string(argv[6]));
+  if (argc != 6 && !report) fail("usage: gen_atlas us-places.tsv us-zones.tsv world-cities.tsv gazetteer.tsv out.bin");
   auto us = read_rows(argv[1], 6);
   auto us_zones = read_rows(argv[2], 3);
   auto world = read_rows(argv[3], 10);
@@ -216,7 +224,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < us_count; ++i) us_by_name[{rows[i].division, rows[i].key}].push_back(i);
 
   // World cities of the US and its territories are their US places.
-  size_t twins = 0;
+  size_t twins = 0, prefix_twins = 0;
   for (size_t i = us_count; i < rows.size(); ++i) {
     Row& w = rows[i];
     const std::string& cc = division_codes[w.division];
@@ -241,8 +249,31 @@ int main(int argc, char** argv) {
         if (d < best_km && rows[u].population < w.population) best_km = d, best = u;
       }
     }
+    // Else the nearest US place of the state within 5 km whose name is the
+    // city's without a last word "City", "Village" or "Township" ("New York"
+    // for "New York City", "Yigo" for "Yigo Village"); the city's name finds it.
+    bool by_prefix = false;
+    if (best == SIZE_MAX) {
+      best_km = 5;
+      for (const std::string& k : keys)
+        for (const char* suffix : {" city", " village", " township"}) {
+          size_t cut = k.size() - std::strlen(suffix);
+          if (k.size() <= std::strlen(suffix) || k.compare(cut, std::string::npos, suffix) != 0) continue;
+          auto it = us_by_name.find({state, k.substr(0, cut)});
+          if (it == us_by_name.end()) continue;
+          for (size_t u : it->second) {
+            double d = km(w.lat, w.lon, rows[u].lat, rows[u].lon);
+            if (d < best_km && rows[u].population < w.population) best_km = d, best = u, by_prefix = true;
+          }
+        }
+    }
     if (best == SIZE_MAX) continue;
     rows[best].population = w.population;
+    if (by_prefix) {
+      rows[best].alias = w.name;
+      ++prefix_twins;
+      if (report) std::fprintf(stderr, "  %s (%s) is %s, %s\n", w.name.c_str(), w.county.c_str(), rows[best].name.c_str(), rows[best].county.c_str());
+    }
     w.hidden = true;
     ++twins;
   }
@@ -322,18 +353,20 @@ int main(int argc, char** argv) {
     rec.zone = zone_of(r.zone);
     rec.side = kAtlasNoSide;
     bool has_ascii = r.world && r.ascii != r.name;
+    const std::string& other = r.world ? r.ascii : r.alias;
+    bool has_other = has_ascii || (!r.world && !r.alias.empty());
     if (r.world || r.population || r.gazetteer >= 0) {
       if (side_count == kAtlasNoSide) fail("too many side records");
       AtlasSide side{};
       side.population = r.population;
-      side.ascii_name = has_ascii ? strings.add(r.ascii) : 0;
+      side.other_name = has_other ? strings.add(other) : 0;
       side.gazetteer = r.gazetteer;
       side.flags = r.hidden ? kAtlasHidden : 0;
       put(sides, side);
       rec.side = uint16_t(side_count++);
     }
     put(records, rec);
-    if (has_ascii && fold_name(r.ascii) != r.key) ascii_keys.emplace_back(fold_name(r.ascii), uint32_t(n));
+    if (has_other && fold_name(other) != r.key) ascii_keys.emplace_back(fold_name(other), uint32_t(n));
   }
   std::stable_sort(ascii_keys.begin(), ascii_keys.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -391,8 +424,8 @@ int main(int argc, char** argv) {
   }
   if (std::rename(tmp.c_str(), argv[5]) != 0) fail(std::string("cannot write ") + argv[5]);
   std::fprintf(stderr,
-               "gen_atlas: %zu records (%zu US, %zu world, %zu world cities are US places), "
+               "gen_atlas: %zu records (%zu US, %zu world, %zu world cities are US places, %zu without City, Village, Township), "
                "%zu of %zu gazetteer places linked, %zu zones, %u bytes\n",
-               order.size(), us_count, rows.size() - us_count, twins, gaz.size() - 2 - unlinked, gaz.size() - 2, zone_names.size(), h.size);
+               order.size(), us_count, rows.size() - us_count, twins, prefix_twins, gaz.size() - 2 - unlinked, gaz.size() - 2, zone_names.size(), h.size);
   return 0;
 }

@@ -133,7 +133,7 @@ AtlasPlace record_place(const Table& t, uint32_t n) {
   if (r.side != kAtlasNoSide) {
     AtlasSide s = t.side(r.side);
     out.population = s.population;
-    if (s.ascii_name) out.ascii_name = t.str(s.ascii_name);
+    if (s.other_name && out.set == PlaceSet::world) out.ascii_name = t.str(s.other_name);
   }
   return out;
 }
@@ -186,12 +186,12 @@ std::pair<uint32_t, uint32_t> records_named(const Table& t, const std::string& k
   return {first, lo};
 }
 
-// Positions [first, last) in the ASCII index whose folded ASCII name equals key.
+// Positions [first, last) in the index of other names whose folded other name equals key.
 std::pair<uint32_t, uint32_t> ascii_named(const Table& t, const std::string& key) {
   std::string folded;
   auto ascii_key = [&](uint32_t i) -> const std::string& {
     AtlasRecord r = t.record(t.u32(t.h.ascii_index, i));
-    fold_name_into(t.str(t.side(r.side).ascii_name), folded);
+    fold_name_into(t.str(t.side(r.side).other_name), folded);
     return folded;
   };
   uint32_t lo = 0, hi = t.h.ascii_count;
@@ -303,7 +303,7 @@ std::vector<AtlasPlace> search_places(std::string_view pattern, size_t limit) {
     }
     bool hit = last_hit;
     if (!hit && r.side != kAtlasNoSide) {
-      uint32_t ascii = t.side(r.side).ascii_name;
+      uint32_t ascii = t.side(r.side).other_name;
       if (ascii) hit = folded_contains(t.str(ascii), needle, folded);
     }
     if (hit) (is_us ? us : world).push_back(record_place(t, n));

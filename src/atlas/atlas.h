@@ -33,24 +33,26 @@ struct PlaceMatch {
   int chosen = -1;  // index of the place the name means, or -1: none or ambiguous
 };
 
-// Finds "NAME[, QUALIFIER...]": the name folded (fold_name: case, accents,
-// '.', apostrophes) must equal a place's name (or a world city's ASCII
-// name); each qualifier must equal the place's state or country code or
-// name, its county or region (a trailing " County" optional), or for a US
-// place "US", "USA" or "United States". "Springfield, IL", "Springfield,
+// Finds "NAME[, QUALIFIER...]". The name, folded (fold_name: case, accents,
+// '.', apostrophes, St/Mt/Ft), must equal a place's folded name, a world
+// city's ASCII name, or for a US place the GeoNames name of its city ("New
+// York City"). Each qualifier must equal the place's state or country code
+// or name, its county or region (" County" after it optional), or for a US
+// place "US", "USA" or "United States": "Springfield, IL", "Springfield,
 // Illinois", "Paris, France", "Paris, FR", "Anchorage".
 //
-// Candidates are ranked by population, highest first; a US place has the
-// population of the GeoNames city it is (same name and state, within 30 km),
-// others none. Places without population follow in the order Arkansas
-// gazetteer, US (by state code, county, source row), world. The first
-// candidate is chosen when it is the only one or has a population larger
-// than the second's; otherwise the name is ambiguous and chosen is -1.
+// Candidates are ranked by population, highest first. A US place has the
+// population of the GeoNames city it is (same name and state, within 30 km;
+// data/gen_atlas.cpp), other US and gazetteer places have none. Places
+// without population keep the order Arkansas gazetteer (table order), US
+// (state code, county, name), world. The first candidate is chosen when it
+// is the only one or its population is larger than the second's; otherwise
+// the name is ambiguous and chosen is -1.
 PlaceMatch find_place(std::string_view query);
 
-// Every place whose folded name (or ASCII name) contains the folded
-// pattern, in the order Arkansas, US, world, each by folded name; at most
-// limit rows (0: all).
+// Every place whose folded name (or other name, as for find_place) contains
+// the folded pattern: Arkansas, then US, then world places, each set by
+// folded name; at most limit rows (0: all).
 std::vector<AtlasPlace> search_places(std::string_view pattern, size_t limit = 0);
 
 struct NearestPlace {

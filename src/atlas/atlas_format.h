@@ -12,7 +12,7 @@ struct AtlasHeader {
   char magic[8];
   uint32_t size;
   uint32_t records, record_count;          // AtlasRecord[], by folded name
-  uint32_t ascii_index, ascii_count;       // uint32_t record numbers, by folded ASCII name
+  uint32_t ascii_index, ascii_count;       // uint32_t record numbers, by folded other name
   uint32_t divisions, division_count;      // {code, name} string offsets: US states, then countries
   uint32_t us_division_count;
   uint32_t counties, county_count;         // string offsets: US counties and world regions
@@ -36,7 +36,9 @@ static_assert(sizeof(AtlasRecord) == 20);
 
 struct AtlasSide {
   uint32_t population;  // 0: unknown
-  uint32_t ascii_name;  // string offset; 0: the name is ASCII
+  uint32_t other_name;  // string offset, 0: none. A world city: its ASCII name where it
+                        // differs; a US place: the name of the GeoNames city it is
+                        // where it differs ("New York City")
   int32_t gazetteer;    // the gazetteer place (table order) this US place is, or -1;
                         // the gazetteer place stands for it
   uint8_t flags;

@@ -81,6 +81,8 @@ TEST(Atlas, finds_a_place_by_name_and_state_or_country) {
       {"Little Rock", PlaceSet::arkansas, "AR", "Little Rock", "Pulaski", "America/Chicago"},
       {"Little Rock, IA", PlaceSet::us, "IA", "Little Rock", "Lyon", "America/Chicago"},
       {"St. Louis, MO", PlaceSet::us, "MO", "Saint Louis", "St. Louis (city)", "America/Chicago"},
+      {"New York", PlaceSet::us, "NY", "New York", "New York", "America/New_York"},
+      {"New York City", PlaceSet::us, "NY", "New York", "New York", "America/New_York"},
       {"Fort Smith", PlaceSet::arkansas, "AR", "Fort Smith", "Sebastian", "America/Chicago"},
   };
   for (const Lookup& c : cases) {
