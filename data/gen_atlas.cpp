@@ -13,7 +13,8 @@
 // world records whose folded ASCII name differs from their folded name,
 // sorted by that; divisions (US states, then countries); counties and
 // regions; zones; side records (population, ASCII name, gazetteer link);
-// and a pool of NUL-terminated strings.
+// the gazetteer places' US places and their order by folded name; and a
+// pool of NUL-terminated strings.
 //
 // Links made here, each by folded name:
 // - A world city of the US (or of a US territory filed as its own country)
@@ -375,6 +376,12 @@ int main(int argc, char** argv) {
     if (rows[order[n]].gazetteer >= 0) gazetteer_links[size_t(rows[order[n]].gazetteer)] = uint32_t(n);
   std::string links;
   for (uint32_t n : gazetteer_links) put(links, n);
+  std::vector<uint32_t> by_name(gaz.size() - 2);
+  for (uint32_t g = 0; g < by_name.size(); ++g) by_name[g] = g;
+  std::stable_sort(by_name.begin(), by_name.end(),
+                   [&](uint32_t a, uint32_t b) { return fold_name(gaz[a + 2][3]) < fold_name(gaz[b + 2][3]); });
+  std::string gazetteer_order;
+  for (uint32_t g : by_name) put(gazetteer_order, g);
   std::string ascii_index;
   for (const auto& [key, n] : ascii_keys) put(ascii_index, n);
 
@@ -403,6 +410,7 @@ int main(int argc, char** argv) {
   section(zones, h.zones);
   section(sides, h.sides);
   section(links, h.gazetteer_links);
+  section(gazetteer_order, h.gazetteer_order);
   section(strings.pool, h.strings);
   h.record_count = uint32_t(order.size());
   h.ascii_count = uint32_t(ascii_keys.size());

@@ -18,18 +18,19 @@ namespace {
 
 constexpr std::string_view kArkansasZone = "America/Chicago";
 
-// A gazetteer place by folded name.
+// A gazetteer place: its indices and its number in table order.
 struct GazetteerEntry {
-  std::string key;
   int16_t region, area, place;
-  uint32_t ordinal;  // table order
+  uint32_t ordinal;
 };
 
 struct Table {
   const unsigned char* base = nullptr;
   AtlasHeader h{};
-  std::vector<GazetteerEntry> gazetteer;  // sorted by key, then table order
-  std::vector<uint32_t> by_ordinal;       // index into gazetteer of each table-order place
+  std::vector<GazetteerEntry> gazetteer;  // in table order
+
+  // The gazetteer place at position i of the table's order by folded name.
+  const GazetteerEntry& gazetteer_by_name(uint32_t i) const { return gazetteer[u32(h.gazetteer_order, i)]; }
 
   template <class T>
   T at(uint32_t offset) const {
@@ -67,14 +68,12 @@ Table open_table() {
     for (int a = 0; a < region.area_count; ++a) {
       const Area& area = region.areas[a];
       for (int p = 0; p < area.place_count; ++p, ++ordinal) {
-        t.gazetteer.push_back(GazetteerEntry{fold_name(area.places[p].name), int16_t(r), int16_t(a), int16_t(p), ordinal});
+        t.gazetteer.push_back(GazetteerEntry{int16_t(r), int16_t(a), int16_t(p), ordinal});
       }
     }
   }
-  std::stable_sort(t.gazetteer.begin(), t.gazetteer.end(),
-                   [](const GazetteerEntry& x, const GazetteerEntry& y) { return x.key < y.key; });
-  t.by_ordinal.resize(t.gazetteer.size());
-  for (size_t i = 0; i < t.gazetteer.size(); ++i) t.by_ordinal[t.gazetteer[i].ordinal] = uint32_t(i);
+  for (uint32_t i = 0; i < t.h.gazetteer_count; ++i)
+    if (t.u32(t.h.gazetteer_order, i) >= total) broken("gazetteer order");
   return t;
 }
 
@@ -115,9 +114,9 @@ AtlasPlace gazetteer_place(const Table& t, const GazetteerEntry& g) {
   return out;
 }
 
-const GazetteerEntry& entry_of_ordinal(const Table& t, uint32_t ordinal) {
-  return t.gazetteer[t.by_ordinal[ordinal]];
-}
+const GazetteerEntry& entry_of_ordinal(const Table& t, uint32_t ordinal) { return t.gazetteer[ordinal]; }
+
+const char* gazetteer_name(const GazetteerEntry& g) { return gazetteer.regions[g.region].areas[g.area].places[g.place].name; }
 
 AtlasPlace record_place(const Table& t, uint32_t n) {
   AtlasRecord r = t.record(n);
@@ -252,12 +251,21 @@ PlaceMatch find_place(std::string_view query) {
     out.candidates.push_back(p);
   };
 
-  auto g = std::equal_range(t.gazetteer.begin(), t.gazetteer.end(), key,
-                            [](const auto& a, const auto& b) {
-                              if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string>) return a < b.key;
-                              else return a.key < b;
-                            });
-  for (auto it = g.first; it != g.second; ++it) keep(gazetteer_place(t, *it));
+  {
+    // Gazetteer places by folded name: [lo, hi) of the table's order.
+    std::string folded;
+    uint32_t lo = 0, hi = t.h.gazetteer_count;
+    while (lo < hi) {
+      uint32_t mid = lo + (hi - lo) / 2;
+      fold_name_into(gazetteer_name(t.gazetteer_by_name(mid)), folded);
+      if (folded < key) lo = mid + 1; else hi = mid;
+    }
+    for (; lo < t.h.gazetteer_count; ++lo) {
+      fold_name_into(gazetteer_name(t.gazetteer_by_name(lo)), folded);
+      if (folded != key) break;
+      keep(gazetteer_place(t, t.gazetteer_by_name(lo)));
+    }
+  }
   auto [first, last] = records_named(t, key);
   for (uint32_t n = first; n < last; ++n) {
     int32_t ordinal = -1;
@@ -283,11 +291,11 @@ std::vector<AtlasPlace> search_places(std::string_view pattern, size_t limit) {
   std::string needle = fold_name(pattern);
   std::vector<AtlasPlace> arkansas, us, world;
   auto full = [&] { return limit && arkansas.size() >= limit; };
-  for (const GazetteerEntry& g : t.gazetteer) {
-    if (full()) break;
-    if (g.key.find(needle) != std::string::npos) arkansas.push_back(gazetteer_place(t, g));
-  }
   std::string folded;
+  for (uint32_t i = 0; i < t.h.gazetteer_count && !full(); ++i) {
+    const GazetteerEntry& g = t.gazetteer_by_name(i);
+    if (folded_contains(gazetteer_name(g), needle, folded)) arkansas.push_back(gazetteer_place(t, g));
+  }
   uint32_t last_name = UINT32_MAX;
   bool last_hit = false;
   for (uint32_t n = 0; n < t.h.record_count; ++n) {

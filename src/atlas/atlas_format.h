@@ -21,6 +21,8 @@ struct AtlasHeader {
   uint32_t strings, strings_size;          // NUL-terminated strings; offset 0 is ""
   uint32_t gazetteer_links, gazetteer_count;  // uint32_t record number per gazetteer place
                                               // (table order); UINT32_MAX: none
+  uint32_t gazetteer_order;                   // uint32_t gazetteer places (table order
+                                              // numbers) by folded name, then table order
 };
 
 struct AtlasRecord {
