@@ -322,7 +322,8 @@ std::vector<AtlasPlace> search_places(std::string_view pattern, size_t limit) {
   return arkansas;
 }
 
-NearestPlace nearest_place(double latitude, double longitude) {
+std::optional<NearestPlace> nearest_place(double latitude, double longitude) {
+  if (!(latitude >= -90 && latitude <= 90 && longitude >= -180 && longitude <= 180)) return std::nullopt;
   const Table& t = table();
   const double rad = M_PI / 180;
   const double qlat = latitude * rad, qlon = longitude * rad, qcos = std::cos(qlat);

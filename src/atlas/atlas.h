@@ -6,6 +6,7 @@
 // Thread-safe; the views point into the program's constant data.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -62,8 +63,8 @@ struct NearestPlace {
 
 // The known place nearest to a position (latitude -90..90, longitude
 // -180..180, east positive), e.g. to take its zone for a position given
-// without one.
-NearestPlace nearest_place(double latitude, double longitude);
+// without one; none for a position out of those ranges or not a number.
+std::optional<NearestPlace> nearest_place(double latitude, double longitude);
 
 // Every zone name the tables use, for checks.
 std::vector<std::string_view> atlas_zones();

@@ -274,17 +274,20 @@ TEST(Atlas, nearest_place_agrees_with_a_scan_of_every_place) {
       {51.5, -0.13},  {69.65, 18.96},
   };
   for (auto [lat, lon] : points) {
-    NearestPlace n = nearest_place(lat, lon);
+    std::optional<NearestPlace> found = nearest_place(lat, lon);
+    ASSERT_TRUE(found) << lat << "," << lon;
+    const NearestPlace& n = *found;
     double best = 1e9;
     for (const AtlasPlace& p : all) best = std::min(best, km(lat, lon, p.latitude, p.longitude));
     EXPECT_NEAR(n.distance_km, best, 1e-6) << lat << "," << lon << " -> " << describe(n.place);
     EXPECT_NEAR(km(lat, lon, n.place.latitude, n.place.longitude), n.distance_km, 1e-6);
     EXPECT_FALSE(n.place.zone.empty());
   }
-  NearestPlace sea = nearest_place(0, -140);
-  EXPECT_GT(sea.distance_km, 1000);
-  EXPECT_EQ(nearest_place(34.745, -92.29).place.set, PlaceSet::arkansas);
-  EXPECT_EQ(nearest_place(69.65, 18.96).place.zone, "Europe/Oslo");
+  EXPECT_GT(nearest_place(0, -140)->distance_km, 1000);
+  EXPECT_EQ(nearest_place(34.745, -92.29)->place.set, PlaceSet::arkansas);
+  EXPECT_EQ(nearest_place(69.65, 18.96)->place.zone, "Europe/Oslo");
+  for (auto [lat, lon] : {std::pair{90.5, 0.0}, {-91.0, 0.0}, {0.0, 180.5}, {0.0, -181.0}, {NAN, 0.0}, {0.0, NAN}})
+    EXPECT_FALSE(nearest_place(lat, lon)) << lat << "," << lon;
 }
 
 }  // namespace
@@ -297,7 +300,7 @@ TEST(Atlas, first_use_from_several_threads) {
   std::vector<std::string> seen(6);
   for (size_t k = 0; k < seen.size(); ++k)
     threads.emplace_back([&, k] {
-      seen[k] = k % 2 ? describe(chosen(find_place("Little Rock"))) : describe(nearest_place(34.745, -92.29).place);
+      seen[k] = k % 2 ? describe(chosen(find_place("Little Rock"))) : describe(nearest_place(34.745, -92.29)->place);
     });
   for (std::thread& t : threads) t.join();
   for (const std::string& s : seen) EXPECT_EQ(s, seen[0]);
