@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "astro/sun.h"
 #include "astro/time_base.h"
@@ -90,31 +91,51 @@ struct Multiples {
 
 struct Arguments {
   Multiples d, m, mp, f;
-  double e_factor[3];  // 1, E, E^2
+  double e, e2;  // E, E^2
 };
 
-// cos and sin of d D + m M + mp M' + f F. A zero multiple is the turn
-// (1, 0), which a product leaves exactly as it is: it is skipped.
-Turn term_angle(const Term& t, const Arguments& a) {
-  Turn r = a.d[t.d];
-  if (t.m) r = r * a.m[t.m];
-  if (t.mp) r = r * a.mp[t.mp];
-  if (t.f) r = r * a.f[t.f];
+// cos and sin of d D + m M + mp M' + f F as the product of the multiples, in
+// the order D, M, M', F. A zero multiple is the turn (1, 0), which a product
+// leaves exactly as it is, so it is left out. The term is a template argument:
+// each series is straight-line code, and the products that terms (and the
+// three series) share are computed once by the compiler.
+template <Term T>
+Turn term_angle(const Arguments& a) {
+  static_assert(T.d || T.m || T.mp || T.f);
+  Turn r{};
+  bool first = true;
+  auto times = [&](const Turn& k) {
+    r = first ? k : r * k;
+    first = false;
+  };
+  if constexpr (T.d != 0) times(a.d[T.d]);
+  if constexpr (T.m != 0) times(a.m[T.m]);
+  if constexpr (T.mp != 0) times(a.mp[T.mp]);
+  if constexpr (T.f != 0) times(a.f[T.f]);
   return r;
 }
 
-template <std::size_t N>
-double sine_series(const Term (&terms)[N], const Arguments& a) {
+// coefficient x (sine or cosine) x E^e of one term.
+template <Term T, bool SINE>
+double term_value(const Arguments& a) {
+  const Turn r = term_angle<T>(a);
+  const double v = T.coefficient * (SINE ? r.s : r.c);
+  if constexpr (T.e == 1) return v * a.e;
+  if constexpr (T.e == 2) return v * a.e2;
+  return v;
+}
+
+// The terms summed in table order.
+template <const auto& TERMS, bool SINE, std::size_t... I>
+double series(const Arguments& a, std::index_sequence<I...>) {
   double sum = 0;
-  for (const Term& t : terms) sum += t.coefficient * term_angle(t, a).s * a.e_factor[t.e];
+  ((sum += term_value<TERMS[I], SINE>(a)), ...);
   return sum;
 }
 
-template <std::size_t N>
-double cosine_series(const Term (&terms)[N], const Arguments& a) {
-  double sum = 0;
-  for (const Term& t : terms) sum += t.coefficient * term_angle(t, a).c * a.e_factor[t.e];
-  return sum;
+template <const auto& TERMS, bool SINE>
+double series(const Arguments& a) {
+  return series<TERMS, SINE>(a, std::make_index_sequence<std::size(TERMS)>());
 }
 
 }  // namespace
@@ -142,13 +163,13 @@ MoonPosition moon_position(double day) {
   d += 0.002011 * sa + sb + 0.001964 * sn;
 
   double e = 1 - (0.002495 + 0.00000752 * t) * t;
-  const Arguments a{Multiples(d * RAD), Multiples(m * RAD), Multiples(mp * RAD), Multiples(f * RAD), {1, e, e * e}};
+  const Arguments a{Multiples(d * RAD), Multiples(m * RAD), Multiples(mp * RAD), Multiples(f * RAD), e, e * e};
   double nr = n * RAD;
 
   MoonPosition r;
-  r.longitude = lp * RAD + sine_series(LONGITUDE_TERMS, a) * RAD;
+  r.longitude = lp * RAD + series<LONGITUDE_TERMS, true>(a) * RAD;
   reduce_to_range(r.longitude, ASTRO_TWO_PI);
-  r.latitude = sine_series(LATITUDE_TERMS, a) * RAD * (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
-  r.parallax = (PARALLAX_CONSTANT + cosine_series(PARALLAX_TERMS, a)) * RAD;
+  r.latitude = series<LATITUDE_TERMS, true>(a) * RAD * (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
+  r.parallax = (PARALLAX_CONSTANT + series<PARALLAX_TERMS, false>(a)) * RAD;
   return r;
 }
