@@ -98,26 +98,22 @@ struct Arguments {
 // the order D, M, M', F. A zero multiple is the turn (1, 0), which a product
 // leaves exactly as it is, so it is left out. The term is a template argument:
 // each series is straight-line code, and the products that terms (and the
-// three series) share are computed once by the compiler.
+// three series, all inlined into one function) share are computed once by
+// the compiler.
 template <Term T>
-Turn term_angle(const Arguments& a) {
-  static_assert(T.d || T.m || T.mp || T.f);
-  Turn r{};
-  bool first = true;
-  auto times = [&](const Turn& k) {
-    r = first ? k : r * k;
-    first = false;
-  };
-  if constexpr (T.d != 0) times(a.d[T.d]);
-  if constexpr (T.m != 0) times(a.m[T.m]);
-  if constexpr (T.mp != 0) times(a.mp[T.mp]);
-  if constexpr (T.f != 0) times(a.f[T.f]);
+[[gnu::always_inline]] inline Turn term_angle(const Arguments& a) {
+  constexpr bool D = T.d != 0, M = T.m != 0, MP = T.mp != 0, F = T.f != 0;
+  static_assert(D || M || MP || F);
+  Turn r = D ? a.d[T.d] : M ? a.m[T.m] : MP ? a.mp[T.mp] : a.f[T.f];
+  if constexpr (D && M) r = r * a.m[T.m];
+  if constexpr ((D || M) && MP) r = r * a.mp[T.mp];
+  if constexpr ((D || M || MP) && F) r = r * a.f[T.f];
   return r;
 }
 
 // coefficient x (sine or cosine) x E^e of one term.
 template <Term T, bool SINE>
-double term_value(const Arguments& a) {
+[[gnu::always_inline]] inline double term_value(const Arguments& a) {
   const Turn r = term_angle<T>(a);
   const double v = T.coefficient * (SINE ? r.s : r.c);
   if constexpr (T.e == 1) return v * a.e;
@@ -127,14 +123,14 @@ double term_value(const Arguments& a) {
 
 // The terms summed in table order.
 template <const auto& TERMS, bool SINE, std::size_t... I>
-double series(const Arguments& a, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline double series(const Arguments& a, std::index_sequence<I...>) {
   double sum = 0;
   ((sum += term_value<TERMS[I], SINE>(a)), ...);
   return sum;
 }
 
 template <const auto& TERMS, bool SINE>
-double series(const Arguments& a) {
+[[gnu::always_inline]] inline double series(const Arguments& a) {
   return series<TERMS, SINE>(a, std::make_index_sequence<std::size(TERMS)>());
 }
 
@@ -151,11 +147,14 @@ MoonPosition moon_position(double day) {
   double n = 259.183275 - frac360(day / 6798.363307) + (0.002078 + 0.000022 * t) * t2;
 
   // Long-period corrections.
-  double sa = std::sin((51.2 + 20.2 * t) * RAD);
-  double sn = std::sin(n * RAD);
-  double sb = 0.003964 * std::sin((346.56 + (132.87 - 0.0091731 * t) * t) * RAD);
+  const double nr = n * RAD;
+  const Turn node = turn(nr);
+  double sa = turn((51.2 + 20.2 * t) * RAD).s;
+  double sn = node.s;
+  double sb = 0.003964 * turn((346.56 + (132.87 - 0.0091731 * t) * t) * RAD).s;
   double c = (n + 275.05 - 2.3 * t) * RAD;
-  double sc = std::sin(c);
+  const Turn tc = turn(c);
+  double sc = tc.s;
   lp += 0.000233 * sa + sb + 0.001964 * sn;
   m -= 0.001778 * sa;
   mp += 0.000817 * sa + sb + 0.002541 * sn;
@@ -164,12 +163,11 @@ MoonPosition moon_position(double day) {
 
   double e = 1 - (0.002495 + 0.00000752 * t) * t;
   const Arguments a{Multiples(d * RAD), Multiples(m * RAD), Multiples(mp * RAD), Multiples(f * RAD), e, e * e};
-  double nr = n * RAD;
 
   MoonPosition r;
   r.longitude = lp * RAD + series<LONGITUDE_TERMS, true>(a) * RAD;
   reduce_to_range(r.longitude, ASTRO_TWO_PI);
-  r.latitude = series<LATITUDE_TERMS, true>(a) * RAD * (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
+  r.latitude = series<LATITUDE_TERMS, true>(a) * RAD * (1 - 0.0004664 * node.c - 0.0000754 * tc.c);
   r.parallax = (PARALLAX_CONSTANT + series<PARALLAX_TERMS, false>(a)) * RAD;
   return r;
 }

@@ -3,9 +3,11 @@
 // instants as day numbers.
 #pragma once
 
+#include <cstdint>
+
 // Revolutions to degrees, keeping the fraction: 360 x (x - trunc(x)), with
 // trunc a 32-bit conversion toward zero (negative x gives a negative result).
-double frac360(double revolutions);
+inline double frac360(double revolutions) { return 360 * (revolutions - int32_t(revolutions)); }
 
 struct KeplerSolution {
   double true_anomaly;
