@@ -13,13 +13,15 @@ constexpr double RAD = ASTRO_PI / 180;
 KeplerSolution solve_kepler(double m, double e) {
   m = m - ASTRO_TWO_PI * int32_t(m / ASTRO_TWO_PI);
   double ecc = m;
+  Turn te{};
   for (;;) {
-    double q = ecc - e * std::sin(ecc) - m;
+    te = turn(ecc);
+    double q = ecc - e * te.s - m;
     if (std::fabs(q) < 0.000001) break;
-    ecc = ecc - q / (1 - e * std::cos(ecc));
+    ecc = ecc - q / (1 - e * te.c);
   }
   double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(ecc / 2));
-  return {nu, ecc};
+  return {nu, ecc, te.c};
 }
 
 SunPosition sun_position(double d) {
@@ -41,7 +43,7 @@ SunPosition sun_position(double d) {
   double q = 0.00000543 * ta.s + 0.00001575 * tb.s + 0.00001627 * tc.s + 0.00003076 * td.c + 0.00000927 * sh;
   double lon = k.true_anomaly + (l - m + p) * RAD;
   reduce_to_range(lon, ASTRO_TWO_PI);
-  double r = 1.0000002 * (1 - e * std::cos(k.eccentric_anomaly)) + q;
+  double r = 1.0000002 * (1 - e * k.cos_eccentric_anomaly) + q;
   return {lon, r};
 }
 

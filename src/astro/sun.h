@@ -12,6 +12,7 @@ inline double frac360(double revolutions) { return 360 * (revolutions - int32_t(
 struct KeplerSolution {
   double true_anomaly;
   double eccentric_anomaly;
+  double cos_eccentric_anomaly;  // of the last pass, for the distance
 };
 KeplerSolution solve_kepler(double mean_anomaly, double eccentricity);
 
