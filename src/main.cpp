@@ -76,22 +76,24 @@ void print_usage(FILE* to) {
   std::fputs(USAGE_TAIL, to);
 }
 
-// Runs the program on the front end make() opens; a front end that cannot
+// Runs a fresh program object for the year on the front end make() opens
+// for it; a front end that cannot
 // open (std::runtime_error) ends the run with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status, int year) {
+int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;
   try {
+    Program prog(year);
     std::unique_ptr<PcFrontend> fe;
     try {
-      fe = make();
+      fe = make(prog);
     } catch (const std::runtime_error& e) {
       std::fprintf(stderr, "lunafin: %s\n", e.what());
       return open_failure_status;
     }
     pc_attach(fe.get());
     try {
-      status = program_main(&console, year);
+      status = program_main(prog, &console);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -205,9 +207,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     return run(
-        [display_mode] {
+        [display_mode](const Program& prog) {
           auto fe = std::make_unique<WindowFrontend>();
-          fe->set_graphics_caption(chart_caption);
+          fe->set_graphics_caption([&prog] { return chart_caption(prog.app); });
           fe->set_display_mode(display_mode);
           return fe;
         },
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   return run(
-      [display_mode] {
+      [display_mode](const Program&) {
         auto fe = std::make_unique<TerminalFrontend>();
         fe->set_display_mode(display_mode);
         return fe;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/program.h"
+
 // Coordinates are DDMM: degrees * 100 + minutes, latitudes north, longitudes
 // west and positive. Time zones are whole hours west of Greenwich.
 struct Place {
@@ -42,4 +44,4 @@ bool outside_state_box(int16_t latitude, int16_t longitude);
 // Sets AppState's area_name, place_name, latitude, longitude and time_zone
 // from region, area and place (the user's places when area equals the
 // region's area count). Checks nothing: callers guarantee valid indices.
-void derive_current_place();
+void derive_current_place(Program& prog);

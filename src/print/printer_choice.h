@@ -2,8 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// The page of models on show, 0..5.
-extern int16_t printer_page;
+#include "state/program.h"
 
 constexpr int PRINTER_PAGE_COUNT = 6;
 
@@ -12,13 +11,13 @@ int printer_page_models(int page);
 
 // The dialog: starts on page 0. Sets printer_model and printer_port when the
 // user chooses a model and then an output.
-void pick_printer();
+void pick_printer(Program& prog);
 
 // Shows page printer_page and handles it, opening the next page on Right.
 // True when the dialog is done (Escape, or a model and an output chosen);
 // false after Left, which leaves the page before to go on.
-bool pick_printer_page();
+bool pick_printer_page(Program& prog);
 
 // The output list for model m. 0 after Escape; otherwise the chosen row's
 // index + 1, with printer_model set to m and printer_port to the row's text.
-int pick_output_port(int m);
+int pick_output_port(Program& prog, int m);

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
+#include "state/program.h"
 #include "support/screen.h"
 
 class TextUiTest : public ::testing::Test {
  protected:
   HeadlessFrontend fe;
+  Program prog;  // fresh for each test
   void SetUp() override;
   void TearDown() override;
   // Characters of a screen row from col, len cells, as raw code page 437.
