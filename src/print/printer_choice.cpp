@@ -22,12 +22,14 @@ int printer_page_models(int page) {
   return std::min(int(PRINTER_PAGE_SIZE), PRINTER_MODEL_COUNT - PRINTER_PAGE_SIZE * page);
 }
 
-void pick_printer(Program& prog) {
+std::optional<PrinterChoice> pick_printer(Program& prog) {
   prog.dialogs.printer_page = 0;
-  pick_printer_page(prog);
+  std::optional<PrinterChoice> chosen;
+  pick_printer_page(prog, chosen);
+  return chosen;
 }
 
-bool pick_printer_page(Program& prog) {
+bool pick_printer_page(Program& prog, std::optional<PrinterChoice>& chosen) {
   const int p = prog.dialogs.printer_page;
   const int k = printer_page_models(p);
   const int first = PRINTER_PAGE_SIZE * p;
@@ -56,7 +58,7 @@ bool pick_printer_page(Program& prog) {
       ++prog.dialogs.printer_page;
       // This page keeps its row but shows it unhighlighted beneath the next.
       pick_draw_item(prog, h, row);
-      if (pick_printer_page(prog)) {
+      if (pick_printer_page(prog, chosen)) {
         done = true;
         break;
       }
@@ -67,7 +69,8 @@ bool pick_printer_page(Program& prog) {
       --prog.dialogs.printer_page;
       break;
     }
-    if (pick_output_port(prog, first + r) != 0) {
+    chosen = pick_output_port(prog, first + r);
+    if (chosen) {
       done = true;
       break;
     }
@@ -76,7 +79,7 @@ bool pick_printer_page(Program& prog) {
   return done;
 }
 
-int pick_output_port(Program& prog, int m) {
+std::optional<PrinterChoice> pick_output_port(Program& prog, int m) {
   char file_name[OUTPUT_NAME_SIZE];
   make_output_file_name(file_name, prog.app.month, prog.app.day);
   const char* texts[OUTPUT_PORT_COUNT];
@@ -84,14 +87,14 @@ int pick_output_port(Program& prog, int m) {
   texts[OUTPUT_FILE_ROW] = file_name;
 
   int h = pick_create(prog, OUTPUT_ROW, OUTPUT_COL, OUTPUT_TITLE, OUTPUT_PORT_COUNT, texts, 1);
-  if (h < 0) return 0;
+  if (h < 0) return std::nullopt;
   win_footer(prog, prog.ui.pick_lists[h].window, OUTPUT_FOOTER, 0);
   int r = pick_select(prog, h, 0);
+  std::optional<PrinterChoice> chosen;
   if (r >= 0) {
-    prog.app.printer_model = int16_t(m);
-    std::strncpy(prog.app.printer_port, texts[r], sizeof prog.app.printer_port - 1);
-    prog.app.printer_port[sizeof prog.app.printer_port - 1] = '\0';
+    chosen = PrinterChoice{int16_t(m), {}};
+    std::strncpy(chosen->port, texts[r], sizeof chosen->port - 1);
   }
   pick_close(prog, h);
-  return r + 1;
+  return chosen;
 }

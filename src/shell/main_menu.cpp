@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <cstring>
 #include <optional>
 
 #include "chart/chart.h"
@@ -98,7 +99,10 @@ void dispatch(Program& prog, int entry) {
       menu_colors(prog);
       break;
     case 5:
-      pick_printer(prog);
+      if (const std::optional<PrinterChoice> printer = pick_printer(prog)) {
+        prog.app.printer_model = printer->model;
+        std::memcpy(prog.app.printer_port, printer->port, sizeof prog.app.printer_port);
+      }
       show_printer_line(prog);
       break;
     case 6: show_information(prog); break;

@@ -1,8 +1,10 @@
 // The printer dialog in the headless front end: the model pages, the output
-// list and the choice they leave in AppState.
+// list and the choice they return, which AppState does not see until the
+// caller applies it.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@
 
 namespace {
 using Dialogs = DialogTest;
+
+// Runs the dialog: what it returns, with AppState's printer left as it was.
+std::optional<PrinterChoice> choose_printer(Program& prog) {
+  const AppState before = prog.app;
+  std::optional<PrinterChoice> chosen = pick_printer(prog);
+  EXPECT_EQ(prog.app.printer_model, before.printer_model);
+  EXPECT_STREQ(prog.app.printer_port, before.printer_port);
+  return chosen;
+}
 
 TEST_F(Dialogs, SixPagesNineColumnsApart) {
   for (int i = 0; i < 5; ++i) fe.ext(KEY_RIGHT);
@@ -42,12 +53,10 @@ TEST_F(Dialogs, SixPagesNineColumnsApart) {
   });
   fe.key(KEY_ESCAPE);
   prog.app.printer_model = 12;
-  pick_printer(prog);
+  EXPECT_FALSE(choose_printer(prog).has_value());
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(open_lists(), 0);
   EXPECT_EQ(prog.ui.win_count, 0);
-  EXPECT_EQ(prog.app.printer_model, 12);
-  EXPECT_STREQ(prog.app.printer_port, "LPT1");
 }
 
 TEST_F(Dialogs, FirstPageArrowsAndLeftThere) {
@@ -66,7 +75,7 @@ TEST_F(Dialogs, FirstPageArrowsAndLeftThere) {
     EXPECT_EQ(fe.attr_at(23, 27), NAV_OPEN_ATTR);
   });
   fe.key(KEY_ESCAPE);
-  pick_printer(prog);
+  EXPECT_FALSE(choose_printer(prog).has_value());
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -84,11 +93,12 @@ TEST_F(Dialogs, LeftGivesThePageBeforeItsRowBack) {
     EXPECT_EQ(highlighted(list_at(18)), std::vector<int>{3});
   });
   fe.key(KEY_ENTER).keys("b");
-  pick_printer(prog);
+  const std::optional<PrinterChoice> chosen = choose_printer(prog);
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(prog.app.printer_model, 47);  // page 2 starts at 44
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->model, 47);  // page 2 starts at 44
   EXPECT_STREQ(PRINTER_MODEL_NAMES[47], "Fortis/Dynax DM1310     ");
-  EXPECT_STREQ(prog.app.printer_port, "LPT2");
+  EXPECT_STREQ(chosen->port, "LPT2");
   EXPECT_EQ(open_lists(), 0);
 }
 
@@ -113,35 +123,39 @@ TEST_F(Dialogs, ModelThenOutputFileNamedAfterTheDate) {
     EXPECT_EQ(highlighted(list_at(23, 4)), std::vector<int>{4});
   });
   fe.keys("j");
-  pick_printer(prog);
+  const std::optional<PrinterChoice> chosen = choose_printer(prog);
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(prog.app.printer_model, DEFAULT_PRINTER_MODEL);
-  EXPECT_STREQ(prog.app.printer_port, "F0704.DAT");
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->model, DEFAULT_PRINTER_MODEL);
+  EXPECT_STREQ(chosen->port, "F0704.DAT");
   EXPECT_EQ(open_lists(), 0);
-  // The stored name stays when the date changes.
+  // The chosen name is text, not a date: it stays when the date changes.
   prog.app.month = 11;
   prog.app.day = 25;
-  EXPECT_STREQ(prog.app.printer_port, "F0704.DAT");
+  EXPECT_STREQ(chosen->port, "F0704.DAT");
 }
 
 TEST_F(Dialogs, OutputRowsByLetter) {
   struct Case {
     int16_t month, day;
     const char* letter;
-    int result;
     const char* port;
   };
-  const Case cases[] = {{6, 4, "a", 1, "LPT1"},      {6, 4, "c", 3, "LPT3"},   {6, 4, "h", 8, "COM4"},
-                        {11, 25, "j", 10, "F1225.DAT"}, {0, 9, "j", 10, "F0109.DAT"}};
+  const Case cases[] = {{6, 4, "a", "LPT1"},      {6, 4, "c", "LPT3"},      {6, 4, "h", "COM4"},
+                        {11, 25, "j", "F1225.DAT"}, {0, 9, "j", "F0109.DAT"}};
   for (const Case& c : cases) {
     prog.app.month = c.month;
     prog.app.day = c.day;
     std::strcpy(prog.app.printer_port, "none");
     fe.keys(c.letter);
-    EXPECT_EQ(pick_output_port(prog, 99), c.result) << c.port;
-    EXPECT_STREQ(prog.app.printer_port, c.port);
-    EXPECT_EQ(prog.app.printer_model, 99);
+    const std::optional<PrinterChoice> chosen = pick_output_port(prog, 99);
+    ASSERT_TRUE(chosen.has_value()) << c.port;
+    EXPECT_STREQ(chosen->port, c.port);
+    EXPECT_EQ(chosen->model, 99);
+    EXPECT_STREQ(prog.app.printer_port, "none");
   }
+  fe.key(KEY_ESCAPE);
+  EXPECT_FALSE(pick_output_port(prog, 99).has_value());
   EXPECT_EQ(open_lists(), 0);
 }
 
@@ -154,10 +168,8 @@ TEST_F(Dialogs, EscapeInTheOutputListReturnsToThePage) {
     EXPECT_EQ(highlighted(list_at(0)), std::vector<int>{1});
   });
   fe.key(KEY_ESCAPE);
-  pick_printer(prog);
+  EXPECT_FALSE(choose_printer(prog).has_value());
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(prog.app.printer_model, 10);
-  EXPECT_STREQ(prog.app.printer_port, "COM2");
   EXPECT_EQ(open_lists(), 0);
 }
 
