@@ -8,6 +8,13 @@ bool outside_state_box(int16_t latitude, int16_t longitude) {
          longitude < gazetteer.lon_min;
 }
 
+void make_current_place(Program& prog, PlaceSelection p) {
+  prog.app.region = p.region;
+  prog.app.area = p.area;
+  prog.app.place = p.place;
+  derive_current_place(prog);
+}
+
 void derive_current_place(Program& prog) {
   const Region& region = gazetteer.regions[prog.app.region];
   if (prog.app.area == region.area_count) {

@@ -50,7 +50,7 @@ bool any_choosable(int n, const char* const* texts) {
   return false;
 }
 
-PlaceExit place_level(Program& prog, const Region& region, PickerState& s) {
+PlaceExit place_level(Program& prog, const Region& region, PickerState& s, std::optional<PlaceSelection>& chosen) {
   const char* texts[MAX_PICK_ITEMS];
   int n;
   if (s.area == region.area_count) {
@@ -78,17 +78,14 @@ PlaceExit place_level(Program& prog, const Region& region, PickerState& s) {
     pick_close(prog, places);
     if (r == PICK_LEFT) return PlaceExit::back;
     if (r == PICK_ESCAPE) return PlaceExit::escape;
-    prog.app.region = s.region;
-    prog.app.area = s.area;
-    prog.app.place = int16_t(r);
-    derive_current_place(prog);
+    chosen = PlaceSelection{s.region, s.area, int16_t(r)};
     return PlaceExit::chosen;
   }
 }
 
 // Runs the area list of the highlighted region. True when the picker is over
 // (a place chosen or Escape), false for Left back to the region list.
-bool area_level(Program& prog, PickerState& s) {
+bool area_level(Program& prog, PickerState& s, std::optional<PlaceSelection>& chosen) {
   const Region& region = gazetteer.regions[s.region];
   const int n = std::min<int>(region.area_count + 1, MAX_PICK_ITEMS);
   const char* texts[MAX_PICK_ITEMS];
@@ -111,7 +108,7 @@ bool area_level(Program& prog, PickerState& s) {
       pick_close(prog, areas);
       return r == PICK_ESCAPE;
     }
-    if (place_level(prog, region, s) != PlaceExit::back) {
+    if (place_level(prog, region, s, chosen) != PlaceExit::back) {
       pick_close(prog, areas);
       return true;
     }
@@ -119,15 +116,15 @@ bool area_level(Program& prog, PickerState& s) {
 }
 }  // namespace
 
-void pick_place(Program& prog) {
+std::optional<PlaceSelection> pick_place(Program& prog) {
+  std::optional<PlaceSelection> chosen;
   const int n = std::min<int>(gazetteer.region_count, MAX_PICK_ITEMS);
   const char* texts[MAX_PICK_ITEMS];
   for (int i = 0; i < n; ++i) texts[i] = gazetteer.regions[i].name;
 
   int regions = open_level(prog, REGION_COL, REGION_TITLE, n, texts, NAV_RIGHT_OPEN);
   if (regions >= 0) {
-    // An out-of-range selection starts the walk at the first region; AppState
-    // itself changes only when a place is chosen.
+    // An out-of-range selection starts the walk at the first region.
     PickerState s{prog.app.region, prog.app.area, prog.app.place, true, true};
     if (s.region < 0 || s.region >= n) s.region = 0;
     for (;;) {
@@ -138,8 +135,9 @@ void pick_place(Program& prog) {
       s.region = highlighted_row(prog, regions);
       if (r == PICK_ESCAPE) break;
       if (r == PICK_LEFT) continue;
-      if (area_level(prog, s)) break;
+      if (area_level(prog, s, chosen)) break;
     }
     pick_close(prog, regions);
   }
+  return chosen;
 }

@@ -110,24 +110,24 @@ int search_candidates(const char* typed, std::list<SearchMatch>& matches) {
   return narrowed;
 }
 
-bool search_by_name(Program& prog) {
+SearchOutcome search_by_name(Program& prog) {
   pick_colors(prog, 0x70, 0x3F, 0x4E);
   win_set_colors(prog, 0x70, 0x3F);
 
   char typed[SEARCH_FIELD_WIDTH + 1];
   int w = win_open(prog, 11, 10, 13, 70, 2);
-  if (w < 0) return false;
+  if (w < 0) return {};
   win_goto(prog, w, 0, 1);
   win_write(prog, w, SEARCH_PROMPT);
   int ended = edit_text_field(prog, w, 0, 36, SEARCH_FIELD_WIDTH, typed, SEARCH_FIELD_INITIAL);
   win_close(prog, w);
-  if (ended == 27) return false;
+  if (ended == 27) return {};
 
   std::list<SearchMatch> matches;
   int narrowed = search_candidates(typed, matches);
   if (matches.empty()) {
     show_notice(prog, SEARCH_NONE_NOTICE);
-    return false;
+    return {};
   }
 
   std::vector<std::string> rows;
@@ -139,18 +139,17 @@ bool search_by_name(Program& prog) {
   std::vector<const char*> texts;
   for (const std::string& row : rows) texts.push_back(row.c_str());
 
+  SearchOutcome outcome;
+  outcome.listed = true;
   int list = pick_create(prog, 0, 20, SEARCH_LIST_TITLE, int(texts.size()), texts.data(), 1);
   if (list >= 0) {
     if (narrowed > SEARCH_LIST_MAX) win_footer(prog, prog.ui.pick_lists[list].window, SEARCH_MORE_FOOTER, 0);
     int choice = pick_select(prog, list, 0);
     if (choice >= 0 && choice < int(chosen_from.size())) {
       const SearchMatch& m = *chosen_from[size_t(choice)];
-      prog.app.region = m.region;
-      prog.app.area = m.area;
-      prog.app.place = m.place;
-      derive_current_place(prog);
+      outcome.chosen = PlaceSelection{m.region, m.area, m.place};
     }
     pick_close(prog, list);
   }
-  return true;
+  return outcome;
 }

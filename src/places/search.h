@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <optional>
 
+#include "places/gazetteer.h"
 #include "state/program.h"
 
 // A sound code: an upper-case first character, three digits '0'..'6', and a
@@ -39,8 +41,13 @@ bool soundex_match(const char* key, const char* name);
 // SEARCH_LIST_MAX. Returns the count after narrowing, before the cut.
 int search_candidates(const char* typed, std::list<SearchMatch>& matches);
 
-// The dialog of the main menu: asks for a name, lists the candidates and
-// makes the chosen one the current place. False when it ends before the list
-// (no window, Escape at the name, nothing found): AppState is untouched and
-// the banners need no redrawing.
-bool search_by_name(Program& prog);
+// What the name search ended with: whether it got as far as listing the
+// candidates (the caller then redraws the banners), and the place chosen
+// from the list, which the caller makes current.
+struct SearchOutcome {
+  bool listed = false;  // false: no window, Escape at the name, or nothing found
+  std::optional<PlaceSelection> chosen;
+};
+
+// The dialog of the main menu: asks for a name and lists the candidates.
+SearchOutcome search_by_name(Program& prog);

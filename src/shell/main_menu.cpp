@@ -77,7 +77,7 @@ void show_chart(Program& prog) {
 void dispatch(Program& prog, int entry) {
   switch (entry) {
     case 0:
-      pick_place(prog);
+      if (const std::optional<PlaceSelection> place = pick_place(prog)) make_current_place(prog, *place);
       show_status(prog);
       break;
     case 1:
@@ -90,10 +90,13 @@ void dispatch(Program& prog, int entry) {
       show_printer_line(prog);
       break;
     case 2: show_chart(prog); break;
-    case 3:
-      if (search_by_name(prog)) show_status(prog);
+    case 3: {
+      const SearchOutcome found = search_by_name(prog);
+      if (found.chosen) make_current_place(prog, *found.chosen);
+      if (found.listed) show_status(prog);
       menu_colors(prog);  // the search sets its own list colours
       break;
+    }
     case 4:
       edit_special_places(prog, show_status);
       menu_colors(prog);

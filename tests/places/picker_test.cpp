@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@
 
 namespace {
 using Dialogs = DialogTest;
+
+// Runs the picker, which leaves the current place alone, then makes its
+// choice current as the main menu does; whether a place was chosen.
+bool choose_place(Program& prog) {
+  const AppState before = prog.app;
+  const std::optional<PlaceSelection> chosen = pick_place(prog);
+  EXPECT_EQ(prog.app.region, before.region);
+  EXPECT_EQ(prog.app.area, before.area);
+  EXPECT_EQ(prog.app.place, before.place);
+  EXPECT_EQ(prog.app.place_name, before.place_name);
+  if (chosen) make_current_place(prog, *chosen);
+  return chosen.has_value();
+}
 
 void add_special(Program& prog, const char* name, int16_t lat, int16_t lon, int16_t tz) {
   SpecialPlace& s = prog.special.places[prog.special.count++];
@@ -43,7 +57,7 @@ TEST_F(Dialogs, OpensOnTheCurrentPlaceAndEnterChoosesItAgain) {
     EXPECT_NE(fe.row_text(0).find("ENT keeps ESC exits"), std::string::npos);
   });
   fe.key(KEY_ENTER);
-  pick_place(prog);
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(prog.app.region, little_rock.region);
   EXPECT_EQ(prog.app.area, little_rock.area);
@@ -70,7 +84,7 @@ TEST_F(Dialogs, EscapeAtAnyLevelLeavesTheSelectionAndTheScreen) {
     const char* area_name = prog.app.area_name;
     for (int i = 0; i < left; ++i) fe.ext(KEY_LEFT);
     fe.then([&] { EXPECT_EQ(open_lists(), 3 - left); }).key(KEY_ESCAPE);
-    pick_place(prog);
+    EXPECT_FALSE(choose_place(prog));
     EXPECT_EQ(fe.pending(), 0u);
     EXPECT_EQ(prog.app.region, jonesboro.region);
     EXPECT_EQ(prog.app.area, jonesboro.area);
@@ -111,7 +125,7 @@ TEST_F(Dialogs, SideArrowsClimbAndDescendWithHighlightsKept) {
     EXPECT_EQ(highlighted(list_at(20)), std::vector<int>{3});
   });
   fe.key(KEY_ENTER);
-  pick_place(prog);
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(prog.app.region, 1);
   EXPECT_EQ(prog.app.area, 1);
@@ -132,7 +146,7 @@ TEST_F(Dialogs, PlaceRowBeyondASmallerAreaFallsBackToTheFirst) {
     EXPECT_EQ(highlighted(list_at(20)), std::vector<int>{0});
   });
   fe.key(KEY_ESCAPE);
-  pick_place(prog);
+  choose_place(prog);
   EXPECT_EQ(prog.app.area, 7);
   EXPECT_EQ(prog.app.place, 15);
 }
@@ -153,7 +167,7 @@ TEST_F(Dialogs, SpecialRowWithoutSpecialPlacesCannotBeChosen) {
     EXPECT_EQ(highlighted(list_at(12)), std::vector<int>{19});
   });
   fe.key(KEY_ESCAPE);
-  pick_place(prog);
+  choose_place(prog);
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(prog.app.area, 0);
 }
@@ -170,7 +184,7 @@ TEST_F(Dialogs, ChosenSpecialPlaceTakesItsOwnTimeZone) {
     EXPECT_EQ(fe.char_at(21, 13), ' ');  // no '#' shown, the row has its letter
   });
   fe.keys("b");
-  pick_place(prog);
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(prog.app.region, 0);
   EXPECT_EQ(prog.app.area, 20);
@@ -195,7 +209,7 @@ TEST_F(Dialogs, CurrentSpecialPlaceThatNoLongerExistsOpensOnTheFirstArea) {
     EXPECT_EQ(highlighted(list_at(20)), std::vector<int>{4});
   });
   fe.key(KEY_ENTER);
-  pick_place(prog);
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(prog.app.region, 2);
   EXPECT_EQ(prog.app.area, 0);
   EXPECT_EQ(prog.app.place, 4);
@@ -222,7 +236,7 @@ TEST_F(Dialogs, PlaceListWithNothingToChooseKeepsTheUserInTheAreaList) {
     EXPECT_EQ(fe.bells(), 2);
   });
   fe.key(KEY_ESCAPE);
-  pick_place(prog);
+  EXPECT_FALSE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(prog.app.area, 20);
   EXPECT_EQ(prog.app.place, 0);

@@ -168,7 +168,21 @@ TEST(NameSearch, DotsAndNonLettersMatchNothing) {
   EXPECT_EQ(search_candidates("", matches), 0);
 }
 
-class SearchDialog : public PlacesDialogTest {};
+class SearchDialog : public PlacesDialogTest {
+ protected:
+  // Runs the dialog, which leaves the current place alone, then makes its
+  // choice current as the main menu does.
+  SearchOutcome search() {
+    const AppState before = prog.app;
+    const SearchOutcome found = search_by_name(prog);
+    EXPECT_EQ(prog.app.region, before.region);
+    EXPECT_EQ(prog.app.area, before.area);
+    EXPECT_EQ(prog.app.place, before.place);
+    EXPECT_EQ(prog.app.place_name, before.place_name);
+    if (found.chosen) make_current_place(prog, *found.chosen);
+    return found;
+  }
+};
 
 TEST_F(SearchDialog, ChoosingARowMakesItTheCurrentPlace) {
   fe.keys("Little Rock").key(13).then([&] {
@@ -185,7 +199,9 @@ TEST_F(SearchDialog, ChoosingARowMakesItTheCurrentPlace) {
     EXPECT_EQ(raw(5, 20, 50).find("More!"), std::string::npos);
   });
   fe.key('a');
-  search_by_name(prog);
+  const SearchOutcome found = search();
+  EXPECT_TRUE(found.listed);
+  ASSERT_TRUE(found.chosen.has_value());
   EXPECT_STREQ(prog.app.place_name, "Little Arkansaw");
   EXPECT_STREQ(prog.app.area_name, "Boone K-Z");
   PlaceIndex want = find_place("Boone K-Z", "Little Arkansaw");
@@ -205,7 +221,9 @@ TEST_F(SearchDialog, LongListShowsMoreAndEscapeChangesNothing) {
     EXPECT_NE(raw(23, 21, 40).find("Sulphur Springs, Yell Q-Y"), std::string::npos);
   });
   fe.key(27);
-  search_by_name(prog);
+  const SearchOutcome found = search();
+  EXPECT_TRUE(found.listed);
+  EXPECT_FALSE(found.chosen.has_value());
   EXPECT_STREQ(prog.app.place_name, "Little Rock");
   EXPECT_EQ(prog.ui.win_count, 0);
 }
@@ -217,7 +235,9 @@ TEST_F(SearchDialog, EnterAtOnceFindsNothingAndShowsTheNotice) {
     EXPECT_EQ(raw(12, 0, 80).find(SEARCH_NONE_NOTICE), size_t((76 - 54) / 2 + 1));
   });
   fe.key(' ');
-  search_by_name(prog);
+  const SearchOutcome found = search();
+  EXPECT_FALSE(found.listed);
+  EXPECT_FALSE(found.chosen.has_value());
   EXPECT_TRUE(shown);
   EXPECT_STREQ(prog.app.place_name, "Little Rock");
   EXPECT_EQ(prog.ui.win_count, 0);
@@ -227,7 +247,9 @@ TEST_F(SearchDialog, EscapeInTheFieldLeavesAtOnce) {
   std::string before = fe.screen_text();
   fe.then([&] { EXPECT_TRUE(screen_has(SEARCH_PROMPT)); });
   fe.keys("Smith").key(27);
-  search_by_name(prog);
+  const SearchOutcome found = search();
+  EXPECT_FALSE(found.listed);
+  EXPECT_FALSE(found.chosen.has_value());
   EXPECT_EQ(fe.screen_text(), before);
   EXPECT_STREQ(prog.app.place_name, "Little Rock");
   EXPECT_EQ(fe.pending(), 0u);
