@@ -120,12 +120,12 @@ int32_t number_entry(Program& prog, int w, int row, int col, int width, int16_t&
   }
 }
 
-const char* draw_day_cell(Program& prog, int attr) {
-  static char text[8];
-  std::snprintf(text, sizeof text, "%2d", prog.dialogs.calendar.day % 100);
+DayCellText draw_day_cell(Program& prog, int attr) {
+  DayCellText text{};
+  std::snprintf(text.data(), text.size(), "%2d", prog.dialogs.calendar.day % 100);
   int c = prog.dialogs.calendar.first_weekday + prog.dialogs.calendar.day - 1;
   set_cursor(14 + c / 7, 50 + 3 * (c % 7));
-  put_string(text, attr);
+  put_string(text.data(), attr);
   return text;
 }
 
@@ -204,9 +204,9 @@ void calendar_move(Program& prog, int direction) {
   prog.dialogs.calendar.day = int16_t(d);
   prog.dialogs.calendar.month = int16_t(m);
   if (redraw) redraw_calendar(prog);
-  const char* text = draw_day_cell(prog, CURRENT_ATTR);
+  const DayCellText text = draw_day_cell(prog, CURRENT_ATTR);
   win_goto(prog, prog.ui.day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
-  put_string(text, ENTRY_ATTR);
+  put_string(text.data(), ENTRY_ATTR);
   win_goto(prog, prog.ui.day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
 }
 

@@ -1,6 +1,7 @@
 // Bounded number entry in a window field, and the date picker: a month list,
 // a calendar of the prediction year walked by arrows, and a day field.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -30,4 +31,5 @@ void draw_calendar(Program& prog);
 // Moves prog.dialogs.calendar: 1 up, 2 right, 3 down, 4 left, 0 only redraws the highlight.
 void calendar_move(Program& prog, int direction);
 // Redraws the current day's cell; returns its two-character text.
-const char* draw_day_cell(Program& prog, int attr);
+using DayCellText = std::array<char, 4>;  // room for the sign of a day out of range
+DayCellText draw_day_cell(Program& prog, int attr);
