@@ -57,7 +57,7 @@ CliPlace gazetteer_place(int r, int a, int p) {
   return c;
 }
 
-CliPlace special_place(Program& prog, int k) {
+CliPlace special_place(const Program& prog, int k) {
   const SpecialPlace& s = prog.special.places[k];
   CliPlace c;
   c.kind = CliPlace::SPECIAL;
@@ -209,7 +209,7 @@ CliProfile cli_read_profile(Program& prog, const char* path) {
   return result;
 }
 
-std::vector<CliPlace> cli_all_places(Program& prog) {
+std::vector<CliPlace> cli_all_places(const Program& prog) {
   std::vector<CliPlace> all;
   for (int r = 0; r < gazetteer.region_count; ++r)
     for (int a = 0; a < gazetteer.regions[r].area_count; ++a)
@@ -218,7 +218,7 @@ std::vector<CliPlace> cli_all_places(Program& prog) {
   return all;
 }
 
-bool cli_resolve_place(Program& prog, const CliOptions& options, CliPlace& place, std::string& reason,
+bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace& place, std::string& reason,
                        std::vector<std::string>& listing, std::string& notice) {
   listing.clear();
   notice.clear();

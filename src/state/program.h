@@ -37,8 +37,11 @@ struct Program {
 
   // A run that predicts for the year (February's length follows it).
   explicit Program(int year = DEFAULT_PREDICTION_YEAR) : app(fresh_app_state(year)) {}
+  // A program stays where it was built: the mouse driver's callback and the
+  // window front end's caption hold it by reference. `prog = Program{}`
+  // starts one afresh in place.
   Program(const Program&) = delete;
+  Program(Program&&) = delete;
   Program& operator=(const Program&) = delete;
-  Program(Program&&) = default;
-  Program& operator=(Program&&) = default;  // `prog = Program{}` starts afresh
+  Program& operator=(Program&&) = default;
 };
