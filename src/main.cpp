@@ -77,8 +77,8 @@ void print_usage(FILE* to) {
 }
 
 // Runs a fresh program object for the year on the front end make() opens
-// for it; a front end that cannot
-// open (std::runtime_error) ends the run with open_failure_status.
+// for it; a front end that cannot open (std::runtime_error) ends the run
+// with open_failure_status.
 int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;

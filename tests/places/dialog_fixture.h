@@ -1,5 +1,5 @@
-// Fixture of the places dialog tests: a headless PC without a mouse, the
-// program state as start-up leaves it, Little Rock as the current place.
+// Fixture of the places dialog tests: a headless PC without a mouse,
+// a fresh program object, Little Rock as its current place.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text UI tests' fixture: a headless PC with a mouse driver whose events
-// reach the program's callback, and the program state as start-up leaves it.
+// reach the program's callback, and a fresh program object.
 #include "textui_fixture.h"
 
 #include "platform/mouse_driver.h"

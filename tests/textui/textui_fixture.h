@@ -1,6 +1,6 @@
 // Fixture of the text UI tests: a headless PC with a mouse driver whose
-// events reach the program's callback, 1 mickey per pixel, and the program
-// state as start-up leaves it.
+// events reach the program's callback, 1 mickey per pixel, and the
+// state of a fresh program object.
 #pragma once
 #include <gtest/gtest.h>
 

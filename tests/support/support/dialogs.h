@@ -1,5 +1,5 @@
 // Fixture of the dialog tests (place picker, printer dialog, main menu): a
-// headless PC with a mouse, the program state as start-up leaves it, the
+// headless PC with a mouse, a fresh program object, the
 // main menu's list colours, 4 July and the gazetteer's first place current;
 // and what the open pick lists show.
 #pragma once
