@@ -156,11 +156,12 @@ void cursor_move(benchmark::State& state, GraphicsProtocol protocol) {
 // The real chart (Little Rock, 3 April, VGA) as the program draws it: the
 // body runs at the chart's key loop, with the chart on the screen.
 void with_real_chart(const std::function<void()>& body) {
-  set_little_rock_april_3();
+  Program prog;
+  set_little_rock_april_3(prog);
   HeadlessFrontend fe(false, 2);
   pc_attach(&fe);
   fe.then(body).key(27);
-  run_chart();
+  run_chart(prog);
   pc_attach(nullptr);
 }
 

@@ -83,22 +83,24 @@ void print_usage(FILE* to) {
   std::fputs(USAGE_TAIL, to);
 }
 
-// Runs the program on the front end make() opens; a front end that cannot
-// open (std::runtime_error) ends the run with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status, int year) {
+// Runs a fresh program object for the year on the front end make() opens
+// for it; a front end that cannot open (std::runtime_error) ends the run
+// with open_failure_status.
+int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;
   try {
+    Program prog(year);
     std::unique_ptr<PcFrontend> fe;
     try {
-      fe = make();
+      fe = make(prog);
     } catch (const std::runtime_error& e) {
       std::fprintf(stderr, "lunafin: %s\n", e.what());
       return open_failure_status;
     }
     pc_attach(fe.get());
     try {
-      status = program_main(&console, year);
+      status = program_main(prog, &console);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -144,7 +146,7 @@ void print_version() {
 
 // The window front end, from the module lunafin-window.so installed in
 // LUNAFIN_MODULE_DIR: loaded here only, and kept to the end.
-std::unique_ptr<PcFrontend> open_window(int display_mode) {
+std::unique_ptr<PcFrontend> open_window(int display_mode, const Program& prog) {
   std::filesystem::path installed;
   const std::filesystem::path path = program_file(LUNAFIN_MODULE_DIR, WINDOW_MODULE_FILE, installed);
   if (path.empty())
@@ -153,7 +155,8 @@ std::unique_ptr<PcFrontend> open_window(int display_mode) {
   auto* open_module = module ? reinterpret_cast<WindowModuleOpen*>(dlsym(module, WINDOW_MODULE_ENTRY)) : nullptr;
   if (!open_module) throw std::runtime_error(std::string("cannot load the window front end: ") + dlerror());
   char error[512] = "";
-  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, chart_caption, error, sizeof error};
+  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, [&prog] { return chart_caption(prog.app); }, error,
+                                    sizeof error};
   std::unique_ptr<PcFrontend> fe(open_module(&request));
   if (!fe) throw std::runtime_error(error);
   return fe;
@@ -246,7 +249,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window) return run([display_mode] { return open_window(display_mode); }, 2, year);
+  if (window)
+    return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;
@@ -257,7 +261,7 @@ int main(int argc, char** argv) {
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   return run(
-      [display_mode] {
+      [display_mode](const Program&) {
         auto fe = std::make_unique<TerminalFrontend>();
         fe->set_display_mode(display_mode);
         return fe;

@@ -16,7 +16,7 @@
 #include "astro/calendar.h"
 #include "cli/options.h"
 #include "cli/place_choice.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 namespace cli_fuzz {
 
@@ -95,11 +95,11 @@ inline const char* check(const uint8_t* data, size_t size) {
   if (const char* fault = check_options(o, args)) return fault;
   if (o.help || o.command == CliCommand::PLACES) return nullptr;
 
-  app_state_reset(o.year);
+  const Program prog(o.year);
   CliPlace place;
   std::string reason, notice;
   std::vector<std::string> listing;
-  if (!cli_resolve_place(o, place, reason, listing, notice))
+  if (!cli_resolve_place(prog, o, place, reason, listing, notice))
     return one_line(reason) ? nullptr : "a place refused without one line of reason";
   if (const char* fault = check_place(place)) return fault;
   if (!notice.empty() && !one_line(notice)) return "a notice that is not one line";
@@ -108,7 +108,7 @@ inline const char* check(const uint8_t* data, size_t size) {
     again.command = o.command;
     again.place = cli_place_label(place);
     CliPlace found;
-    if (!cli_resolve_place(again, found, reason, listing, notice)) return "a place not found by its own label";
+    if (!cli_resolve_place(prog, again, found, reason, listing, notice)) return "a place not found by its own label";
     if (found.region_index != place.region_index || found.area_index != place.area_index ||
         found.place_index != place.place_index)
       return "a label that names another place";

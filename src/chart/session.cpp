@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 const char* const CHART_READY_TEXT = "Arrows move the time cursor   T: species   P: print   Other keys: leave";
 
@@ -68,7 +68,7 @@ EventTableInput with_progress(EventTableInput in, ProgressHook hook) {
 }
 
 // The place and date the program holds, as the event table's input.
-EventTableInput current_input() {
+EventTableInput current_input(const AppState& app) {
   EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone};
   in.year = app.prediction_year;
   in.clock = clock_zone_from_environment();
@@ -77,8 +77,8 @@ EventTableInput current_input() {
 
 }  // namespace
 
-ChartSession::ChartSession(const EventTableInput& in, const char* name)
-    : input(with_progress(in, progress())), place_name(name), window{event_window_start(in), in.clock} {
+ChartSession::ChartSession(Program& p, const EventTableInput& in, const char* name)
+    : prog(p), input(with_progress(in, progress())), place_name(name), window{event_window_start(in), in.clock} {
   running = this;
   pc_break_set_handler(chart_break_handler);
 }
@@ -129,8 +129,8 @@ void set_chart_text_style(int font, int direction, int size) {
   if (code != grOk) graphics_fatal(code);
 }
 
-ChartState run_chart() {
-  ChartSession session(current_input(), app.place_name);
+ChartState run_chart(Program& prog) {
+  ChartSession session(prog, current_input(prog.app), prog.app.place_name);
   if (registerfarbgidriver(EGAVGA_driver_far) < 0 || registerfarbgidriver(CGA_driver_far) < 0 ||
       registerfarbgifont(triplex_font_far) < 0 || registerfarbgifont(sansserif_font_far) < 0 ||
       registerfarbgifont(small_font_far) < 0)

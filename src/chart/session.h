@@ -10,7 +10,7 @@
 
 struct ChartSession {
   // Installs the break handler and marks this session as the running one.
-  ChartSession(const EventTableInput& input, const char* place_name);
+  ChartSession(Program& prog, const EventTableInput& input, const char* place_name);
   // Closes graphics if open and removes the handlers.
   ~ChartSession();
   ChartSession(const ChartSession&) = delete;
@@ -22,6 +22,7 @@ struct ChartSession {
   void toggle_working();
   void close_graphics();
 
+  Program& prog;  // the program the chart was entered from
   const EventTableInput input;
   const char* const place_name;
   const ActivityWindow window;

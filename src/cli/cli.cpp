@@ -18,7 +18,7 @@
 #include "places/gazetteer.h"
 #include "places/profile.h"
 #include "platform/system.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ CliDate next_day(const CliDate& d) {
   return CliDate{int(next.year), next.month + 1, next.day};
 }
 
-int run_places(const Context& ctx, const CliOptions& o) {
+int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
   std::string pattern = o.pattern.value_or("");
   for (char& c : pattern)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   std::string out;
-  for (const CliPlace& p : cli_all_places()) {
+  for (const CliPlace& p : cli_all_places(prog)) {
     std::string name = cli_display_name(p), folded = name;
     for (char& c : folded)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -99,20 +99,22 @@ int run_ics(const Context& ctx, const CliOptions& o, const CliPlace& place, cons
   return 0;
 }
 
-int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& date) {
+int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, const CliPlace& place,
+                      const CliDate& date) {
   // The chart of the interactive program, drawn into the headless front end
   // of the chosen display class and saved as it stands when it waits for
   // its first key.
   const std::string name = place.name;
   struct NameHold {
-    explicit NameHold(const std::string& n) { app.place_name = n.c_str(); }
+    NameHold(AppState& a, const std::string& n) : app(a) { app.place_name = n.c_str(); }
     ~NameHold() { app.place_name = ""; }  // the name lives no longer than this call
-  } hold(name);
-  app.latitude = place.latitude;
-  app.longitude = place.longitude;
-  app.time_zone = place.time_zone;
-  app.month = int16_t(date.month - 1);
-  app.day = int16_t(date.day);
+    AppState& app;
+  } hold(prog.app, name);
+  prog.app.latitude = place.latitude;
+  prog.app.longitude = place.longitude;
+  prog.app.time_zone = place.time_zone;
+  prog.app.month = int16_t(date.month - 1);
+  prog.app.day = int16_t(date.day);
   HeadlessFrontend fe(false, o.display_class);
   bool written = false;
   std::string reason;
@@ -127,7 +129,7 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
     ~Attached() { pc_attach(nullptr); }
   } attached(fe);
   try {
-    run_chart();
+    run_chart(prog);
   } catch (const ChartFatal& fatal) {
     std::string message = fatal.message;  // " Graphics System Error: ...\n"
     while (!message.empty() && (message.back() == '\n' || message.front() == ' '))
@@ -186,15 +188,15 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
                                                      : (chart ? "--png " : "-o ") + output) +
                    " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
 
-  app_state_reset(o.year);
-  const CliProfile profile = cli_read_profile(PROFILE_FILE_NAME);
+  Program prog(o.year);
+  const CliProfile profile = cli_read_profile(prog, PROFILE_FILE_NAME);
   if (!profile.warning.empty()) ctx.note("warning: " + profile.warning);
-  if (o.command == CliCommand::PLACES) return run_places(ctx, o);
+  if (o.command == CliCommand::PLACES) return run_places(prog, ctx, o);
 
   CliPlace place;
   std::string reason, notice;
   std::vector<std::string> listing;
-  if (!cli_resolve_place(o, place, reason, listing, notice)) {
+  if (!cli_resolve_place(prog, o, place, reason, listing, notice)) {
     std::fprintf(stderr, "%s: %s\n", ctx.command.c_str(), reason.c_str());
     for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
     return EXIT_BAD_INPUT;
@@ -206,7 +208,7 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   switch (o.command) {
     case CliCommand::TABLE: return run_table(ctx, o, place, date);
     case CliCommand::ICS: return run_ics(ctx, o, place, date);
-    case CliCommand::CHART: return run_chart_picture(ctx, o, place, date);
+    case CliCommand::CHART: return run_chart_picture(prog, ctx, o, place, date);
     case CliCommand::PLACES: break;
   }
   return 0;

@@ -13,7 +13,7 @@
 #include "places/gazetteer.h"
 #include "platform/stale_files.h"
 #include "state/special_places.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/screen.h"
 
 namespace {
@@ -86,28 +86,28 @@ bool inside_state(long latitude, long longitude) {
 
 int16_t letter_index(unsigned char c) { return int16_t(int(c) - 'A'); }
 
-void scan_settings(const std::string& line) {
+void scan_settings(Program& prog, const std::string& line) {
   Scanner in{line};
   unsigned char c = 0;
   long model = 0;
   if (!in.character(c)) return;
-  app.region = letter_index(c);
+  prog.app.region = letter_index(c);
   in.skip_space();
   if (!in.character(c)) return;
-  app.area = letter_index(c);
+  prog.app.area = letter_index(c);
   in.skip_space();
   if (!in.character(c)) return;
-  app.place = letter_index(c);
+  prog.app.place = letter_index(c);
   if (!in.integer(model)) return;
-  app.printer_model = int16_t(model >= 0 && model < PRINTER_MODEL_COUNT ? model : -1);
+  prog.app.printer_model = int16_t(model >= 0 && model < PRINTER_MODEL_COUNT ? model : -1);
   in.skip_space();
   size_t n = 0;
-  while (n < 9 && !in.at_end()) app.printer_port[n++] = line[in.i++];
-  app.printer_port[n] = '\0';
+  while (n < 9 && !in.at_end()) prog.app.printer_port[n++] = line[in.i++];
+  prog.app.printer_port[n] = '\0';
 }
 
 // A special-place line into the slot special_count; true when accepted.
-bool scan_special(const std::string& line) {
+bool scan_special(Program& prog, const std::string& line) {
   if (line.size() < size_t(NAME_FIELD)) return false;
   Scanner in{line, size_t(NAME_FIELD)};
   long lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0, zone = 0;
@@ -116,7 +116,7 @@ bool scan_special(const std::string& line) {
     return false;
   long latitude = lat_deg * 100 + lat_min, longitude = lon_deg * 100 + lon_min;
   if (!inside_state(latitude, longitude) || zone < 5 || zone > 10) return false;
-  SpecialPlace& p = special_places[special_count];
+  SpecialPlace& p = prog.special.places[prog.special.count];
   std::memcpy(p.name, line.data(), size_t(NAME_FIELD));
   p.name[NAME_FIELD] = '\0';
   trim_text(p.name, p.name);
@@ -126,35 +126,39 @@ bool scan_special(const std::string& line) {
   return true;
 }
 
-void validate_selection() {
-  if (app.printer_model < 0 || app.printer_model >= PRINTER_MODEL_COUNT) app.printer_model = DEFAULT_PRINTER_MODEL;
-  trim_text(app.printer_port, app.printer_port);
-  if (!profile_port_is_valid(app.printer_port)) std::strcpy(app.printer_port, "LPT1");
+void validate_selection(Program& prog) {
+  if (prog.app.printer_model < 0 || prog.app.printer_model >= PRINTER_MODEL_COUNT)
+    prog.app.printer_model = DEFAULT_PRINTER_MODEL;
+  trim_text(prog.app.printer_port, prog.app.printer_port);
+  if (!profile_port_is_valid(prog.app.printer_port)) std::strcpy(prog.app.printer_port, "LPT1");
 
-  if (app.region < 0 || app.region >= gazetteer.region_count) app.region = 0;
-  const Region& region = gazetteer.regions[app.region];
-  if (app.area < 0 || app.area > region.area_count) app.area = 0;
-  const bool special = app.area == region.area_count;
-  const int n = special ? special_count : region.areas[app.area].place_count;
-  auto name_of = [&](int p) { return special ? special_places[p].name : region.areas[app.area].places[p].name; };
-  if (app.place < 0 || app.place >= n) app.place = 0;
+  if (prog.app.region < 0 || prog.app.region >= gazetteer.region_count) prog.app.region = 0;
+  const Region& region = gazetteer.regions[prog.app.region];
+  if (prog.app.area < 0 || prog.app.area > region.area_count) prog.app.area = 0;
+  const bool special = prog.app.area == region.area_count;
+  const int n = special ? prog.special.count : region.areas[prog.app.area].place_count;
+  auto name_of = [&](int p) {
+    return special ? prog.special.places[p].name : region.areas[prog.app.area].places[p].name;
+  };
+  if (prog.app.place < 0 || prog.app.place >= n) prog.app.place = 0;
   for (int k = 0; k < n; ++k) {
-    int p = (app.place + k) % n;
+    int p = (prog.app.place + k) % n;
     if (pick_text_selectable(name_of(p))) {
-      app.place = int16_t(p);
+      prog.app.place = int16_t(p);
       return;
     }
   }
-  app.area = 0;
-  app.place = 0;
+  prog.app.area = 0;
+  prog.app.place = 0;
 }
 
-bool write_lines(FILE* file) {
-  int ok = std::fprintf(file, "%c %c %c %3d %-12s%-7s%-5s%-9s\n", 'A' + app.region, 'A' + app.area,
-                        'A' + app.place, app.printer_model, app.printer_port, "LAT", "LON", "TimeZone") > 0;
+bool write_lines(Program& prog, FILE* file) {
+  int ok =
+      std::fprintf(file, "%c %c %c %3d %-12s%-7s%-5s%-9s\n", 'A' + prog.app.region, 'A' + prog.app.area,
+                   'A' + prog.app.place, prog.app.printer_model, prog.app.printer_port, "LAT", "LON", "TimeZone") > 0;
   ok &= std::fputs(HEADER_LINE, file) >= 0;
-  for (int i = 0; i < special_count && i < MAX_SPECIAL_PLACES; ++i) {
-    const SpecialPlace& p = special_places[i];
+  for (int i = 0; i < prog.special.count && i < MAX_SPECIAL_PLACES; ++i) {
+    const SpecialPlace& p = prog.special.places[i];
     ok &= std::fprintf(file, "%-20s %2d,%02d %3d,%02d %2d\n", p.name, p.latitude / 100, p.latitude % 100,
                        p.longitude / 100, p.longitude % 100, p.time_zone) > 0;
   }
@@ -207,7 +211,7 @@ void remove_stale_temporaries(int dir_fd, const std::string& target) {
 
 // Reads the profile at the path; `stamp` receives the file that was read.
 // False when the file exists but cannot be read.
-bool read_from_path(const char* path, ProfileStamp& stamp) {
+bool read_from_path(Program& prog, const char* path, ProfileStamp& stamp) {
   FILE* file = nullptr;
   bool unreadable = false;
   // Only a regular file is read: a device or a pipe in the profile's place
@@ -228,7 +232,7 @@ bool read_from_path(const char* path, ProfileStamp& stamp) {
   }
   if (!file && fd >= 0) close(fd);
   stamp = file ? stamp_from(st) : stamp_of(path);
-  bool ok = read_profile_from(file);
+  bool ok = read_profile_from(prog, file);
   if (file) std::fclose(file);
   return ok && !unreadable;
 }
@@ -274,43 +278,43 @@ bool profile_port_is_valid(const char* port) {
   return true;
 }
 
-bool read_profile_from(FILE* file) {
-  special_places_clear();
-  app.region = app.area = app.place = 0;
-  app.printer_model = 0;
-  app.printer_port[0] = '\0';
+bool read_profile_from(Program& prog, FILE* file) {
+  prog.special = SpecialPlaces{};
+  prog.app.region = prog.app.area = prog.app.place = 0;
+  prog.app.printer_model = 0;
+  prog.app.printer_port[0] = '\0';
   std::string line;
   long budget = READ_LIMIT;
   if (!file || !read_line(file, line, budget)) {
-    app.printer_model = DEFAULT_PRINTER_MODEL;
-    std::strcpy(app.printer_port, "LPT1");
+    prog.app.printer_model = DEFAULT_PRINTER_MODEL;
+    std::strcpy(prog.app.printer_port, "LPT1");
   } else {
-    scan_settings(line);
+    scan_settings(prog, line);
     if (read_line(file, line, budget)) {  // the header
       // Accepted lines beyond the store's 21 slots are ignored.
-      while (special_count < MAX_SPECIAL_PLACES && read_line(file, line, budget))
-        if (scan_special(line)) ++special_count;
+      while (prog.special.count < MAX_SPECIAL_PLACES && read_line(file, line, budget))
+        if (scan_special(prog, line)) ++prog.special.count;
     }
   }
   if (file && std::ferror(file)) {
     // Part of the file could not be read: nothing of it is used.
-    read_profile_from(nullptr);
+    read_profile_from(prog, nullptr);
     return false;
   }
-  validate_selection();
-  derive_current_place();
+  validate_selection(prog);
+  derive_current_place(prog);
   return true;
 }
 
-bool load_profile(const char* path) {
+bool load_profile(Program& prog, const char* path) {
   ProfileStamp stamp;
-  return read_from_path(path, stamp);
+  return read_from_path(prog, path, stamp);
 }
 
-void read_profile() { load_profile(PROFILE_FILE_NAME); }
+void read_profile(Program& prog) { load_profile(prog, PROFILE_FILE_NAME); }
 
-bool write_profile(FILE* file) {
-  bool ok = write_lines(file);
+bool write_profile(Program& prog, FILE* file) {
+  bool ok = write_lines(prog, file);
   return std::fclose(file) == 0 && ok;
 }
 
@@ -332,7 +336,7 @@ std::string profile_target(const char* path) {
 
 namespace {
 
-bool save_to(const std::string& path) {
+bool save_to(Program& prog, const std::string& path) {
   struct stat st {};
   bool exists = false;
   if (!existing_file_replaceable(path, st, exists)) return false;
@@ -349,7 +353,7 @@ bool save_to(const std::string& path) {
   if (fchmod(tmp.fd, mode) != 0) return false;
   tmp.file = fdopen(tmp.fd, "w");
   if (!tmp.file) return false;
-  bool ok = write_lines(tmp.file) && std::fflush(tmp.file) == 0 && fsync(tmp.fd) == 0;
+  bool ok = write_lines(prog, tmp.file) && std::fflush(tmp.file) == 0 && fsync(tmp.fd) == 0;
   ok = std::fclose(tmp.file) == 0 && ok;
   tmp.file = nullptr;
   tmp.fd = -1;
@@ -365,7 +369,7 @@ bool save_to(const std::string& path) {
 
 }  // namespace
 
-bool save_profile(const char* path) { return save_to(profile_target(path)); }
+bool save_profile(Program& prog, const char* path) { return save_to(prog, profile_target(path)); }
 
 bool profile_can_be_written(const char* path) {
   const std::string target = profile_target(path);
@@ -376,7 +380,8 @@ bool profile_can_be_written(const char* path) {
   return probe.fd >= 0;
 }
 
-ProfileSession::ProfileSession(const char* path) : path_(path), target_(profile_target(path)) {
+ProfileSession::ProfileSession(Program& prog, const char* path)
+    : prog_(prog), path_(path), target_(profile_target(path)) {
   lock_fd_ = open(directory_of(target_.empty() ? path_ : target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock_fd_ >= 0 && flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     // Taken by another run. Where locks cannot be had at all (a directory
@@ -387,7 +392,7 @@ ProfileSession::ProfileSession(const char* path) : path_(path), target_(profile_
     lock_fd_ = -1;
   }
   if (lock_fd_ >= 0 && !target_.empty()) remove_stale_temporaries(lock_fd_, target_);
-  if (!read_from_path(path, stamp_)) hold_ = PROFILE_UNREADABLE;
+  if (!read_from_path(prog, path, stamp_)) hold_ = PROFILE_UNREADABLE;
 }
 
 ProfileSession::~ProfileSession() {
@@ -398,5 +403,5 @@ ProfileSave ProfileSession::save() {
   if (hold_ != PROFILE_HELD) return PROFILE_NOT_HELD;
   // The link may have been pointed elsewhere, or the file replaced, since.
   if (profile_target(path_.c_str()) != target_ || stamp_of(target_) != stamp_) return PROFILE_CHANGED;
-  return save_to(target_) ? PROFILE_SAVED : PROFILE_SAVE_FAILED;
+  return save_to(prog_, target_) ? PROFILE_SAVED : PROFILE_SAVE_FAILED;
 }

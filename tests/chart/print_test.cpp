@@ -23,7 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_texts.h"
 #include "print/printer_models.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "support/files.h"
 #include "support/page_decoder.h"
 #include "support/stalled_fifo.h"
@@ -45,16 +45,16 @@ size_t nonzero(const std::vector<unsigned char>& bytes) {
 class ChartPrint : public ::testing::Test {
  protected:
   TzGuard tz_{"CST6CDT"};
+  Program prog;  // fresh for each test
   void SetUp() override {
-    app_state_reset();
-    app.place_name = "Little Rock";
-    app.latitude = 3445;
-    app.longitude = 9217;
-    app.time_zone = 6;
-    app.month = 3;
-    app.day = 3;
-    app.printer_model = DEFAULT_PRINTER_MODEL;
-    std::strcpy(app.printer_port, "F0403.DAT");
+    prog.app.place_name = "Little Rock";
+    prog.app.latitude = 3445;
+    prog.app.longitude = 9217;
+    prog.app.time_zone = 6;
+    prog.app.month = 3;
+    prog.app.day = 3;
+    prog.app.printer_model = DEFAULT_PRINTER_MODEL;
+    std::strcpy(prog.app.printer_port, "F0403.DAT");
   }
   // File outputs go to the current directory: a fresh one for each test.
   ScratchDir dir_{"chart-print"};
@@ -94,7 +94,7 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
       registerfarbgidriver(EGAVGA_driver_far);
       registerfarbgidriver(CGA_driver_far);
       initgraph(&driver, &m, "");
-      print_chart(chart_display_class(getmaxy()), {chart_status, chart_ready_status});
+      print_chart(prog.app, chart_display_class(getmaxy()), {chart_status, chart_ready_status});
       closegraph();
       blank = read_bytes("F0403.DAT");
       ASSERT_FALSE(blank.empty());
@@ -134,7 +134,7 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
           })) << "the cursor's clock, mode " << mode;
         })
         .key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 0u);
   }
 }
@@ -160,7 +160,7 @@ TEST_F(ChartPrint, ThePrintedPageIsTheChart) {
       for (int x = 0; x < w; ++x) ink_at.push_back(ink[getpixel(x, y)]);
   });
   for (const Model& m : models) {
-    fe.then([&] { app.printer_model = int16_t(m.model); }).key('p').then([&] {
+    fe.then([&] { prog.app.printer_model = int16_t(m.model); }).key('p').then([&] {
       SCOPED_TRACE("model " + std::to_string(m.model));
       const std::string job = read_file("F0403.DAT");
       const PrintedPages page = m.pcl ? decode_pcl(job) : decode_escp(job, m.twenty_four_pin);
@@ -191,13 +191,13 @@ TEST_F(ChartPrint, ThePrintedPageIsTheChart) {
     });
   }
   fe.key(27);
-  run_chart();
+  run_chart(prog);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
   setenv("LUNAFIN_LPT1", "/nonexistent/lunafin-lp", 1);  // cannot be opened: off
-  std::strcpy(app.printer_port, "LPT1");
+  std::strcpy(prog.app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 1);
   int64_t slept = 0;
   const int64_t sequence = 5 * (200 + 500) + 2000;
@@ -212,7 +212,7 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
       .then([&] { EXPECT_EQ(fe.slept_ms() - slept, sequence); })
       .key(27)  // gives up: the chart is left
       .then([] { ADD_FAILURE() << "the chart is still running"; });
-  run_chart();
+  run_chart(prog);
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 1u);
   unsetenv("LUNAFIN_LPT1");
@@ -234,7 +234,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
     SCOPED_TRACE(c.what);
     StalledFifo fifo;
     EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
-    std::strcpy(app.printer_port, "LPT1");
+    std::strcpy(prog.app.printer_port, "LPT1");
     HeadlessFrontend fe(true, 2);
     std::vector<uint8_t> ready, during, after;
     int64_t start = 0;
@@ -257,7 +257,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
           EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 0u);
   }
 }
@@ -265,10 +265,10 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
 TEST_F(ChartPrint, BreakKeyWhilePrinterStallsLeavesTheChart) {
   StalledFifo fifo;
   EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
-  std::strcpy(app.printer_port, "LPT1");
+  std::strcpy(prog.app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   fe.key('P').idle(500).ctrl_break();
-  EXPECT_THROW(run_chart(), ChartBreak);
+  EXPECT_THROW(run_chart(prog), ChartBreak);
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(fe.waited_ms(), 500);
@@ -280,12 +280,12 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
   {
     HeadlessFrontend fe(true, 2);
     fe.key('P').then([&] { want = read_bytes("F0403.DAT"); }).key(27);
-    run_chart();
+    run_chart(prog);
   }
   ASSERT_FALSE(want.empty());
   StalledFifo fifo;
   EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
-  std::strcpy(app.printer_port, "LPT1");
+  std::strcpy(prog.app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   std::string filler, got;
   bool told = false;
@@ -295,7 +295,7 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
       .then([&] { got = fifo.drain(); })
       .then([&] { told = status_line() == status_line_with("Printed to LPT1"); })
       .key(27);
-  run_chart();
+  run_chart(prog);
   EXPECT_TRUE(told) << "the port it went to";
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_TRUE(std::vector<unsigned char>(got.begin(), got.end()) == want);
@@ -319,7 +319,7 @@ TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
         })
         .key('P')  // the link is gone: printed
         .key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 0u);
     EXPECT_EQ(read_bytes("victim.txt").size(), 8u);
     EXPECT_GT(read_bytes("F0403.DAT").size(), 1000u);
@@ -328,13 +328,13 @@ TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
   {
     // A full output: the job fails part-way and says so.
     setenv("LUNAFIN_COM1", "/dev/full", 1);
-    std::strcpy(app.printer_port, "COM1");
+    std::strcpy(prog.app.printer_port, "COM1");
     HeadlessFrontend fe(true, 2);
     fe.key('P')
         .then([&] { EXPECT_TRUE(status_line() == status_line_with("Printing failed: the output did not take the whole job.")); })
         .key(27)  // taken by the chart: leaves
         .then([] { ADD_FAILURE() << "the chart is still running"; });
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 1u);
     unsetenv("LUNAFIN_COM1");
   }

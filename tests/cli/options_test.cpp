@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/options.h"
 #include "cli/place_choice.h"
+#include "state/program.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
       {139.69, -8, -8, true, nullptr},
       {-92.28, 13, 0, false, nullptr},
   };
+  Program prog;
   for (const Case& c : cases) {
     CliOptions o;
     o.at_given = true;
@@ -120,7 +122,7 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
     CliPlace place;
     std::string reason, notice;
     std::vector<std::string> listing;
-    const bool ok = cli_resolve_place(o, place, reason, listing, notice);
+    const bool ok = cli_resolve_place(prog, o, place, reason, listing, notice);
     ASSERT_EQ(ok, c.accepted) << c.longitude << ": " << reason;
     if (!ok) {
       EXPECT_NE(reason.find("is out of range"), std::string::npos) << reason;
@@ -138,8 +140,8 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
   CliPlace a, b;
   std::string reason, notice;
   std::vector<std::string> listing;
-  ASSERT_TRUE(cli_resolve_place(east, a, reason, listing, notice));
-  ASSERT_TRUE(cli_resolve_place(west, b, reason, listing, notice));
+  ASSERT_TRUE(cli_resolve_place(prog, east, a, reason, listing, notice));
+  ASSERT_TRUE(cli_resolve_place(prog, west, b, reason, listing, notice));
   EXPECT_EQ(a.longitude, b.longitude);
   EXPECT_EQ(a.name, b.name);
 }

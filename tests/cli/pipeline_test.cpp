@@ -25,7 +25,7 @@
 #include "platform/framebuffer.h"
 #include "platform/system.h"
 #include "run_program.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "support/files.h"
 #include "support/picture.h"
 #include "support/tz_guard.h"
@@ -44,13 +44,13 @@ struct ChartRun {
 
 ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, int month, int day, int mode,
                     bool no_species = false, int year = DEFAULT_PREDICTION_YEAR) {
-  app_state_reset(year);
-  app.place_name = name;
-  app.latitude = lat;
-  app.longitude = lon;
-  app.time_zone = zone;
-  app.month = int16_t(month - 1);
-  app.day = int16_t(day);
+  Program prog(year);
+  prog.app.place_name = name;
+  prog.app.latitude = lat;
+  prog.app.longitude = lon;
+  prog.app.time_zone = zone;
+  prog.app.month = int16_t(month - 1);
+  prog.app.day = int16_t(day);
   ChartRun run;
   HeadlessFrontend fe(false, mode);
   if (no_species) fe.key('T');
@@ -67,7 +67,7 @@ ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, in
       rank_species(species_ranking_day(session.window), run.order);
     }).key(27);
   pc_attach(&fe);
-  run_chart();
+  run_chart(prog);
   pc_attach(nullptr);
   return run;
 }

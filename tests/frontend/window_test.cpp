@@ -179,12 +179,14 @@ class WindowRun : public testing::Test {
     unsetenv("NO_COLOR");
   }
   static int64_t april_3() { return utc_seconds(2026, 4, 3, 18); }
+  Program prog;  // the program a run runs, which the window's caption reads
   // Runs the program to its end on fe; the script must leave it.
   int run(WindowFrontend& fe, WindowScript& script) {
     pc_attach(&fe);
     int status = -1;
+    prog = Program{};  // a fresh program for each run
     try {
-      status = program_main();
+      status = program_main(prog);
     } catch (const WindowScriptEnd&) {
       ADD_FAILURE() << "the program asked for more input than scripted";
     }
@@ -277,7 +279,7 @@ TEST_F(WindowRun, PicturesMatchTheHeadlessRenderings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
     WindowFrontend fe(WindowOptions{c.w, c.h, april_3()});
-    fe.set_graphics_caption(chart_caption);
+    fe.set_graphics_caption([this] { return chart_caption(prog.app); });
     WindowScript script(fe);
     int shots = 0;
     for (const TourStep& step : little_rock_tour()) {

@@ -7,6 +7,7 @@
 // it throws nothing, an error comes back as text.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class PcFrontend;
@@ -20,8 +21,8 @@ struct WindowModuleRequest {
   // module of another build still reads it where this one put it.
   const char* build;
   int display_mode;                  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's
-  std::string (*graphics_caption)();  // what the title adds while graphics are on; may be null
-  char* error;                        // why the window did not open, for the caller to print
+  std::function<std::string()> graphics_caption;  // what the title adds while graphics are on; may be empty
+  char* error;  // why the window did not open, for the caller to print
   size_t error_size;
 };
 
