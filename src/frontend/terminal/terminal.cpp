@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_texts.h"
 #include "platform/system.h"
@@ -37,18 +38,13 @@ bool env_is(const char* name, const char* value) {
   return v && std::strcmp(v, value) == 0;
 }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 // A terminal multiplexer (tmux, GNU screen) takes an APC string as the
 // window's title, so the kitty graphics query would show there; it cannot
 // place kitty pictures either.
 bool in_multiplexer() {
   const char* term = std::getenv("TERM");
   bool term_says = term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0);
-  return term_says || env_set("TMUX") || env_set("STY");
+  return term_says || pc_env_set("TMUX") || pc_env_set("STY");
 }
 
 const char MOUSE_ON[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";

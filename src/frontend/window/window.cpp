@@ -12,6 +12,7 @@
 
 #include "frontend/window/window_input.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
@@ -52,11 +53,6 @@ int64_t us() {
 }
 int64_t ms_until(int64_t deadline_us) { return std::max<int64_t>(0, (deadline_us - us() + 999) / 1000); }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 uint32_t argb(uint32_t rgb) { return 0xFF000000u | rgb; }
 
 // A grey of the same brightness, for graphics on a monochrome screen.
@@ -84,7 +80,7 @@ char32_t next_utf8(const char*& s) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-bool window_display_named() { return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY"); }
+bool window_display_named() { return pc_env_set("DISPLAY") || pc_env_set("WAYLAND_DISPLAY"); }
 
 WindowFrontend::WindowFrontend(const WindowOptions& options) {
   if (!window_display_named()) throw WindowError("no display for a window (DISPLAY or WAYLAND_DISPLAY unset)");
@@ -106,7 +102,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   // repaint at these sizes. Elsewhere (Wayland), or when SDL_RENDER_DRIVER
   // names one, SDL's choice.
   const char* video = SDL_GetCurrentVideoDriver();
-  const bool in_memory = video && std::string(video) == "x11" && !env_set("SDL_RENDER_DRIVER");
+  const bool in_memory = video && std::string(video) == "x11" && !pc_env_set("SDL_RENDER_DRIVER");
   if (in_memory) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, in_memory ? SDL_RENDERER_SOFTWARE : 0);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -124,7 +120,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frame_interval_ms_ = std::max(1, 1000 / mode.refresh_rate);
   title_ = "Lunafin";
-  mono_ = env_set("NO_COLOR");
+  mono_ = pc_env_set("NO_COLOR");
   pc_video_reset(mono_);
   indices_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
   argb_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
