@@ -41,18 +41,14 @@ int last_result = MENU_START_RESULT;
 void menu_colors() { pick_colors(MENU_ITEM_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR); }
 
 void leave_chart_entry() {
-  app.chart_abort_point = 0;
   pc_break_set_handler(nullptr);  // outside the chart the break key is an ordinary key
 }
 
-// Marks the chart entry as active (chart_abort_point), then puts the text
-// screen back and clears the mark however the chart ends: a normal return,
-// its break, or the program being told to end.
+// Saves the text screen for the chart, then puts it back and gives the break
+// key back to the keyboard however the chart ends: a normal return, its
+// break, or the program being told to end.
 struct ChartScreenGuard {
-  ChartScreenGuard() {
-    save_screen();
-    app.chart_abort_point = 1;
-  }
+  ChartScreenGuard() { save_screen(); }
   ~ChartScreenGuard() {
     leave_chart_entry();
     restore_screen();
