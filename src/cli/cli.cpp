@@ -113,7 +113,7 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
   app.time_zone = place.time_zone;
   app.month = int16_t(date.month - 1);
   app.day = int16_t(date.day);
-  HeadlessFrontend fe(false, o.display_class);
+  HeadlessFrontend fe(false, int(o.display_class));
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
@@ -143,8 +143,6 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
 
 }  // namespace
 
-bool cli_is_subcommand(const char* word) { return word && cli_is_command(word); }
-
 const char* cli_usage_summary() { return CLI_USAGE_SUMMARY; }
 
 std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& argv_after_name) {
@@ -154,8 +152,9 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   size_t k = 0;
   while (k < argv_after_name.size()) {
     const std::string& a = argv_after_name[k];
-    if (a == "--year" || a == "--display") k += 2;
-    else if (a.rfind("--year=", 0) == 0 || a.rfind("--display=", 0) == 0) k += 1;
+    const size_t eq = a.find('=');
+    if (cli_is_general_option(a)) k += 2;
+    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq))) k += 1;
     else break;
   }
   if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};
