@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -80,20 +81,19 @@ void TermMouse::show_text() {
   pointer_.forget();
 }
 
-void TermMouse::apply(const TermEvent& ev) {
-  if (ev.kind != TermEvent::MOUSE) return;
+void TermMouse::apply(const term_event::Mouse& ev) {
   if (graphics_) {
     // A terminal reports cells: the middle of one, in half cells.
     int x = 0, y = 0;
-    pc_pointer_to_framebuffer(2 * ev.b + 1, 2 * ev.c + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
+    pc_pointer_to_framebuffer(2 * ev.column + 1, 2 * ev.row + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
                               fb_w_, fb_h_, x, y);
     pointer_.graphics_at(x, y);
   } else {
-    pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
+    pointer_.text_at(ev.column, ev.row);  // a terminal reports cells
   }
-  if (ev.d == MOUSE_PRESS) pressed_ = ev.a;
-  if (ev.d == MOUSE_RELEASE) {
-    int button = ev.a != 3 ? ev.a : pressed_;
+  if (ev.action == term_event::MouseAction::PRESS) pressed_ = ev.button;
+  if (ev.action == term_event::MouseAction::RELEASE) {
+    int button = ev.button != 3 ? ev.button : pressed_;
     pressed_ = -1;
     // Terminal buttons count left, middle, right; the driver left, right, middle.
     static const int DRIVER_BUTTON[3] = {0, 2, 1};
@@ -271,35 +271,36 @@ void TerminalFrontend::check_shutdown() {
 
 bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
   bool reached = false;
-  for (const TermEvent& e : events) {
-    switch (e.kind) {
-      case TermEvent::KEY: pc_console_push_key(e.a); reached = true; break;
-      case TermEvent::EXT: pc_console_push_extended(e.a); reached = true; break;
-      case TermEvent::BREAK: pc_break_raise(); reached = true; break;
-      case TermEvent::MOUSE:
-        if (caps_.mouse) mouse_.apply(e);
-        reached = true;
-        break;
-      // Answers nobody waits for (sent by another program, or typed) are ignored.
-      case TermEvent::DEVICE_ATTRS:
-        if (!querying()) break;
-        sixel_ = e.a != 0;
-        querying_ = false;
-        break;
-      case TermEvent::KITTY_GRAPHICS:
-        if (querying() && kitty_asked_) kitty_ = e.a != 0;
-        break;
-      case TermEvent::WINDOW_PIXELS:
-        if (querying()) take_window_pixels(e.a, e.b);
-        break;
-      case TermEvent::CELL_PIXELS:
-        if (querying() && plausible_cell(e.a, e.b)) cell_w_ = e.a, cell_h_ = e.b;
-        break;
-      case TermEvent::COLOURS:
-        if (querying()) take_colours(e.a, e.b != 0);
-        break;
+  // Answers nobody waits for (sent by another program, or typed) are ignored.
+  struct Delivery {
+    TerminalFrontend& fe;
+    bool& reached;
+    void operator()(const term_event::Key& k) const { pc_console_push_key(k.code), reached = true; }
+    void operator()(const term_event::Ext& k) const { pc_console_push_extended(k.scan), reached = true; }
+    void operator()(const term_event::Break&) const { pc_break_raise(), reached = true; }
+    void operator()(const term_event::Mouse& m) const {
+      if (fe.caps_.mouse) fe.mouse_.apply(m);
+      reached = true;
     }
-  }
+    void operator()(const term_event::DeviceAttrs& a) const {
+      if (!fe.querying()) return;
+      fe.sixel_ = a.sixel;
+      fe.querying_ = false;
+    }
+    void operator()(const term_event::KittyGraphics& g) const {
+      if (fe.querying() && fe.kitty_asked_) fe.kitty_ = g.ok;
+    }
+    void operator()(const term_event::WindowPixels& w) const {
+      if (fe.querying()) fe.take_window_pixels(w.width, w.height);
+    }
+    void operator()(const term_event::CellPixels& c) const {
+      if (fe.querying() && plausible_cell(c.width, c.height)) fe.cell_w_ = c.width, fe.cell_h_ = c.height;
+    }
+    void operator()(const term_event::Colours& c) const {
+      if (fe.querying()) fe.take_colours(c.count, c.direct);
+    }
+  };
+  for (const TermEvent& e : events) std::visit(Delivery{*this, reached}, e);
   return reached;
 }
 
