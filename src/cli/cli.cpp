@@ -134,7 +134,7 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
       message.erase(message.back() == '\n' ? message.size() - 1 : 0, 1);
     ctx.note(message.empty() ? "the graphics could not start" : message);
     return EXIT_OUTPUT;
-  } catch (const HeadlessScriptEnd&) {
+  } catch (const PcScriptEnd&) {
     return ctx.unwritable(o.png + ": the chart did not finish");
   }
   if (!written) return ctx.unwritable(reason);

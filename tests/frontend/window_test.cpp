@@ -127,7 +127,7 @@ class WindowRun : public testing::Test {
     int status = -1;
     try {
       status = program_main();
-    } catch (const WindowScriptEnd&) {
+    } catch (const PcScriptEnd&) {
       ADD_FAILURE() << "the program asked for more input than scripted";
     }
     pc_attach(nullptr);

@@ -65,7 +65,7 @@ TEST_F(ScreenTest, ExtendedKeysArriveAsTheirSecondCode) {
   EXPECT_TRUE(key_extended);
   EXPECT_EQ(read_key(key, false), 0xE9);
   EXPECT_FALSE(key_extended);
-  EXPECT_THROW(read_key(key, false), HeadlessScriptEnd);
+  EXPECT_THROW(read_key(key, false), PcScriptEnd);
 }
 
 TEST_F(ScreenTest, BoxStylesAndSeparators) {
