@@ -188,54 +188,22 @@ int main(int argc, char** argv) {
     return cli_main(sub, cli_today());
   // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
   // year of the run's predictions, --window the front end, --display the chart's graphics mode.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  const ProgramParse parsed = cli_parse_program(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return refuse(parsed.error);
+  const ProgramOptions& options = parsed.options;
+  if (options.help) {
     print_usage(stdout);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (options.version) {
     print_version();
     return 0;
   }
-  int year = DEFAULT_PREDICTION_YEAR;
-  bool year_given = false, window = false;
-  int display_mode = -1;  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's choice
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--window") == 0) {
-      if (window) return refuse("--window is given twice");
-      window = true;
-      continue;
-    }
-    const char* display = nullptr;
-    if (std::strcmp(argv[i], "--display") == 0) {
-      if (i + 1 == argc) return refuse("--display needs cga, ega or vga");
-      display = argv[++i];
-    } else if (std::strncmp(argv[i], "--display=", 10) == 0) {
-      display = argv[i] + 10;
-    }
-    if (display) {
-      if (display_mode >= 0) return refuse("--display is given twice");
-      display_mode = std::strcmp(display, "cga") == 0   ? 0
-                     : std::strcmp(display, "ega") == 0 ? 1
-                     : std::strcmp(display, "vga") == 0 ? 2
-                                                        : -1;
-      if (display_mode < 0) return refuse(std::string("--display must be cga, ega or vga, not '") + display + "'");
-      continue;
-    }
-    const char* value = nullptr;
-    if (std::strcmp(argv[i], "--year") == 0) {
-      if (i + 1 == argc) return refuse("--year needs " + year_range());
-      value = argv[++i];
-    } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
-      value = argv[i] + 7;
-    } else if (cli_is_subcommand(argv[i])) {
-      return refuse(std::string("--window goes with the interactive program, not with '") + argv[i] + "'");
-    } else {
-      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
-    }
-    if (year_given) return refuse("--year is given twice; give one, " + year_range());
-    if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));
-    year_given = true;
-  }
+  int year = options.year.value_or(DEFAULT_PREDICTION_YEAR);
+  const bool year_given = options.year.has_value();
+  bool window = options.window;
+  // The chart's graphics mode: the display class's, or -1 for the front end's choice.
+  const int display_mode = options.display_class ? int(*options.display_class) : -1;
   // An empty LUNAFIN_YEAR counts as unset.
   const char* env_year = std::getenv("LUNAFIN_YEAR");
   if (!year_given && env_year && *env_year && !parse_prediction_year(env_year, year))

@@ -55,7 +55,7 @@ inline const char* check_options(const CliOptions& o, const std::vector<std::str
   }
   if (o.days < 1 || o.days > 366) return "days out of range";
   if (!(o.min_level >= 0 && o.min_level <= 100)) return "a level out of range";
-  if (o.display_class < 0 || o.display_class > 2) return "a display out of range";
+  if (int(o.display_class) < 0 || int(o.display_class) > 2) return "a display out of range";
   if (o.command == CliCommand::CHART && o.png.empty()) return "a chart without a picture file";
   if (o.curve && o.format != TableFormat::JSON) return "--curve without JSON";
   if (o.place && o.place->empty()) return "an empty place name";

@@ -82,7 +82,7 @@ inline const char* check(const uint8_t* data, size_t size) {
   int ended = -2;
   try {
     ended = edit_text_field(prog, w, FIELD_ROW, col, width, result, initial.c_str());
-  } catch (const HeadlessScriptEnd&) {
+  } catch (const PcScriptEnd&) {
     return fault ? fault : "the field read past the closing Enter";
   }
   if (fault) return fault;

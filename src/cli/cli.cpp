@@ -115,7 +115,7 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   prog.app.time_zone = place.time_zone;
   prog.app.month = int16_t(date.month - 1);
   prog.app.day = int16_t(date.day);
-  HeadlessFrontend fe(false, o.display_class);
+  HeadlessFrontend fe(false, int(o.display_class));
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
@@ -136,7 +136,7 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
       message.erase(message.back() == '\n' ? message.size() - 1 : 0, 1);
     ctx.note(message.empty() ? "the graphics could not start" : message);
     return EXIT_OUTPUT;
-  } catch (const HeadlessScriptEnd&) {
+  } catch (const PcScriptEnd&) {
     return ctx.unwritable(o.png + ": the chart did not finish");
   }
   if (!written) return ctx.unwritable(reason);
@@ -144,8 +144,6 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
 }
 
 }  // namespace
-
-bool cli_is_subcommand(const char* word) { return word && cli_is_command(word); }
 
 const char* cli_usage_summary() { return CLI_USAGE_SUMMARY; }
 
@@ -156,8 +154,9 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   size_t k = 0;
   while (k < argv_after_name.size()) {
     const std::string& a = argv_after_name[k];
-    if (a == "--year" || a == "--display") k += 2;
-    else if (a.rfind("--year=", 0) == 0 || a.rfind("--display=", 0) == 0) k += 1;
+    const size_t eq = a.find('=');
+    if (cli_is_general_option(a)) k += 2;
+    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq))) k += 1;
     else break;
   }
   if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "places/gazetteer.h"
+#include "platform/atomic_file.h"
 #include "platform/stale_files.h"
 #include "state/special_places.h"
 #include "state/program.h"
@@ -165,13 +166,6 @@ bool write_lines(Program& prog, FILE* file) {
   return ok && !std::ferror(file);
 }
 
-std::string directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string name_of(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -247,25 +241,6 @@ bool existing_file_replaceable(const std::string& path, struct stat& st, bool& e
   return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
 }
 
-// Owns a new file beside the profile until it is renamed or given up.
-struct TempFile {
-  std::string path;
-  int fd = -1;
-  FILE* file = nullptr;
-
-  explicit TempFile(const std::string& target) : path(target + PROFILE_TEMP_INFIX + "XXXXXX") {
-    fd = mkstemp(path.data());
-    if (fd < 0) path.clear();
-  }
-  ~TempFile() {
-    if (file) std::fclose(file);
-    else if (fd >= 0) close(fd);
-    if (!path.empty()) unlink(path.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-};
-
 }  // namespace
 
 bool profile_port_is_valid(const char* port) {
@@ -318,21 +293,7 @@ bool write_profile(Program& prog, FILE* file) {
   return std::fclose(file) == 0 && ok;
 }
 
-std::string profile_target(const char* path) {
-  std::string p = path;
-  for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit of links
-    struct stat st {};
-    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::string link(size_t(st.st_size) + 1 > 256 ? size_t(st.st_size) + 1 : 256, '\0');
-    ssize_t n = readlink(p.c_str(), link.data(), link.size());
-    if (n < 0 || size_t(n) >= link.size()) return p;  // changed meanwhile: left to the open
-    link.resize(size_t(n));
-    // A relative target is relative to the directory of the link.
-    size_t slash = p.rfind('/');
-    p = (!link.empty() && link[0] == '/') || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
-  }
-  return {};
-}
+std::string profile_target(const char* path) { return pc_link_target(path); }
 
 namespace {
 
@@ -340,31 +301,19 @@ bool save_to(Program& prog, const std::string& path) {
   struct stat st {};
   bool exists = false;
   if (!existing_file_replaceable(path, st, exists)) return false;
-  TempFile tmp(path);
-  if (tmp.fd < 0) return false;
-  mode_t mode = 0;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  PcAtomicFile out;
+  if (!out.create(path, exists ? st.st_mode & 07777 : pc_new_file_mode(), path + PROFILE_TEMP_INFIX)) return false;
+  // The lines go through a stream of their own on a copy of the descriptor,
+  // which the writer still needs for the flush to disk.
+  const int fd = dup(out.fd());
+  FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (!file) {
+    if (fd >= 0) close(fd);
+    return false;
   }
-  if (fchmod(tmp.fd, mode) != 0) return false;
-  tmp.file = fdopen(tmp.fd, "w");
-  if (!tmp.file) return false;
-  bool ok = write_lines(prog, tmp.file) && std::fflush(tmp.file) == 0 && fsync(tmp.fd) == 0;
-  ok = std::fclose(tmp.file) == 0 && ok;
-  tmp.file = nullptr;
-  tmp.fd = -1;
-  if (!ok || std::rename(tmp.path.c_str(), path.c_str()) != 0) return false;
-  tmp.path.clear();  // it is the profile now
-  int dir = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);  // make the rename itself durable; the data already is
-    close(dir);
-  }
-  return true;
+  const bool ok = write_lines(prog, file);
+  if (std::fclose(file) != 0 || !ok) return false;
+  return out.commit();
 }
 
 }  // namespace
@@ -376,13 +325,13 @@ bool profile_can_be_written(const char* path) {
   struct stat st {};
   bool exists = false;
   if (!existing_file_replaceable(target, st, exists)) return false;
-  TempFile probe(target);
-  return probe.fd >= 0;
+  PcAtomicFile probe;  // removed again when it goes
+  return probe.create(target, pc_new_file_mode(), target + PROFILE_TEMP_INFIX);
 }
 
 ProfileSession::ProfileSession(Program& prog, const char* path)
     : prog_(prog), path_(path), target_(profile_target(path)) {
-  lock_fd_ = open(directory_of(target_.empty() ? path_ : target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  lock_fd_ = open(pc_directory_of(target_.empty() ? path_ : target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock_fd_ >= 0 && flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     // Taken by another run. Where locks cannot be had at all (a directory
     // that cannot be opened, a file system without them) the check at the

@@ -41,18 +41,14 @@ constexpr int MENU_START_RESULT = 1;
 void menu_colors(Program& prog) { pick_colors(prog, MENU_ITEM_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR); }
 
 void leave_chart_entry(Program& prog) {
-  prog.app.chart_abort_point = 0;
   pc_break_set_handler(nullptr);  // outside the chart the break key is an ordinary key
 }
 
-// Marks the chart entry as active (chart_abort_point), then puts the text
-// screen back and clears the mark however the chart ends: a normal return,
-// its break, or the program being told to end.
+// Saves the text screen for the chart, then puts it back and gives the break
+// key back to the keyboard however the chart ends: a normal return, its
+// break, or the program being told to end.
 struct ChartScreenGuard {
-  explicit ChartScreenGuard(Program& p) : prog(p) {
-    save_screen(prog);
-    prog.app.chart_abort_point = 1;
-  }
+  explicit ChartScreenGuard(Program& p) : prog(p) { save_screen(prog); }
   ~ChartScreenGuard() {
     leave_chart_entry(prog);
     restore_screen(prog);

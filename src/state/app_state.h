@@ -33,10 +33,6 @@ struct AppState {
   char printer_port[10];   // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
-  // Nonzero while the main menu shows the chart. Nothing reads it: the
-  // chart's break handler throws ChartBreak, which the menu's chart entry
-  // catches.
-  int16_t chart_abort_point;
 };
 
 // AppState before start-up, for a run that predicts for the year

@@ -373,6 +373,8 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"--display", "ega", "table"}, "option --display does not go with table"},
       {{"table", "--zone", "6"}, "--zone goes with --at"},
       {{"table", "--frobnicate"}, "unknown option '--frobnicate' for table"},
+      {{"table", "--window"}, "unknown option '--window' for table"},
+      {{"chart", "--version"}, "unknown option '--version' for chart"},
       {{"table", "--png", "x.png"}, "option --png does not go with table"},
       {{"table", "--date"}, "--date needs a value"},
       {{"ics", "-o"}, "-o needs a value"},

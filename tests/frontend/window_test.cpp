@@ -187,7 +187,7 @@ class WindowRun : public testing::Test {
     prog = Program{};  // a fresh program for each run
     try {
       status = program_main(prog);
-    } catch (const WindowScriptEnd&) {
+    } catch (const PcScriptEnd&) {
       ADD_FAILURE() << "the program asked for more input than scripted";
     }
     pc_attach(nullptr);

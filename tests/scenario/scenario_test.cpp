@@ -293,14 +293,11 @@ TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
   fe_.then([&] { std::memcpy(menu_screen, pc_text_page().cells, PC_PAGE_BYTES); });
   fe_.keys("c").then([&] {
     in_chart = pc_framebuffer().active;
-    // The menu marks its chart entry while the chart runs.
-    EXPECT_NE(prog.app.chart_abort_point, 0);
     EXPECT_NE(running_chart(), nullptr);
     slept_in_chart = fe_.slept_ms();
   });
   fe_.key(27).then([&] {
     EXPECT_FALSE(pc_framebuffer().active);
-    EXPECT_EQ(prog.app.chart_abort_point, 0);
     EXPECT_EQ(running_chart(), nullptr);
     EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
     // The text screen as it was, but for the highlight, which moved to entry 0.
@@ -324,10 +321,9 @@ TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
   int64_t slept_in_chart = 0;
   fe_.keys("c").then([&] { slept_in_chart = fe_.slept_ms(); }).ctrl_break().then([&] {
     // The break handler threw out of the chart: its session is gone, the
-    // menu's chart entry has caught the break and cleared its mark.
+    // menu's chart entry has caught the break.
     EXPECT_FALSE(pc_framebuffer().active);
     EXPECT_EQ(running_chart(), nullptr);
-    EXPECT_EQ(prog.app.chart_abort_point, 0);
     EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
     EXPECT_EQ(fe_.char_at(7, 18), 0xC9);
     EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0});

@@ -427,7 +427,7 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   int status = -1;
   try {
     status = program_main(prog, &console);
-  } catch (const HeadlessScriptEnd&) {
+  } catch (const PcScriptEnd&) {
     ADD_FAILURE() << "the program waited for input with nothing left to give\n" << fe.screen_text();
   }
   // The seed's figures go to the test report (--gtest_output), not stdout.

@@ -65,7 +65,7 @@ TEST_F(ScreenTest, ExtendedKeysArriveAsTheirSecondCode) {
   EXPECT_TRUE(prog.ui.key_extended);
   EXPECT_EQ(read_key(prog, key, false), 0xE9);
   EXPECT_FALSE(prog.ui.key_extended);
-  EXPECT_THROW(read_key(prog, key, false), HeadlessScriptEnd);
+  EXPECT_THROW(read_key(prog, key, false), PcScriptEnd);
 }
 
 TEST_F(ScreenTest, BoxStylesAndSeparators) {

@@ -116,7 +116,7 @@ void HeadlessFrontend::wait_input(int) {
     deliver(e);
     if (e.kind != Event::CALL && e.kind != Event::IDLE) return;
   }
-  throw HeadlessScriptEnd{};
+  throw PcScriptEnd{};
 }
 
 void HeadlessFrontend::wait_output(int fd, int timeout_ms) {

@@ -14,9 +14,6 @@
 #include "platform/keys.h"
 #include "platform/pointer.h"
 
-// Thrown when the program waits for input and the script has nothing left:
-// a test that forgot a key fails instead of hanging.
-struct HeadlessScriptEnd {};
 
 class HeadlessFrontend : public PcFrontend {
  public:

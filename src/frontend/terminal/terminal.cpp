@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_texts.h"
 #include "platform/system.h"
@@ -37,18 +39,13 @@ bool env_is(const char* name, const char* value) {
   return v && std::strcmp(v, value) == 0;
 }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 // A terminal multiplexer (tmux, GNU screen) takes an APC string as the
 // window's title, so the kitty graphics query would show there; it cannot
 // place kitty pictures either.
 bool in_multiplexer() {
   const char* term = std::getenv("TERM");
   bool term_says = term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0);
-  return term_says || env_set("TMUX") || env_set("STY");
+  return term_says || pc_env_set("TMUX") || pc_env_set("STY");
 }
 
 const char MOUSE_ON[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
@@ -92,20 +89,19 @@ void TermMouse::show_text() {
   pointer_.forget();
 }
 
-void TermMouse::apply(const TermEvent& ev) {
-  if (ev.kind != TermEvent::MOUSE) return;
+void TermMouse::apply(const term_event::Mouse& ev) {
   if (graphics_) {
     // A terminal reports cells: the middle of one, in half cells.
     int x = 0, y = 0;
-    pc_pointer_to_framebuffer(2 * ev.b + 1, 2 * ev.c + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
+    pc_pointer_to_framebuffer(2 * ev.column + 1, 2 * ev.row + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
                               fb_w_, fb_h_, x, y);
     pointer_.graphics_at(x, y);
   } else {
-    pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
+    pointer_.text_at(ev.column, ev.row);  // a terminal reports cells
   }
-  if (ev.d == MOUSE_PRESS) pressed_ = ev.a;
-  if (ev.d == MOUSE_RELEASE) {
-    int button = ev.a != 3 ? ev.a : pressed_;
+  if (ev.action == term_event::MouseAction::PRESS) pressed_ = ev.button;
+  if (ev.action == term_event::MouseAction::RELEASE) {
+    int button = ev.button != 3 ? ev.button : pressed_;
     pressed_ = -1;
     // Terminal buttons count left, middle, right; the driver left, right, middle.
     static const int DRIVER_BUTTON[3] = {0, 2, 1};
@@ -299,49 +295,50 @@ void TerminalFrontend::check_shutdown() {
 
 bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
   bool reached = false;
-  for (const TermEvent& e : events) {
-    switch (e.kind) {
-      case TermEvent::KEY: pc_console_push_key(e.a); reached = true; break;
-      case TermEvent::EXT: pc_console_push_extended(e.a); reached = true; break;
-      case TermEvent::BREAK: pc_break_raise(); reached = true; break;
-      case TermEvent::MOUSE:
-        if (caps_.mouse) mouse_.apply(e);
-        reached = true;
-        break;
-      // Answers nobody waits for (sent by another program, or typed) are ignored.
-      case TermEvent::DEVICE_ATTRS:
-        if (!querying()) break;
-        sixel_ = e.a != 0;
-        querying_ = false;
-        break;
-      case TermEvent::KITTY_GRAPHICS:
-        if (querying() && kitty_asked_) kitty_ = e.a != 0;
-        break;
-      case TermEvent::WINDOW_PIXELS:
-        if (querying()) take_window_pixels(e.a, e.b);
-        break;
-      case TermEvent::CELL_PIXELS:
-        if (querying() && plausible_cell(e.a, e.b)) cell_w_ = e.a, cell_h_ = e.b;
-        break;
-      case TermEvent::COLOURS:
-        if (querying()) take_colours(e.a, e.b != 0);
-        break;
-      case TermEvent::ORIGIN_MODE:
-        if (querying() && (e.a == 1 || e.a == 2)) {
-          user_origin_mode_ = e.a == 1;
-          session_.set_reset(reset_sequence());
-        }
-        break;
-      case TermEvent::SCROLL_REGION:
-        // The whole screen is the default the reset leaves anyway; a fixed
-        // one would be wrong after a resize.
-        if (querying() && !(e.a == 1 && e.b >= rows_)) {
-          user_margins_ = {e.a, e.b};
-          session_.set_reset(reset_sequence());
-        }
-        break;
+  // Answers nobody waits for (sent by another program, or typed) are ignored.
+  struct Delivery {
+    TerminalFrontend& fe;
+    bool& reached;
+    void operator()(const term_event::Key& k) const { pc_console_push_key(k.code), reached = true; }
+    void operator()(const term_event::Ext& k) const { pc_console_push_extended(k.scan), reached = true; }
+    void operator()(const term_event::Break&) const { pc_break_raise(), reached = true; }
+    void operator()(const term_event::Mouse& m) const {
+      if (fe.caps_.mouse) fe.mouse_.apply(m);
+      reached = true;
     }
-  }
+    void operator()(const term_event::DeviceAttrs& a) const {
+      if (!fe.querying()) return;
+      fe.sixel_ = a.sixel;
+      fe.querying_ = false;
+    }
+    void operator()(const term_event::KittyGraphics& g) const {
+      if (fe.querying() && fe.kitty_asked_) fe.kitty_ = g.ok;
+    }
+    void operator()(const term_event::WindowPixels& w) const {
+      if (fe.querying()) fe.take_window_pixels(w.width, w.height);
+    }
+    void operator()(const term_event::CellPixels& c) const {
+      if (fe.querying() && plausible_cell(c.width, c.height)) fe.cell_w_ = c.width, fe.cell_h_ = c.height;
+    }
+    void operator()(const term_event::Colours& c) const {
+      if (fe.querying()) fe.take_colours(c.count, c.direct);
+    }
+    void operator()(const term_event::OriginMode& o) const {
+      if (fe.querying() && (o.state == 1 || o.state == 2)) {
+        fe.user_origin_mode_ = o.state == 1;
+        fe.session_.set_reset(fe.reset_sequence());
+      }
+    }
+    void operator()(const term_event::ScrollRegion& r) const {
+      // The whole screen is the default the reset leaves anyway; a fixed one
+      // would be wrong after a resize.
+      if (fe.querying() && !(r.top == 1 && r.bottom >= fe.rows_)) {
+        fe.user_margins_ = {r.top, r.bottom};
+        fe.session_.set_reset(fe.reset_sequence());
+      }
+    }
+  };
+  for (const TermEvent& e : events) std::visit(Delivery{*this, reached}, e);
   return reached;
 }
 

@@ -21,7 +21,7 @@
 // input: the cell under the pointer, releases of left, right and middle.
 class TermMouse {
  public:
-  void apply(const TermEvent& ev);
+  void apply(const term_event::Mouse& ev);
   void forget() { pointer_.forget(); }
   // Graphics mode: a reported cell is the framebuffer pixel under its middle
   // in the picture's box, so a pixel of pointer motion is a mickey and the

@@ -14,6 +14,7 @@
 #include "frontend/window/window_display.h"
 #include "frontend/window/window_input.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_texts.h"
 #include "platform/keys.h"
@@ -55,11 +56,6 @@ int64_t us() {
 }
 int64_t ms_until(int64_t deadline_us) { return std::max<int64_t>(0, (deadline_us - us() + 999) / 1000); }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 uint32_t argb(uint32_t rgb) { return 0xFF000000u | rgb; }
 
 // A grey of the same brightness, for graphics on a monochrome screen.
@@ -87,7 +83,7 @@ char32_t next_utf8(const char*& s) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-bool window_display_named() { return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY"); }
+bool window_display_named() { return pc_env_set("DISPLAY") || pc_env_set("WAYLAND_DISPLAY"); }
 
 bool window_real_video_driver(const char* name) {
   if (!name) return false;
@@ -100,7 +96,7 @@ namespace {
 std::string display_names() {
   std::string s;
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (env_set(var)) s += (s.empty() ? "" : " or ") + std::string(var) + " " + std::getenv(var);
+    if (pc_env_set(var)) s += (s.empty() ? "" : " or ") + std::string(var) + " " + std::getenv(var);
   return s;
 }
 }  // namespace
@@ -111,9 +107,9 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Only the desktops named: where none answers, SDL would go on to its
   // offscreen driver and run with no window anyone sees.
-  if (!env_set("SDL_VIDEODRIVER"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, env_set("DISPLAY") && env_set("WAYLAND_DISPLAY") ? "x11,wayland"
-                                      : env_set("DISPLAY")                              ? "x11"
+  if (!pc_env_set("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, pc_env_set("DISPLAY") && pc_env_set("WAYLAND_DISPLAY") ? "x11,wayland"
+                                      : pc_env_set("DISPLAY")                              ? "x11"
                                                                                         : "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window on " + display_names() + ": " + SDL_GetError());
@@ -137,7 +133,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   // repaint at these sizes. Elsewhere (Wayland), or when SDL_RENDER_DRIVER
   // names one, SDL's choice.
   const char* video = SDL_GetCurrentVideoDriver();
-  const bool in_memory = video && std::string(video) == "x11" && !env_set("SDL_RENDER_DRIVER");
+  const bool in_memory = video && std::string(video) == "x11" && !pc_env_set("SDL_RENDER_DRIVER");
   if (in_memory) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, in_memory ? SDL_RENDERER_SOFTWARE : 0);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -157,7 +153,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frame_interval_ms_ = std::max(1, 1000 / mode.refresh_rate);
   title_ = "Lunafin";
-  mono_ = env_set("NO_COLOR");
+  mono_ = pc_env_set("NO_COLOR");
   pc_video_reset(mono_);
   indices_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
   argb_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
