@@ -1,0 +1,47 @@
+// Dawn and dusk: the instants at which the sun's centre crosses a given
+// depth below the horizon (6 degrees civil, 12 nautical, 18 astronomical),
+// as a geometric topocentric altitude without refraction. Instants are day
+// numbers of Universal Time.
+#pragma once
+
+#include "astro/apparent.h"
+
+enum class TwilightKind { CIVIL, NAUTICAL, ASTRONOMICAL };
+
+// The sun's depression below the horizon that ends or starts a twilight,
+// radians.
+double twilight_depression(TwilightKind kind);
+
+enum class TwilightState {
+  CROSSINGS,  // the sun's centre crosses the depth at least once in the interval
+  NEVER,      // it stays below the depth throughout: no twilight this light, it stays darker
+  ALL_DAY,    // it stays above the depth throughout: never darker than this twilight
+};
+
+// One twilight of an interval. dawn holds the upward crossings and dusk the
+// downward ones, in time order. A local day normally has one of each; at
+// high latitudes one may fall outside the day, and where the crossing time
+// drifts fast two of a kind can fall in one day.
+struct Twilight {
+  TwilightState state;
+  int dawn_count;
+  double dawn[2];
+  int dusk_count;
+  double dusk[2];
+};
+
+// The three twilights of an interval, [start, end), of at most 48 hours
+// (longer intervals are cut there). The sun's altitude is taken as
+// monotonic between its transits, so a crossing pair within one half of a
+// solar day, which only a site within a few tenths of a degree of a pole
+// could see, counts as none.
+struct TwilightDay {
+  Twilight civil;
+  Twilight nautical;
+  Twilight astronomical;
+};
+TwilightDay twilight_day(const Observer& site, double start, double end);
+
+// The sun's topocentric geometric altitude of its centre (parallax applied,
+// no refraction), radians.
+double sun_altitude(const Observer& site, double instant);
