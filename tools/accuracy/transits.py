@@ -56,11 +56,15 @@ def events_in(search, start, end):
     """Every event of one search function within [start, end)."""
     out = []
     t = start
-    while True:
+    while t < end:
         try:
             e = float(search(t))
         except (ephem.AlwaysUpError, ephem.NeverUpError, ephem.CircumpolarError):
-            break
+            # The search gives up when the body is on the wrong side of the
+            # horizon for all of its first pass, even where it crosses
+            # later in the day: try again an hour on.
+            t += 1 / 24.0
+            continue
         if e >= end:
             break
         if e >= start and (not out or e - out[-1] > MINUTE):
@@ -110,9 +114,14 @@ class Table:
                 print(f"{q:<26}{g:<10}{len(v):>7}{worst:>9.3f}{p95:>9.3f}{mean:>+9.3f}{miss:>10}")
 
 
-def pair(table, quantity, group, ours, theirs):
+UNPAIRED = []  # (quantity, day start, program's instants, ephemeris' instants)
+
+
+def pair(table, quantity, group, ours, theirs, start=None):
     """Pairs two time-ordered lists of instants; counts leftovers."""
     if len(ours) != len(theirs):
+        if start is not None:
+            UNPAIRED.append((quantity, start, ours, theirs))
         for _ in range(abs(len(ours) - len(theirs))):
             table.miss(quantity, group)
         # Pair each of the shorter list with its nearest in the longer one.
@@ -157,8 +166,8 @@ def days(grid, markdown):
         low = events_in(antitransit, start, end)
         ours_up = [u[0] for u in r["upper"]]
         for table, group in ((by_decade, decade), (by_band, b)):
-            pair(table, "moon upper transit", group, ours_up, up)
-            pair(table, "moon lower transit", group, r["lower"], low)
+            pair(table, "moon upper transit", group, ours_up, up, f"{r['site']} {start:.5f}" if table is by_band else None)
+            pair(table, "moon lower transit", group, r["lower"], low, f"{r['site']} {start:.5f}" if table is by_band else None)
         if len(up) == len(ours_up):
             for (t, alt), e in zip(r["upper"], up):
                 o.date = e
@@ -181,8 +190,9 @@ def days(grid, markdown):
                 dawn = events_in(rising, start, end)
                 dusk = events_in(setting, start, end)
                 for table, group in ((by_decade, decade), (by_band, b)):
-                    pair(table, f"{depth} dawn", group, ours["dawn"], dawn)
-                    pair(table, f"{depth} dusk", group, ours["dusk"], dusk)
+                    tag = f"{r['site']} {start:.5f}" if table is by_band else None
+                    pair(table, f"{depth} dawn", group, ours["dawn"], dawn, tag)
+                    pair(table, f"{depth} dusk", group, ours["dusk"], dusk, tag)
             else:
                 level = -float(horizon)
                 above = 0
@@ -207,6 +217,10 @@ def days(grid, markdown):
     print("Days without a crossing, checked by sampling the ephemeris' altitude every 10 minutes:")
     for (depth, state), (ok, bad) in sorted(states.items()):
         print(f"  {depth:<13} {state:<8} {ok:>5} agree, {bad} disagree")
+    print()
+    print("Days where the two have a different number of events (day start, program, ephemeris):")
+    for q, tag, a, b in UNPAIRED:
+        print(f"  {q:<20} {tag:<24} {['%.5f' % x for x in a]} {['%.5f' % x for x in b]}")
 
 
 def golden(f, a, b, tol=1e-5):
