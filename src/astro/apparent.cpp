@@ -56,24 +56,42 @@ double delta_t_seconds(double d) {
 
 double dynamical_day(double d) { return d + delta_t_seconds(d) / 86400.0; }
 
-ApparentPlace sun_apparent(double d) {
-  const double td = dynamical_day(d);
+namespace {
+
+ApparentPlace sun_place(double td, const Nutation& n, const Obliquity& o) {
   const SunPosition s = sun_position(td);
-  const Nutation n = nutation(td);
   double lambda = s.longitude + n.longitude - ABERRATION;
   reduce_to_range(lambda, ASTRO_TWO_PI);
-  const Equatorial e = ecliptic_to_equatorial(true_obliquity(td, n), 0.0, lambda);
+  const Equatorial e = ecliptic_to_equatorial(o, 0.0, lambda);
   return {e.right_ascension, e.declination, lambda, SUN_PARALLAX_1AU / s.distance};
+}
+
+ApparentPlace moon_place(double td, const Nutation& n, const Obliquity& o) {
+  const MoonPosition m = moon_position(td);
+  double lambda = m.longitude + n.longitude;
+  reduce_to_range(lambda, ASTRO_TWO_PI);
+  const Equatorial e = ecliptic_to_equatorial(o, m.latitude, lambda);
+  return {e.right_ascension, e.declination, lambda, m.parallax};
+}
+
+double sidereal(double d, const Nutation& n, const Obliquity& o) {
+  double s = local_sidereal(d, 0.0) * (ASTRO_PI / 12.0) + n.longitude * o.cosine;
+  reduce_to_range(s, ASTRO_TWO_PI);
+  return s;
+}
+
+}  // namespace
+
+ApparentPlace sun_apparent(double d) {
+  const double td = dynamical_day(d);
+  const Nutation n = nutation(td);
+  return sun_place(td, n, true_obliquity(td, n));
 }
 
 ApparentPlace moon_apparent(double d) {
   const double td = dynamical_day(d);
-  const MoonPosition m = moon_position(td);
   const Nutation n = nutation(td);
-  double lambda = m.longitude + n.longitude;
-  reduce_to_range(lambda, ASTRO_TWO_PI);
-  const Equatorial e = ecliptic_to_equatorial(true_obliquity(td, n), m.latitude, lambda);
-  return {e.right_ascension, e.declination, lambda, m.parallax};
+  return moon_place(td, n, true_obliquity(td, n));
 }
 
 ApparentPlace apparent_place(Luminary body, double d) {
@@ -83,10 +101,15 @@ ApparentPlace apparent_place(Luminary body, double d) {
 double apparent_sidereal(double d) {
   const double td = dynamical_day(d);
   const Nutation n = nutation(td);
+  return sidereal(d, n, true_obliquity(td, n));
+}
+
+LocalPlace local_place(Luminary body, const Observer& site, double d) {
+  const double td = dynamical_day(d);
+  const Nutation n = nutation(td);
   const Obliquity o = true_obliquity(td, n);
-  double s = local_sidereal(d, 0.0) * (ASTRO_PI / 12.0) + n.longitude * o.cosine;
-  reduce_to_range(s, ASTRO_TWO_PI);
-  return s;
+  const ApparentPlace p = body == Luminary::SUN ? sun_place(td, n, o) : moon_place(td, n, o);
+  return {p, wrap_angle(sidereal(d, n, o) + site.longitude - p.right_ascension)};
 }
 
 double wrap_angle(double a) {
@@ -98,9 +121,12 @@ double hour_angle(const ApparentPlace& p, const Observer& site, double d) {
   return wrap_angle(apparent_sidereal(d) + site.longitude - p.right_ascension);
 }
 
-double geocentric_altitude(const ApparentPlace& p, const Observer& site, double d) {
-  const double h = hour_angle(p, site, d);
-  const double s = std::sin(site.latitude) * std::sin(p.declination) +
-                   std::cos(site.latitude) * std::cos(p.declination) * std::cos(h);
+double geocentric_altitude(const LocalPlace& p, const Observer& site) {
+  const double s = std::sin(site.latitude) * std::sin(p.place.declination) +
+                   std::cos(site.latitude) * std::cos(p.place.declination) * std::cos(p.hour_angle);
   return std::asin(std::fmax(-1.0, std::fmin(1.0, s)));
+}
+
+double geocentric_altitude(const ApparentPlace& p, const Observer& site, double d) {
+  return geocentric_altitude(LocalPlace{p, hour_angle(p, site, d)}, site);
 }

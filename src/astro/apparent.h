@@ -53,5 +53,16 @@ double hour_angle(const ApparentPlace& p, const Observer& site, double d);
 // (spherical astronomy, no parallax, no refraction).
 double geocentric_altitude(const ApparentPlace& p, const Observer& site, double d);
 
+// A body's apparent place and its hour angle for a site at one instant,
+// computed with one evaluation of the nutation.
+struct LocalPlace {
+  ApparentPlace place;
+  double hour_angle;  // (-pi, pi]
+};
+LocalPlace local_place(Luminary body, const Observer& site, double d);
+
+// Geocentric altitude from a local place, as geocentric_altitude.
+double geocentric_altitude(const LocalPlace& p, const Observer& site);
+
 // The angle brought into (-pi, pi].
 double wrap_angle(double a);

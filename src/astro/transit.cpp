@@ -16,7 +16,7 @@ double mean_hour_angle_rate(Luminary body) {
 // Hour angle less the meridian's, in (-pi, pi].
 double meridian_offset(Luminary body, Meridian meridian, const Observer& site, double t) {
   const double target = meridian == Meridian::UPPER ? 0.0 : ASTRO_PI;
-  return wrap_angle(hour_angle(apparent_place(body, t), site, t) - target);
+  return wrap_angle(local_place(body, site, t).hour_angle - target);
 }
 
 // Secant iteration from an estimate to the transit near it.

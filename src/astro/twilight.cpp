@@ -20,9 +20,9 @@ double twilight_depression(TwilightKind kind) {
 }
 
 double sun_altitude(const Observer& site, double instant) {
-  const ApparentPlace s = sun_apparent(instant);
-  const double h = geocentric_altitude(s, site, instant);
-  return h - s.parallax * std::cos(h);
+  const LocalPlace s = local_place(Luminary::SUN, site, instant);
+  const double h = geocentric_altitude(s, site);
+  return h - s.place.parallax * std::cos(h);
 }
 
 namespace {
