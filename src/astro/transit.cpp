@@ -72,7 +72,7 @@ double moon_transit_altitude(const Observer& site, double instant) {
 
 MoonTransits moon_transits(const Observer& site, double start, double end) {
   MoonTransits out{};
-  if (end > start + 2.0) end = start + 2.0;
+  if (end > start + MAX_LOCAL_DAY) end = start + MAX_LOCAL_DAY;
   for (double t = start; out.upper_count < 2;) {
     t = next_transit(Luminary::MOON, Meridian::UPPER, site, t);
     if (t >= end) break;

@@ -8,6 +8,9 @@
 
 enum class Meridian { UPPER, LOWER };
 
+// The longest interval the day functions take, in days: 26 hours.
+constexpr double MAX_LOCAL_DAY = 26.0 / 24.0;
+
 // The first transit of the body across the given meridian at or after
 // instant after; converged to about 0.1 second.
 double next_transit(Luminary body, Meridian meridian, const Observer& site, double after);
@@ -23,9 +26,10 @@ struct MoonUpperTransit {
   double altitude;  // as moon_transit_altitude
 };
 
-// The moon's transits within [start, end). A lunar day is at least about
-// 24 h 30 min, so a day of up to 25 hours holds at most two of each kind;
-// intervals longer than 48 hours are cut there.
+// The moon's transits within [start, end), a local day: a lunar day is at
+// least about 24 h 30 min, so a day of up to 25 hours (a daylight-saving
+// change) holds at most two of each kind. Intervals longer than
+// MAX_LOCAL_DAY are cut there.
 struct MoonTransits {
   int upper_count;
   MoonUpperTransit upper[2];

@@ -47,7 +47,7 @@ double crossing(const Observer& site, double level, double a, double fa, double 
       if (side == 1) fb *= 0.5;
       side = 1;
     }
-    if (fc == 0) return c;
+    if (std::fabs(fc) < 1e-10) return c;
   }
   return c;
 }
@@ -59,7 +59,7 @@ void add(int& count, double* slots, double t) {
 }  // namespace
 
 TwilightDay twilight_day(const Observer& site, double start, double end) {
-  if (end > start + 2.0) end = start + 2.0;
+  if (end > start + MAX_LOCAL_DAY) end = start + MAX_LOCAL_DAY;
   // The interval cut at the sun's transits: the altitude rises from a lower
   // transit to an upper one and falls after it.
   double cuts[10];

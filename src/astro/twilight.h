@@ -5,6 +5,7 @@
 #pragma once
 
 #include "astro/apparent.h"
+#include "astro/transit.h"
 
 enum class TwilightKind { CIVIL, NAUTICAL, ASTRONOMICAL };
 
@@ -30,11 +31,13 @@ struct Twilight {
   double dusk[2];
 };
 
-// The three twilights of an interval, [start, end), of at most 48 hours
-// (longer intervals are cut there). The sun's altitude is taken as
-// monotonic between its transits, so a crossing pair within one half of a
-// solar day, which only a site within a few tenths of a degree of a pole
-// could see, counts as none.
+// The three twilights of a local day, [start, end), of at most
+// MAX_LOCAL_DAY (longer intervals are cut there). The sun's altitude is
+// taken as rising from each lower transit to the next upper one and falling
+// after it. Its true extremes lie off the transits by the declination's
+// drift, seconds at mid-latitudes and a few minutes near a pole, so a day on
+// which the sun grazes a depth by no more than a few arc-seconds may lose a
+// pair of crossings minutes apart.
 struct TwilightDay {
   Twilight civil;
   Twilight nautical;

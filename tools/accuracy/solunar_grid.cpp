@@ -31,7 +31,8 @@ constexpr GridSite SITES[] = {
     {"cape-town", -33.92, 18.42},  {"dunedin", -45.87, 170.5},    {"helsinki", 60.17, 24.94},
     {"fairbanks", 64.84, -147.72}, {"tromso", 69.65, 18.96},      {"longyearbyen", 78.22, 15.65},
     {"ushuaia", -54.8, -68.3},     {"mcmurdo", -77.85, 166.67},   {"tokyo", 35.68, 139.69},
-    {"mexico-city", 19.43, -99.13}, {"sao-paulo", -23.55, -46.63},
+    {"mexico-city", 19.43, -99.13}, {"sao-paulo", -23.55, -46.63}, {"alert", 82.5, -62.35},
+    {"north-88", 88.0, 0.0},
 };
 
 const char* state_name(TwilightState s) {

@@ -78,9 +78,18 @@ def band(lat):
     hemi = "N" if lat >= 0 else "S"
     if a < 30:
         return "0-30"
-    if a < 55:
-        return f"30-55{hemi}"
-    return f"55-78{hemi}"
+    for low, high in ((30, 50), (50, 66), (66, 80), (80, 90)):
+        if a < high:
+            return f"{low}-{high}{hemi}"
+    return f"90{hemi}"
+
+
+def half_century(t):
+    y = int(ephem.Date(t).triple()[0])
+    if y >= 2100:
+        return "2100"
+    y = y // 50 * 50
+    return f"{y}-{(y + 49) % 100:02d}"
 
 
 class Table:
@@ -262,8 +271,7 @@ def lunar(grid, markdown):
         mine = [r["t"] for r in ours.get(kind, [])]
         for a in mine:
             n = min(theirs, key=lambda x: abs(x - a)) if theirs else None
-            decade = f"{int(ephem.Date(a).triple()[0]) // 50 * 50}-"
-            table.add(f"{kind} moon", decade, (a - n) * 1440.0)
+            table.add(f"{kind} moon", half_century(a), (a - n) * 1440.0)
         for _ in range(abs(len(mine) - len(theirs))):
             table.miss(f"{kind} moon", "all")
     moon = ephem.Moon()
@@ -278,7 +286,7 @@ def lunar(grid, markdown):
             samples = [t - 1 + i / 48.0 for i in range(97)]
             values = [sign * distance(x) for x in samples]
             i = max(range(len(values)), key=lambda k: values[k])
-            period = f"{int(ephem.Date(t).triple()[0]) // 50 * 50}-"
+            period = half_century(t)
             if i in (0, len(values) - 1):
                 table.miss(kind, period)
                 continue
