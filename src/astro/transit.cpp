@@ -70,19 +70,29 @@ double moon_transit_altitude(const Observer& site, double instant) {
   return ASTRO_PI / 2 - std::fabs(site.latitude - topocentric_declination);
 }
 
+double least_transit_interval(Luminary body) {
+  // The sun's right ascension gains at least 0.9 degrees a day and the
+  // moon's at least 10, so successive transits are more than 23.99 and
+  // 24.6 hours apart.
+  return body == Luminary::SUN ? 23.9 / 24 : 24.0 / 24;
+}
+
 MoonTransits moon_transits(const Observer& site, double start, double end) {
   MoonTransits out{};
   if (end > start + MAX_LOCAL_DAY) end = start + MAX_LOCAL_DAY;
+  const double gap = least_transit_interval(Luminary::MOON);
   for (double t = start; out.upper_count < 2;) {
     t = next_transit(Luminary::MOON, Meridian::UPPER, site, t);
     if (t >= end) break;
     out.upper[out.upper_count++] = {t, moon_transit_altitude(site, t)};
+    if (t + gap >= end) break;
     t += 0.5;
   }
   for (double t = start; out.lower_count < 2;) {
     t = next_transit(Luminary::MOON, Meridian::LOWER, site, t);
     if (t >= end) break;
     out.lower[out.lower_count++] = t;
+    if (t + gap >= end) break;
     t += 0.5;
   }
   return out;

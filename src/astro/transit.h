@@ -15,6 +15,10 @@ constexpr double MAX_LOCAL_DAY = 26.0 / 24.0;
 // instant after; converged to about 0.1 second.
 double next_transit(Luminary body, Meridian meridian, const Observer& site, double after);
 
+// A lower bound of the time between successive transits of the body
+// across one meridian, in days.
+double least_transit_interval(Luminary body);
+
 // Topocentric altitude of the moon's centre at an upper transit instant,
 // radians: from the ellipsoid's sea-level point under the site, measured
 // from its geodetic horizon, without refraction (a geometric altitude; near

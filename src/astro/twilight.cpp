@@ -65,11 +65,13 @@ TwilightDay twilight_day(const Observer& site, double start, double end) {
   double cuts[10];
   int n = 0;
   cuts[n++] = start;
+  const double gap = least_transit_interval(Luminary::SUN);
   for (Meridian m : {Meridian::UPPER, Meridian::LOWER}) {
     for (double t = start; n < 9;) {
       t = next_transit(Luminary::SUN, m, site, t);
       if (t >= end) break;
       if (t > start) cuts[n++] = t;
+      if (t + gap >= end) break;
       t += 0.5;
     }
   }
