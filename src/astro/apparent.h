@@ -14,8 +14,10 @@ struct Observer {
 };
 
 // Dynamical minus Universal Time in seconds: the polynomial expressions of
-// Espenak and Meeus (2006), fitted to the record from 1620 to 2005 and
-// extrapolated after it (about 64 s in 2000, 93 s in 2050, 203 s in 2100).
+// Espenak and Meeus (2006) from 1860 to 2150, fitted to the record up to
+// 2005 and extrapolated after it (about 64 s in 2000, 93 s in 2050, 203 s in
+// 2100); outside those years their long-term parabola -20 + 32 u^2, u the
+// centuries from 1820.
 double delta_t_seconds(double d);
 
 // The day number of dynamical time at which the series are evaluated.

@@ -11,7 +11,8 @@
 double moon_elongation(double instant);
 
 // Fraction of the moon's disc that is lit, 0 to 1, from the elongation
-// (phase angle taken as pi less the elongation in longitude and latitude).
+// (the phase angle taken as pi less the geocentric angle between the moon
+// and the sun).
 double moon_illuminated_fraction(double instant);
 
 enum class PrincipalPhase { NEW_MOON, FIRST_QUARTER, FULL_MOON, LAST_QUARTER };

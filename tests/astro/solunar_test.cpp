@@ -23,6 +23,25 @@ constexpr double DEG = ASTRO_PI / 180.0;
 
 Observer site(double latitude, double longitude) { return {latitude * DEG, longitude * DEG}; }
 
+TEST(DeltaT, FollowsTheRecordAndJoinsItsPieces) {
+  // The measured record as PyEphem's delta_t tables it, January 1 of each
+  // year; the fit stays within a second of it (2 s in 2020, where the
+  // 2005-2050 piece already extrapolates).
+  const struct {
+    int year;
+    double seconds, tolerance;
+  } record[] = {{1900, -2.72, 1}, {1925, 23.62, 1}, {1950, 29.15, 1}, {1975, 45.48, 1},
+                {2000, 63.83, 1}, {2010, 66.07, 1}, {2020, 69.80, 2}};
+  for (const auto& r : record)
+    EXPECT_NEAR(delta_t_seconds(day_number_from_date(1, 1.0, r.year)), r.seconds, r.tolerance) << r.year;
+  // The pieces meet within 0.2 s (the published ones step by 0.09 s at
+  // 1900): a mistyped leading coefficient shows as a step.
+  for (int year : {1900, 1920, 1941, 1961, 1986, 2005, 2050, 2150}) {
+    const double d = day_number_from_date(1, 1.0, year) + 0.5;  // the decimal year's boundary lies within a day
+    EXPECT_NEAR(delta_t_seconds(d - 1.5), delta_t_seconds(d + 1.5), 0.2) << year;
+  }
+}
+
 struct TransitCase {
   const char* name;
   double latitude, longitude;  // degrees, east positive
