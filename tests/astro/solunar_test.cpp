@@ -114,6 +114,28 @@ TEST(MoonTransits, ConsecutiveDaysShareNoTransitAndMissNone) {
   }
 }
 
+TEST(MoonTransits, ALongDayHoldsTwoOfAKind) {
+  // A 25-hour day (the autumn clock change) starting five minutes before a
+  // transit holds the next one too whenever the lunar day is shorter than
+  // 24 h 55 min, as it is about half the time.
+  const Observer s = site(34.5, -91.55);
+  int doubles = 0;
+  for (double x = next_transit(Luminary::MOON, Meridian::UPPER, s, 46478.5); x < 46478.5 + 30;) {
+    const double next = next_transit(Luminary::MOON, Meridian::UPPER, s, x + 0.5);
+    const double start = x - 5 * MINUTE, end = start + 25.0 / 24;
+    const MoonTransits t = moon_transits(s, start, end);
+    SCOPED_TRACE(x);
+    ASSERT_EQ(t.upper_count, next < end ? 2 : 1);
+    EXPECT_NEAR(t.upper[0].instant, x, 1e-5);
+    if (next < end) {
+      EXPECT_NEAR(t.upper[1].instant, next, 1e-5);
+      ++doubles;
+    }
+    x = next;
+  }
+  EXPECT_GT(doubles, 0);
+}
+
 struct TwilightCase {
   const char* name;
   double latitude, longitude, start;
