@@ -15,8 +15,8 @@ double twilight_depression(TwilightKind kind);
 
 enum class TwilightState {
   CROSSINGS,  // the sun's centre crosses the depth at least once in the interval
-  NEVER,      // it stays below the depth throughout: no twilight this light, it stays darker
-  ALL_DAY,    // it stays above the depth throughout: never darker than this twilight
+  NEVER,      // it stays below the depth throughout: the day never gets this light
+  ALL_DAY,    // it stays above the depth throughout: it never gets darker than this
 };
 
 // One twilight of an interval. dawn holds the upward crossings and dusk the
