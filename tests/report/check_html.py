@@ -6,7 +6,8 @@ the month grid), the texts of <title> and <h1>.
 
     check_html.py page.html expected.json
     expected.json: {"days": {"YYYY-MM-DD": rating, ...}, "grid": true,
-                    "title": "...", "h1": "...", "min_svg": n}
+                    "title": "...", "h1": "...", "min_svg": n,
+                    "dom": true for a browser's DOM dump, which has no doctype}
 """
 import json
 import re
@@ -108,7 +109,7 @@ def check(path, expected):
     problems = list(p.errors)
     if p.stack:
         problems.append("left open: " + " ".join(t for t, _ in p.stack))
-    if not p.doctype:
+    if not p.doctype and not expected.get("dom"):
         problems.append("no <!DOCTYPE html>")
     problems += ["external reference: " + e for e in p.external]
     if re.search(r"@import|url\(|@font-face", p.style):

@@ -10,9 +10,9 @@
 
 #include "support/files.h"
 
-RunResult run_program(const std::vector<std::string>& argv, const std::string& directory) {
+RunResult run_program(const std::vector<std::string>& argv, const std::string& directory, bool err_apart) {
   RunResult r;
-  const std::string out = directory + "/.run-output";
+  const std::string out = directory + "/.run-output", err = directory + "/.run-errors";
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -20,7 +20,8 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& d
   if (pid == 0) {
     const int in = open("/dev/null", O_RDONLY);
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || o < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(o, 2) < 0 || chdir(directory.c_str()) != 0)
+    const int e = err_apart ? open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : o;
+    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(directory.c_str()) != 0)
       _exit(127);
     execvp(args[0], args.data());
     _exit(127);
@@ -28,6 +29,7 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& d
   int ws = 0;
   if (pid > 0 && waitpid(pid, &ws, 0) == pid && WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
   r.out = read_file(out);
+  if (err_apart) r.err = read_file(err);
   return r;
 }
 
