@@ -43,6 +43,7 @@ a{color:inherit}
 .cal a{display:flex;flex-direction:column;gap:2px;height:100%;padding:6px 8px;text-decoration:none}
 .cal .num{font-size:1.35rem;font-weight:700;line-height:1}
 .cal .wd{display:none}
+.cal .rt{display:flex;flex-direction:column;gap:2px}
 .cal .ph{font-size:.8rem;color:var(--muted);min-height:1.1em}
 .cal .word{font-size:.85rem}
 svg.spark{width:100%;height:26px;display:block;margin-top:auto}
@@ -71,26 +72,40 @@ body{padding:10px 12px 24px;font-size:16px}
 .cal{display:block}
 .cal li{min-height:0;margin:0 0 6px}
 .cal li.blank{display:none}
-.cal a{flex-direction:row;flex-wrap:wrap;align-items:center;gap:4px 10px;padding:8px 10px}
-.cal .wd{display:inline;font-weight:600;width:2.6em}
-.cal .num{font-size:1.15rem;width:1.6em}
-.cal .ph{min-height:0}
-svg.spark{width:100%;height:22px;margin:0}
+.cal a{display:grid;grid-template-columns:5.2em 1fr 76px;align-items:center;gap:2px 8px;padding:8px 10px}
+.cal time{grid-column:1;grid-row:1}
+.cal .rt{grid-column:2;grid-row:1;flex-direction:row;flex-wrap:wrap;align-items:center;gap:2px 8px}
+svg.spark{grid-column:3;grid-row:1;width:76px;height:22px;margin:0}
+.cal .wd{display:inline-block;font-weight:600;width:2.6em}
+.cal .num{font-size:1.15rem}
+.cal .ph{grid-column:1/-1;grid-row:2;min-height:0}
+.cal .ph:empty{display:none}
 .summary{grid-template-columns:1fr}
 .days{grid-template-columns:1fr}
 dl{grid-template-columns:1fr}dt{margin-top:4px}
 }
 @page{size:portrait;margin:12mm}
 @media print{
-body{max-width:none;padding:0;font-size:10pt}
+body{max-width:none;padding:0;font-size:9.5pt}
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
-header .month-title{font-size:18pt}
-.cal li{min-height:25mm;break-inside:avoid}
+h1{font-size:15pt}h2{font-size:12pt;margin:3mm 0 1.5mm}
+header .month-title{font-size:16pt;margin:1mm 0 0}
+.legend{font-size:7.5pt;margin:1mm 0 2mm}
+.wdays,.cal{gap:1.5mm}
+.cal li{min-height:0;height:23mm;break-inside:avoid;border-radius:2mm}
+.cal a{padding:1.2mm 1.8mm}
+.cal .num{font-size:12pt}
+.cal .word,.cal .ph{font-size:7pt}
+svg.spark{height:6mm}
 .month,.summary{break-inside:avoid}
 .paged{break-before:page}
-.days{display:block;columns:2;column-gap:8mm}
-article.day{break-inside:avoid;margin:0 0 4mm;padding:2mm 3mm;font-size:8.5pt}
-article.day h3{font-size:10pt}
+h2{break-after:avoid}
+.summary{font-size:8.5pt}
+.days{grid-template-columns:1fr 1fr 1fr;gap:2.5mm}
+article.day{break-inside:avoid;padding:1.5mm 2mm;font-size:7pt;border-radius:2mm}
+article.day h3{font-size:9pt}
+article.day .why{font-size:7.5pt}
+dl{font-size:7pt;gap:0 2mm}
 a{text-decoration:none}
 }
 )CSS";
@@ -141,7 +156,7 @@ std::string spark(const ReportDay& d) {
 // The day's curve: 24 hours across, levels 0-100 up, night shaded, the best
 // periods behind the curve, the major and minor periods as bars below it.
 std::string curve_svg(const ReportDay& d) {
-  constexpr double X0 = 34, W = 436, Y0 = 12, H = 100, BAR = 118;
+  constexpr double X0 = 34, W = 424, Y0 = 12, H = 100, BAR = 118;
   const auto x_of = [&](double minutes) { return X0 + W * minutes / (24 * 60); };
   const auto y_of = [&](double level) { return Y0 + H * (1 - level / 100); };
   std::string s = "<svg class=\"curve\" viewBox=\"0 0 480 150\" role=\"img\" aria-label=\"Activity of " +
@@ -196,7 +211,6 @@ std::string curve_svg(const ReportDay& d) {
   };
   for (const SolunarPeriod& p : d.major) bar(p, "major", BAR, 8);
   for (const SolunarPeriod& p : d.minor) bar(p, "minor", BAR + 1.5, 5);
-  s += "<text x=\"" + fmt(X0 - 4) + "\" y=\"" + fmt(BAR + 7) + "\" text-anchor=\"end\">sol</text>";
   return s + "</svg>";
 }
 
@@ -276,7 +290,8 @@ std::string place_header(const ReportPlace& p, const std::string& subtitle) {
 const char LEGEND[] =
     "<p class=\"legend\">Rating 1 to 4: 1, plus 2 points for an activity peak of 90 or more (1 for 75 or more), "
     "1 for a moon 95% lit or more or 5% or less, 1 for nearness 0.75 or more, 1 for a major period at sunrise or "
-    "sunset; at most 4. Levels are on the activity curve&#39;s scale of 0 to 100.</p>\n";
+    "sunset; at most 4. Each day&#39;s curve: the activity level (0 to 100) over the day, night shaded, best periods "
+    "green, sunrise and sunset orange, major periods as dark bars and minor periods as light bars beneath.</p>\n";
 
 const char FOOTER[] = "<footer>Made by Lunafin. Times are on the place&#39;s local clock.</footer>\n</body>\n</html>\n";
 
@@ -300,7 +315,7 @@ std::string month_html(const ReportMonth& m) {
         phase = std::string(moon_event_name(e.kind)) + " " + e.time.clock;
     s += "<li class=\"r" + r + "\" data-rating=\"" + r + "\"><a href=\"#d" + date + "\"><time datetime=\"" + date +
          "\"><span class=\"wd\">" + std::string(weekday_name(d.weekday)).substr(0, 3) + "</span> <span class=\"num\">" +
-         std::to_string(d.day) + "</span></time>" + rating_label(d.rating.value) + "<span class=\"ph\">" + h(phase) +
+         std::to_string(d.day) + "</span></time><span class=\"rt\">" + rating_label(d.rating.value) + "</span><span class=\"ph\">" + h(phase) +
          "</span>" + spark(d) + "</a></li>\n";
   }
   s += "</ol>\n</section>\n<section class=\"summary\">\n<div>\n<h2>Best days</h2>\n<ol>\n";
