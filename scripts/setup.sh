@@ -3,7 +3,7 @@
 lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   libpng-dev hershey-fonts-data console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux
   libsdl2-dev libx11-dev libsixel-dev xvfb python3-icalendar groff-base
-  tzdata dpkg-dev file chromium)
+  tzdata dpkg-dev file chromium ghostscript)
 
 lf_setup() {
   local missing=() p

@@ -1,12 +1,15 @@
 // The month page in a real browser: Debian's Chromium, headless, reads the
 // fixture month; its DOM holds every day with the rating computed for it,
-// and screenshots at a phone's and a desktop's width show the ratings'
-// marks. The screenshots stay in the test's directory
-// (build/tests/report/month-phone.png, month-desktop.png) to be looked at.
+// screenshots at a phone's and a desktop's width show the ratings' marks,
+// and printed on A4 and on Letter the month takes the first page whole with
+// the day list after it, no day split. The screenshots stay in the test's
+// directory (build/tests/report/month-phone.png, month-desktop.png) to be
+// looked at.
 #include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,58 @@ TEST_F(Chromium, ScreenshotsAtPhoneAndDesktopWidthsShowTheMarks) {
     // the screen: the fixture's first rows hold both.
     EXPECT_GT(count_near(png, 0xc2, 0x5e, 0x00), 200) << s.name;
     EXPECT_GT(count_near(png, 0x1f, 0x8a, 0x4c), 200) << s.name;
+  }
+}
+
+// Text occurrences of a pattern.
+size_t count(const std::string& text, const std::string& pattern) {
+  const std::regex re(pattern);
+  return size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+TEST_F(Chromium, PrintsTheMonthOnOnePageOnA4AndLetter) {
+  if (access("/usr/bin/gs", X_OK) != 0)
+    GTEST_SKIP() << "ghostscript is not installed (scripts/setup.sh installs it): the printed pages are not read";
+  const std::string html = month_html(month);
+  const std::string any_paper = "@page{size:portrait;";
+  ASSERT_NE(html.find(any_paper), std::string::npos);
+  for (const char* paper : {"A4", "letter"}) {
+    // The page with the paper named, as a printer set to it would print it.
+    std::string named = html;
+    named.replace(named.find(any_paper), any_paper.size(), std::string("@page{size:") + paper + " portrait;");
+    write_file(page(), named);
+    const std::string pdf = (dir.path() / (std::string(paper) + ".pdf")).string();
+    const RunResult r = open({"--print-to-pdf=" + pdf, "--no-pdf-header-footer"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text_files = (dir.path() / (std::string(paper) + "-%d.txt")).string();
+    const RunResult gs = run_program({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite",
+                                      "-sOutputFile=" + text_files, pdf},
+                                     dir.path().string());
+    ASSERT_EQ(gs.status, 0) << gs.out;
+    std::vector<std::string> pages;
+    for (int i = 1;; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, "-%d.txt", i);
+      const auto file = dir.path() / (std::string(paper) + name);
+      if (!std::filesystem::exists(file)) break;
+      pages.push_back(read_file(file));
+    }
+    ASSERT_GE(pages.size(), 2u) << paper;
+    const std::string& first = pages[0];
+    // Every day's cell, the best days and the moon's month on page 1.
+    EXPECT_EQ(count(first, "\\d of 4,"), month.days.size() + month.best_days.size()) << paper << "\n" << first;
+    EXPECT_NE(first.find("The moon this month"), std::string::npos) << paper;
+    EXPECT_EQ(first.find("Day by day"), std::string::npos) << paper << ": the day list starts on a page of its own";
+    EXPECT_NE(pages[1].find("Day by day"), std::string::npos) << paper;
+    // Each day of the list whole on one page: its heading and its last line
+    // together.
+    size_t days = 0;
+    for (size_t i = 1; i < pages.size(); ++i) {
+      const size_t headings = count(pages[i], "day \\d+ March 2031");
+      EXPECT_EQ(headings, count(pages[i], "Species")) << paper << " page " << i + 1;
+      days += headings;
+    }
+    EXPECT_EQ(days, month.days.size()) << paper;
   }
 }
 
