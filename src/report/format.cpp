@@ -42,10 +42,33 @@ std::string report_utc(int64_t utc) {
   const int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const int64_t m = mp < 10 ? mp + 3 : mp - 9;
   const int64_t y = yoe + era * 400 + (m <= 2);
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", (long long)y, (long long)m, (long long)d,
-                (long long)(secs / 3600), (long long)(secs / 60 % 60), (long long)(secs % 60));
-  return buf;
+  // Written by hand: snprintf was most of the JSON's cost.
+  char buf[32];
+  char* p = buf;
+  const auto put = [&p](int64_t v, int width) {
+    char digits[24];
+    int n = 0;
+    uint64_t u = v < 0 ? 0 : uint64_t(v);
+    do {
+      digits[n++] = char('0' + u % 10);
+      u /= 10;
+    } while (u);
+    while (n < width) digits[n++] = '0';
+    while (n) *p++ = digits[--n];
+  };
+  put(y, 4);
+  *p++ = '-';
+  put(m, 2);
+  *p++ = '-';
+  put(d, 2);
+  *p++ = 'T';
+  put(secs / 3600, 2);
+  *p++ = ':';
+  put(secs / 60 % 60, 2);
+  *p++ = ':';
+  put(secs % 60, 2);
+  *p++ = 'Z';
+  return std::string(buf, p);
 }
 
 std::string report_coordinates(double latitude, double longitude) {
@@ -69,6 +92,9 @@ std::string report_edge(const TwilightEdge& e) {
 std::string report_span(const ReportTime& start, const ReportTime& end) { return start.clock + "-" + end.clock; }
 
 std::string report_clean(const std::string& text) {
+  bool plain = true;
+  for (const char c : text) plain = plain && c >= 0x20 && c < 0x7F;
+  if (plain) return text;
   std::string out;
   out.reserve(text.size());
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());

@@ -119,11 +119,16 @@ std::optional<int> clock_minutes(const std::string& clock) {
   return std::min(hh * 60 + mm, 24 * 60);
 }
 
+// A coordinate in tenths, without a trailing ".0": "12", "12.5", "-3.2".
+// Written by hand: printf's float formatting was most of the page's cost.
 std::string fmt(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  std::string s = buf;
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  const long tenths = std::isfinite(v) ? std::lround(v * 10) : 0;
+  const unsigned long a = tenths < 0 ? 0UL - static_cast<unsigned long>(tenths) : static_cast<unsigned long>(tenths);
+  std::string s = (tenths < 0 ? "-" : "") + std::to_string(a / 10);
+  if (a % 10) {
+    s += '.';
+    s += char('0' + a % 10);
+  }
   return s;
 }
 
@@ -299,7 +304,9 @@ const char FOOTER[] = "<footer>Made by Lunafin. Times are on the place&#39;s loc
 
 std::string month_html(const ReportMonth& m) {
   const std::string title = std::string(month_name(m.month)) + " " + std::to_string(m.year);
-  std::string s = page_head(m.place.name + " \xE2\x80\x93 " + title);
+  std::string s;
+  s.reserve(16384 + m.days.size() * 9216);
+  s += page_head(m.place.name + " \xE2\x80\x93 " + title);
   s += place_header(m.place, title);
   s += "<section class=\"month\">\n" + std::string(LEGEND) + "<div class=\"wdays\" aria-hidden=\"true\">";
   for (int w = 0; w < 7; ++w) s += std::string("<div>") + std::string(weekday_name(w)).substr(0, 3) + "</div>";

@@ -105,7 +105,9 @@ std::string day_object(const ReportDay& d) {
 }  // namespace
 
 std::string month_json(const ReportMonth& m) {
-  std::string s = "{\"place\":{\"name\":" + q(m.place.name) + ",\"area\":" + q(m.place.area) +
+  std::string s;
+  s.reserve(4096 + m.days.size() * 6144);
+  s += "{\"place\":{\"name\":" + q(m.place.name) + ",\"area\":" + q(m.place.area) +
                   ",\"latitude\":" + num(m.place.latitude) + ",\"longitude\":" + num(m.place.longitude) +
                   ",\"zone\":" + q(m.place.zone) + "}";
   s += ",\"year\":" + std::to_string(m.year) + ",\"month\":" + std::to_string(m.month) + ",\"moon_events\":[";
