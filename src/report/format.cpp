@@ -89,6 +89,11 @@ std::string report_edge(const TwilightEdge& e) {
   return "-";
 }
 
+std::string report_twilight(const Twilight& t, const char* dash) {
+  if (t.dawn.state != TwilightState::at_time && t.dawn.state == t.dusk.state) return report_edge(t.dawn);
+  return report_edge(t.dawn) + dash + report_edge(t.dusk);
+}
+
 std::string report_span(const ReportTime& start, const ReportTime& end) { return start.clock + "-" + end.clock; }
 
 std::string report_clean(const std::string& text) {

@@ -26,6 +26,9 @@ std::string report_coordinates(double latitude, double longitude);
 std::string report_clock(const OptTime& t);
 // "never", "all day" or the clock.
 std::string report_edge(const TwilightEdge& e);
+// Dawn and dusk joined by `dash` ("5:31-19:02"), or the one word when
+// neither happens for the same reason ("never").
+std::string report_twilight(const Twilight& t, const char* dash);
 // "5:40-7:40".
 std::string report_span(const ReportTime& start, const ReportTime& end);
 

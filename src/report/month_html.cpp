@@ -231,7 +231,7 @@ std::string periods_text(const std::vector<SolunarPeriod>& ps) {
   return s;
 }
 
-std::string twilight_text(const Twilight& t) { return h(report_edge(t.dawn) + " \xE2\x80\x93 " + report_edge(t.dusk)); }
+std::string twilight_text(const Twilight& t) { return h(report_twilight(t, " \xE2\x80\x93 ")); }
 
 std::string long_date(const ReportDay& d) {
   return std::string(weekday_name(d.weekday)) + " " + std::to_string(d.day) + " " + month_name(d.month) + " " +

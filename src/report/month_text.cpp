@@ -115,7 +115,7 @@ std::string periods_text(const std::vector<SolunarPeriod>& ps) {
 }
 
 std::string twilight_text(const char* name, const Twilight& t) {
-  return std::string(name) + " " + report_edge(t.dawn) + "-" + report_edge(t.dusk);
+  return std::string(name) + " " + report_twilight(t, "-");
 }
 
 void day_block(std::string& out, const ReportDay& d) {

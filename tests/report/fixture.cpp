@@ -66,10 +66,11 @@ ReportDay fixture_day(int day) {
   std::sort(d.major.begin(), d.major.end(), [](auto& a, auto& b) { return a.centre.utc % 86400 < b.centre.utc % 86400; });
   if (d.moonrise) d.minor.push_back(period(PeriodKind::minor, mrise, 30));
   d.minor.push_back(period(PeriodKind::minor, mset, 30));
+  std::sort(d.minor.begin(), d.minor.end(), [](auto& a, auto& b) { return a.centre.utc % 86400 < b.centre.utc % 86400; });
 
-  const double age = std::fmod(day + 8.0, 29.5);  // full on the 7th, new about the 22nd
-  d.illumination = 50 * (1 - std::cos(2 * M_PI * (age + 14.75) / 29.5));
-  d.phase_name = phase_for(std::fmod(age + 14.75, 29.5));
+  const double age = std::fmod(day - 7 + 14.75 + 29.5, 29.5);  // days since new: full on the 7th, new on the 22nd
+  d.illumination = 50 * (1 - std::cos(2 * M_PI * age / 29.5));
+  d.phase_name = phase_for(age);
   d.nearness = 0.5 + 0.48 * std::cos(2 * M_PI * (day - 10) / 27.5);
 
   // The curve: a baseline and bumps at sunrise, sunset, the transits.

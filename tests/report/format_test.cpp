@@ -58,6 +58,12 @@ TEST(ReportFormat, FiguresAsShown) {
   EXPECT_EQ(report_edge({TwilightState::never, {}}), "never");
   EXPECT_EQ(report_edge({TwilightState::all_day, {}}), "all day");
   EXPECT_EQ(report_edge({TwilightState::at_time, {"5:31", 0}}), "5:31");
+  const TwilightEdge never{TwilightState::never, {}}, dark{TwilightState::all_day, {}},
+      dusk{TwilightState::at_time, {"19:02", 0}};
+  EXPECT_EQ(report_twilight({never, never}, "-"), "never");
+  EXPECT_EQ(report_twilight({dark, dark}, "-"), "all day");
+  EXPECT_EQ(report_twilight({never, dusk}, "-"), "never-19:02");
+  EXPECT_EQ(report_twilight({{TwilightState::at_time, {"5:31", 0}}, dusk}, "-"), "5:31-19:02");
 }
 
 }  // namespace
