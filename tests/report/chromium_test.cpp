@@ -97,7 +97,7 @@ TEST_F(Chromium, ScreenshotsAtPhoneAndDesktopWidthsShowTheMarks) {
     int width, height;
   } shots[] = {{"month-phone.png", 360, 2000}, {"month-desktop.png", 1280, 1800}};
   for (const auto& s : shots) {
-    const std::string out = std::filesystem::absolute(s.name).string();
+    const std::string out = std::string(LUNAFIN_BINARY_DIR) + "/tests/report/" + s.name;
     std::filesystem::remove(out);
     const RunResult r = open({"--screenshot=" + out,
                               "--window-size=" + std::to_string(s.width) + "," + std::to_string(s.height)});
