@@ -254,7 +254,8 @@ std::string day_article(const ReportDay& d, bool selected) {
   std::string best;
   for (const ReportBest& b : d.best)
     best += (best.empty() ? "" : "; ") + h(report_span(b.start, b.end)) + " (peak " +
-            std::to_string(report_level(b.peak_level)) + " at " + h(b.peak.clock) + ")";
+            std::to_string(report_level(b.peak_level)) + " at " + h(b.peak.clock) + ")" +
+            (b.cut_at_start || b.cut_at_end ? " <em>cut at midnight</em>" : "");
   row("Best periods", best.empty() ? "none" : best);
   row("Major", periods_text(d.major));
   row("Minor", periods_text(d.minor));

@@ -129,7 +129,7 @@ void day_block(std::string& out, const ReportDay& d) {
   std::vector<std::string> best;
   for (const ReportBest& b : d.best)
     best.push_back(report_span(b.start, b.end) + " peak " + std::to_string(report_level(b.peak_level)) + " at " +
-                   b.peak.clock);
+                   b.peak.clock + (b.cut_at_start || b.cut_at_end ? " (cut at midnight)" : ""));
   labelled(out, "Best", best.empty() ? "none" : join(best, "; "));
   labelled(out, "Major", d.major.empty() ? "none" : periods_text(d.major));
   labelled(out, "Minor", d.minor.empty() ? "none" : periods_text(d.minor));

@@ -86,7 +86,7 @@ struct ReportDay {
   double peak_level = 0;           // the day's highest level, 0-100
   std::vector<ReportSpecies> species;  // the ranking's top three, best first
   std::array<float, REPORT_CURVE_STEPS> curve{};  // levels 0-100 from 00:00
-  DayRating rating;
+  DayRating rating;  // rate_day(day), once the fields above are filled
 };
 
 struct ReportPlace {
