@@ -65,8 +65,13 @@ class Chromium : public ::testing::Test {
   }
   std::string page() const { return (dir.path() / "month.html").string(); }
   RunResult open(const std::vector<std::string>& extra) const {
-    std::vector<std::string> argv{"timeout", "300", browser, "--headless", "--no-sandbox", "--disable-gpu",
-                                  "--user-data-dir=" + (dir.path() / "profile").string(), "--hide-scrollbars"};
+    // Its profile, cache and settings in the scratch directory, none in the
+    // user's home.
+    const std::string home = (dir.path() / "home").string();
+    std::vector<std::string> argv{"env", "HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache",
+                                  "XDG_CONFIG_HOME=" + home + "/.config", "timeout", "300", browser, "--headless",
+                                  "--no-sandbox", "--disable-gpu", "--user-data-dir=" + (dir.path() / "profile").string(),
+                                  "--hide-scrollbars"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back("file://" + page());
     return run_program(argv, dir.path().string(), true);
