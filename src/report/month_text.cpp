@@ -1,5 +1,6 @@
 // The month as text: a week-row calendar, the moon's month, the best days and
 // a block per day, every line at most 80 characters.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -57,7 +58,7 @@ void wrap(std::string& out, const std::string& first, const std::string& text, s
         line_has_word = false;
         continue;
       }
-      const size_t room = WIDTH - columns(line);
+      const size_t room = WIDTH - std::min(WIDTH - 1, columns(line));
       const size_t cut = byte_of_column(word, room);
       out += line + word.substr(0, cut) + "\n";
       word.erase(0, cut);
@@ -65,6 +66,15 @@ void wrap(std::string& out, const std::string& first, const std::string& text, s
     }
   }
   if (line_has_word) out += line + "\n";
+}
+
+// A name as one line of terminal text: cleaned, tabs as spaces so that
+// every character is one column.
+std::string plain(const std::string& name) {
+  std::string s = report_clean(name);
+  for (char& c : s)
+    if (c == '\t') c = ' ';
+  return s;
 }
 
 void labelled(std::string& out, const char* label, const std::string& text) {
@@ -145,10 +155,10 @@ void day_block(std::string& out, const ReportDay& d) {
   if (d.moon_overhead) moon += " (" + std::to_string(int(std::lround(d.moon_altitude))) + "\xC2\xB0)";
   moon += ", underfoot " + report_clock(d.moon_underfoot);
   labelled(out, "Moon", moon);
-  labelled(out, "Phase", report_clean(d.phase_name) + ", " + std::to_string(report_percent(d.illumination)) +
+  labelled(out, "Phase", plain(d.phase_name) + ", " + std::to_string(report_percent(d.illumination)) +
                              "% lit, nearness " + report_nearness(d.nearness));
   std::vector<std::string> species;
-  for (const ReportSpecies& s : d.species) species.push_back(report_clean(s.name) + " " + std::to_string(s.level));
+  for (const ReportSpecies& s : d.species) species.push_back(plain(s.name) + " " + std::to_string(s.level));
   labelled(out, "Species", join(species, ", "));
 }
 
@@ -156,10 +166,10 @@ void day_block(std::string& out, const ReportDay& d) {
 
 std::string month_text(const ReportMonth& m) {
   std::string out;
-  std::string heading = report_clean(m.place.name);
-  if (!m.place.area.empty()) heading += ", " + report_clean(m.place.area);
+  std::string heading = plain(m.place.name);
+  if (!m.place.area.empty()) heading += ", " + plain(m.place.area);
   heading += ": " + report_coordinates(m.place.latitude, m.place.longitude);
-  if (!m.place.zone.empty()) heading += ", " + report_clean(m.place.zone);
+  if (!m.place.zone.empty()) heading += ", " + plain(m.place.zone);
   wrap(out, "", heading, 2);
   out += std::string(month_name(m.month)) + " " + std::to_string(m.year) +
          ": ratings 1 (fair) to 4 (excellent), one * a point\n\n";

@@ -102,7 +102,8 @@ TEST(MonthText, CalendarRowsPutEachDayUnderItsWeekdayWithItsMarks) {
 
 TEST(MonthText, NoControlCharacterOfANameReachesTheTerminal) {
   ReportMonth m = fixture_month();
-  m.place.name = "Evil\x1B]0;title\x07 Pond\r\nfake line\xC2\x9B" "2J";
+  m.place.name = "Evil\x1B]0;title\x07 Pond\r\nfake\tline\xC2\x9B" "2J";
+  m.days[0].species[0].name = "Bass\x1B[31m";
   for (const char c : month_text(m))
     EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
