@@ -16,6 +16,8 @@
 namespace {
 
 std::string h(const std::string& s) { return report_html(s); }
+// A span of times kept on one line ("5:40-7:40").
+std::string span(const std::string& s) { return "<span class=\"t\">" + h(s) + "</span>"; }
 
 const char STYLE[] = R"CSS(
 :root{--ink:#1b2430;--muted:#5b6675;--line:#c9d1db;--paper:#fff;--night:#e6ebf2;--best:#cfeedd;
@@ -29,6 +31,7 @@ h2{font-size:1.35rem;margin:1.4rem 0 .6rem}
 header .where{margin:.2rem 0 0;color:var(--muted)}
 header .month-title{font-size:2rem;margin:.6rem 0 .2rem}
 a{color:inherit}
+.t{white-space:nowrap}
 .legend{margin:.4rem 0 1rem;color:var(--muted);font-size:.95rem}
 .marks{display:inline-flex;gap:3px;vertical-align:middle}
 .marks i{display:inline-block;width:.7em;height:.7em;border-radius:50%;border:2px solid currentColor}
@@ -224,14 +227,14 @@ std::string periods_text(const std::vector<SolunarPeriod>& ps) {
   std::string s;
   for (const SolunarPeriod& p : ps) {
     if (!s.empty()) s += "; ";
-    s += h(report_span(p.start, p.end));
+    s += span(report_span(p.start, p.end));
     if (p.near_sunrise) s += " <em>at sunrise</em>";
     if (p.near_sunset) s += " <em>at sunset</em>";
   }
   return s;
 }
 
-std::string twilight_text(const Twilight& t) { return h(report_twilight(t, " \xE2\x80\x93 ")); }
+std::string twilight_text(const Twilight& t) { return span(report_twilight(t, "\xE2\x80\x93")); }
 
 std::string long_date(const ReportDay& d) {
   return std::string(weekday_name(d.weekday)) + " " + std::to_string(d.day) + " " + month_name(d.month) + " " +
@@ -253,7 +256,7 @@ std::string day_article(const ReportDay& d, bool selected) {
   };
   std::string best;
   for (const ReportBest& b : d.best)
-    best += (best.empty() ? "" : "; ") + h(report_span(b.start, b.end)) + " (peak " +
+    best += (best.empty() ? "" : "; ") + span(report_span(b.start, b.end)) + " (peak " +
             std::to_string(report_level(b.peak_level)) + " at " + h(b.peak.clock) + ")" +
             (b.cut_at_start || b.cut_at_end ? " <em>cut at midnight</em>" : "");
   row("Best periods", best.empty() ? "none" : best);
@@ -262,7 +265,7 @@ std::string day_article(const ReportDay& d, bool selected) {
   std::string sun = "rise " + h(report_clock(d.sunrise)) + ", set " + h(report_clock(d.sunset));
   row("Sun", sun);
   if (d.legal_start || d.legal_end)
-    row("Legal light", h(report_clock(d.legal_start)) + " \xE2\x80\x93 " + h(report_clock(d.legal_end)));
+    row("Legal light", span(report_clock(d.legal_start) + "\xE2\x80\x93" + report_clock(d.legal_end)));
   row("Twilight", "civil " + twilight_text(d.civil) + "; nautical " + twilight_text(d.nautical) + "; astronomical " +
                       twilight_text(d.astronomical));
   std::string moon = "rise " + h(report_clock(d.moonrise)) + ", set " + h(report_clock(d.moonset)) + "; overhead " +
