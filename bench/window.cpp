@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -193,9 +194,12 @@ class WindowProgram {
   pid_t pid() const { return pid_; }
 
   // Waits (a minute at most) until the program waits for input, with no
-  // time limit, on a window mostly (half its pixels or more) in the colour.
+  // time limit, on a window whose band from 2/25 to 4/25 of its height is
+  // mostly (half its pixels or more) in the colour: on the main screen about
+  // 80% of it is blue. A band is read faster than the whole window, which
+  // matters while the program starts.
   bool wait_shown(uint32_t colour) {
-    return wait([&] { return poll_limit() == UNTIMED && share(colour) >= 0.5 && poll_limit() == UNTIMED; });
+    return wait([&] { return poll_limit() == UNTIMED && share(colour, 2.0 / 25, 4.0 / 25) >= 0.5 && poll_limit() == UNTIMED; });
   }
   // Waits (a minute at most) until the chart is drawn and waits for keys:
   // the window neither blue nor black all over, and the program polls with
@@ -289,18 +293,20 @@ class WindowProgram {
     if (children) XFree(children);
     return window_ != 0;
   }
-  // The share of the window's pixels in that colour (0xRRGGBB), 1 if the
+  // The share of the pixels in that colour (0xRRGGBB) in the window's
+  // band of rows from top to bottom (fractions of its height), 1 if the
   // window cannot be read.
-  double share(uint32_t colour) {
+  double share(uint32_t colour, double top = 0, double bottom = 1) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(x_, window_, &a) || a.map_state != IsViewable || a.width <= 0) return 1;
-    XImage* img = XGetImage(x_, window_, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    const int y0 = int(a.height * top), rows = std::max(1, int(a.height * bottom) - y0);
+    XImage* img = XGetImage(x_, window_, 0, y0, unsigned(a.width), unsigned(rows), AllPlanes, ZPixmap);
     if (!img) return 1;
     long same = 0;
-    for (int y = 0; y < a.height; ++y)
+    for (int y = 0; y < rows; ++y)
       for (int x = 0; x < a.width; ++x) same += (XGetPixel(img, x, y) & 0xFFFFFF) == colour;
     XDestroyImage(img);
-    return double(same) / (double(a.width) * double(a.height));
+    return double(same) / (double(a.width) * double(rows));
   }
 
   Display* x_;
