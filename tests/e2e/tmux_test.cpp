@@ -1,4 +1,6 @@
 // The real program in a real terminal: tmux at 80 x 25.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <sstream>
@@ -114,7 +116,7 @@ TEST_F(Tmux, TerminationInADialogWritesTheProfileAndRestoresTheTerminal) {
 }
 
 TEST_F(Tmux, TerminationWhileAPrinterTakesNothingEndsAsQuitDoes) {
-  // A FIFO held open but never read: the fourth chart print fills it and the
+  // A FIFO held open but never read: a chart print fills it and the
   // printer stalls. SIGTERM still ends the run in order, profile written.
   ASSERT_EQ(mkfifo((dir / "lp.fifo").c_str(), 0600), 0);
   ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()), 0);
@@ -123,10 +125,28 @@ TEST_F(Tmux, TerminationWhileAPrinterTakesNothingEndsAsQuitDoes) {
   run(tmux + "send-keys c");
   for (int t = 0; t < 10000 && screen().find("Quit") != std::string::npos; t += 50)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  for (int i = 0; i < 4; ++i) {
+  // Prints until one stalls: the program then waits for the output (the
+  // FIFO, the terminal and its wake pipe) a slice at a time. Until then each
+  // print is taken whole and the chart waits for keys again, polling the
+  // terminal and its wake pipe between its clock's ticks.
+  int fifo = open((dir / "lp.fifo").c_str(), O_RDONLY | O_NONBLOCK);  // sees what is queued, reads nothing
+  ASSERT_GE(fifo, 0);
+  auto queued = [&] {
+    int n = -1;
+    return ioctl(fifo, FIONREAD, &n) == 0 ? n : -1;
+  };
+  const pid_t pid = program();
+  auto stalled = [&] { return poll_limit(pid, 3) > 0; };
+  auto in_chart = [&] { return poll_limit(pid, 2) > 0; };
+  for (int i = 0; i < 4 && !stalled(); ++i) {
+    const int before = queued();
     run(tmux + "send-keys p");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (int t = 0; t < 10000 && !stalled() && !(queued() > before && in_chart()); t += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_TRUE(stalled()) << queued() << " bytes queued\n" << screen();
+  EXPECT_GT(queued(), 0);
+  close(fifo);
   signal("TERM");
   EXPECT_EQ(status(), 0) << screen();
   EXPECT_TRUE(fs::exists(dir / "userpro.fil"));

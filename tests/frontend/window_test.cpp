@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -444,13 +445,36 @@ TEST_F(WindowRun, NoColorShowsGreysOnlyAndAltEnterTogglesFullScreen) {
 }
 
 namespace {
-// The process's state letter in /proc (R running, S sleeping, ...).
-char process_state(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(in, stat);
-  size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+// The process is blocked in poll on one descriptor (its X connection) with
+// no time limit: the window front end waits for the next event with
+// nothing to do.
+bool waiting_for_events(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string nr, fds, nfds, timeout;
+  if (!(in >> nr >> fds >> nfds >> timeout) || nfds != "0x1") return false;
+  const long call = std::stol(nr);
+#ifdef SYS_poll
+  if (call == SYS_poll) return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+#endif
+  return call == SYS_ppoll && timeout == "0x0";
+}
+
+// Waits (a minute at most) until the program in its own process shows its
+// main screen on the display and waits for input: its window is there, a
+// band of it (2/25 to 4/25 of its height, about 80% blue on the main
+// screen) is mostly CGA blue, and the program waits for events. The window,
+// or 0.
+unsigned long wait_main_screen(pid_t pid, const std::string& display) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  unsigned long w = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!w) w = x_find_window(display, "Lunafin");
+    if (w && waiting_for_events(pid) && x_colour_share(display, w, 0x0000AA, 2.0 / 25, 4.0 / 25) >= 0.5 &&
+        waiting_for_events(pid))
+      return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
 }
 }  // namespace
 
@@ -467,12 +491,7 @@ TEST_F(WindowRun, TheProgramInAWindowEndsAsQuitWhenToldToTerminate) {
       _exit(127);
     }
     ASSERT_GT(pid, 0);
-    // Waiting for input: asleep for a while on end.
-    int asleep = 0;
-    for (int t = 0; t < 200 && asleep < 6; ++t) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      asleep = process_state(pid) == 'S' ? asleep + 1 : 0;
-    }
+    EXPECT_NE(wait_main_screen(pid, std::getenv("DISPLAY")), 0u) << "no main screen";
     kill(pid, sig);
     int ws = 0;
     ASSERT_EQ(waitpid(pid, &ws, 0), pid);
@@ -556,15 +575,9 @@ TEST_F(WindowRun, LosingTheDisplayEndsAsQuitDoes) {
     ASSERT_TRUE(x.running()) << x.why();
     pid_t pid = start_window_run({{"DISPLAY", x.display().c_str()}}, dir_ / "err.txt");
     ASSERT_GT(pid, 0);
-    // The window is up and the program waits in the menu: asleep for a while on end.
-    unsigned long w = 0;
-    int asleep = 0;
-    for (int t = 0; t < 1200 && (!w || asleep < 6); ++t) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      if (!w) w = x_find_window(x.display(), "Lunafin");
-      asleep = w && process_state(pid) == 'S' ? asleep + 1 : 0;
-    }
-    ASSERT_NE(w, 0u) << "no window";
+    // The window is up and the program waits in the menu.
+    const unsigned long w = wait_main_screen(pid, x.display());
+    ASSERT_NE(w, 0u) << "no window with the main screen";
     switch (c.how) {
       case SERVER_STOPPED: x.stop(); break;
       case CLIENT_KILLED: EXPECT_TRUE(x_kill_client(x.display(), w)); break;

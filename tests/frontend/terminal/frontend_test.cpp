@@ -228,8 +228,14 @@ TEST_F(Pty, TerminationEndsTheRunWhileTheTerminalTakesNothing) {
     {
       TerminalFrontend fe(slave, slave);
       pc_attach(&fe);
-      std::thread term([] {
-        usleep(300000);
+      // SIGTERM once the terminal takes nothing more: the pty's buffer is
+      // full, so the program's output waits.
+      std::thread term([this] {
+        for (int t = 0; t < 10000; ++t) {
+          pollfd p{slave, POLLOUT, 0};
+          if (poll(&p, 1, 0) == 0) break;
+          usleep(1000);
+        }
         kill(getpid(), SIGTERM);
       });
       try {
