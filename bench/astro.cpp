@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/event_table.h"
+#include "astro/phases.h"
+#include "astro/transit.h"
+#include "astro/twilight.h"
 
 static void BM_ComputeEventTable(benchmark::State& state) {
   EventTableInput in{3, 3, 3430, 9133, 6, 1994};  // April 3 at 34 30' N 91 33' W
@@ -28,5 +31,48 @@ static void BM_ComputeEventTableAcrossDates(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeEventTableAcrossDates)->Unit(benchmark::kMicrosecond);
+
+// A month of solunar astronomy for one place: each local day's moon
+// transits, three twilights and phase name, and the month's principal
+// phases, perigee and apogee (Little Rock, April 2027, days from 05:00 UT).
+static void BM_SolunarMonth(benchmark::State& state) {
+  const Observer little_rock{34.5 * ASTRO_PI / 180, -91.55 * ASTRO_PI / 180};
+  const double first = day_number_from_date(4, 1.0, 2027) + 5.0 / 24;
+  for (auto _ : state) {
+    for (int day = 0; day < 30; ++day) {
+      const double start = first + day;
+      MoonTransits t = moon_transits(little_rock, start, start + 1);
+      TwilightDay tw = twilight_day(little_rock, start, start + 1);
+      MoonPhaseName name = moon_phase_name(start, start + 1);
+      benchmark::DoNotOptimize(t);
+      benchmark::DoNotOptimize(tw);
+      benchmark::DoNotOptimize(name);
+    }
+    LunarEvents e = lunar_events(first, first + 30);
+    benchmark::DoNotOptimize(e);
+  }
+}
+BENCHMARK(BM_SolunarMonth)->Unit(benchmark::kMicrosecond);
+
+// The parts of one day, to show where a month's time goes.
+static void BM_SolunarDayParts(benchmark::State& state) {
+  const Observer little_rock{34.5 * ASTRO_PI / 180, -91.55 * ASTRO_PI / 180};
+  const double start = day_number_from_date(4, 3.0, 2027) + 5.0 / 24;
+  const int part = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (part == 0) {
+      MoonTransits t = moon_transits(little_rock, start, start + 1);
+      benchmark::DoNotOptimize(t);
+    } else if (part == 1) {
+      TwilightDay tw = twilight_day(little_rock, start, start + 1);
+      benchmark::DoNotOptimize(tw);
+    } else {
+      MoonPhaseName name = moon_phase_name(start, start + 1);
+      benchmark::DoNotOptimize(name);
+    }
+  }
+  state.SetLabel(part == 0 ? "moon transits" : part == 1 ? "twilight" : "phase name");
+}
+BENCHMARK(BM_SolunarDayParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -7,31 +7,31 @@
 #include "little_rock.h"
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 namespace {
 
-void set_place() { set_little_rock_april_3(); }
-
 void BM_FreshChart(benchmark::State& state) {
-  set_place();
+  Program prog;
+  set_little_rock_april_3(prog);
   const int mode = int(state.range(0));
   for (auto _ : state) {
     HeadlessFrontend fe(false, mode);
     fe.key(27);
-    run_chart();
+    run_chart(prog);
   }
 }
 BENCHMARK(BM_FreshChart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ToggleRedraw(benchmark::State& state) {
-  set_place();
+  Program prog;
+  set_little_rock_april_3(prog);
   for (auto _ : state) {
     state.PauseTiming();
     HeadlessFrontend fe(false, 2);
     fe.key('T').key(27);
     state.ResumeTiming();
-    run_chart();  // a fresh chart and one redraw from kept data
+    run_chart(prog);  // a fresh chart and one redraw from kept data
   }
 }
 BENCHMARK(BM_ToggleRedraw)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,7 @@
 
 #include "places/gazetteer.h"
 #include "places/profile.h"
-#include "state/special_places.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 namespace {
 
@@ -36,12 +35,12 @@ std::string full_profile() {
 
 void BM_ReadProfile(benchmark::State& state) {
   std::string text = full_profile();
-  app_state_reset();
+  Program prog;
   for (auto _ : state) {
     FILE* f = fmemopen(text.data(), text.size(), "r");
-    read_profile_from(f);
+    read_profile_from(prog, f);
     std::fclose(f);
-    benchmark::DoNotOptimize(special_count);
+    benchmark::DoNotOptimize(prog.special.count);
   }
 }
 BENCHMARK(BM_ReadProfile);
@@ -55,11 +54,12 @@ void BM_SaveProfile(benchmark::State& state) {
   }
   std::string path = std::string(dir) + "/userpro.fil";
   std::string text = full_profile();
+  Program prog;
   FILE* f = fmemopen(text.data(), text.size(), "r");
-  read_profile_from(f);
+  read_profile_from(prog, f);
   std::fclose(f);
   for (auto _ : state)
-    if (!save_profile(path.c_str())) state.SkipWithError("save failed");
+    if (!save_profile(prog, path.c_str())) state.SkipWithError("save failed");
   unlink(path.c_str());
   rmdir(dir);
 }

@@ -20,18 +20,16 @@ void fill_screen() {
 
 void BM_ShadowedWindowOpenClose(benchmark::State& state) {
   HeadlessFrontend fe;
-  screen_reset();
-  win_reset();
+  Program prog;
   fill_screen();
-  set_text_attr(0x1F);
+  set_text_attr(prog, 0x1F);
   for (auto _ : state) {
     // As large as a shadowed window gets: the shadow takes the last row and
     // the last two columns.
-    int h = win_open_shadowed(0, 0, 23, 77, 3);
+    int h = win_open_shadowed(prog, 0, 0, 23, 77, 3);
     benchmark::DoNotOptimize(h);
-    win_close_shadowed(h);
+    win_close_shadowed(prog, h);
   }
-  win_reset();
 }
 BENCHMARK(BM_ShadowedWindowOpenClose);
 

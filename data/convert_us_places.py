@@ -18,6 +18,8 @@ import os
 import string
 import sys
 
+from place_tables import ConversionError, known_zones, read_lines
+
 # The NWS letters: C, E, M, P, A, H, V, G, S; lowercase "m" = Mountain time
 # without daylight time (Arizona). "e" occurs once (Newport News, VA) and is
 # read as E: Virginia keeps daylight time.
@@ -173,14 +175,6 @@ NO_ZONE_STATES = {"UM"}
 GNIS_HEADER = "FEATURE_NAME|"
 
 
-class ConversionError(Exception):
-    pass
-
-
-def read_lines(path):
-    with open(path, encoding="utf-8", newline="") as f:
-        return [line.rstrip("\r\n") for line in f]
-
 
 def zone_letters(zone_lines):
     """County FIPS -> the set of NWS letters of its rows."""
@@ -243,16 +237,6 @@ def place_zone(state, county, fips, name, lat, lon, letters):
     return zone
 
 
-def known_zones(zoneinfo):
-    """Zone and link names of tzdata.zi that also exist as compiled files."""
-    names = set()
-    for line in read_lines(os.path.join(zoneinfo, "tzdata.zi")):
-        f = line.split()
-        if len(f) >= 2 and f[0] == "Z":
-            names.add(f[1])
-        elif len(f) >= 3 and f[0] == "L":
-            names.add(f[2])
-    return {n for n in names if os.path.isfile(os.path.join(zoneinfo, n))}
 
 
 def convert(us_dir, zoneinfo):

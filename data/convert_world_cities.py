@@ -14,19 +14,13 @@ tz database under DIR (default /usr/share/zoneinfo); the tool fails otherwise.
 import os
 import sys
 
+from place_tables import ConversionError, known_zones, read_lines
+
 # Columns of cities15000.txt (GeoNames "geoname" table), counted from 0.
 C_ID, C_NAME, C_ASCII, C_LAT, C_LON, C_COUNTRY, C_ADMIN1, C_POPULATION, C_ZONE = (
     0, 1, 2, 4, 5, 8, 10, 14, 17)
 CITY_FIELDS = 19
 
-
-class ConversionError(Exception):
-    pass
-
-
-def read_lines(path):
-    with open(path, encoding="utf-8", newline="") as f:
-        return [line.rstrip("\r\n") for line in f]
 
 
 def countries(lines):
@@ -57,15 +51,6 @@ def region_name(country, code, region_names):
     return region_names.get(f"{country}.{code}", code)
 
 
-def known_zones(zoneinfo):
-    names = set()
-    for line in read_lines(os.path.join(zoneinfo, "tzdata.zi")):
-        f = line.split()
-        if len(f) >= 2 and f[0] == "Z":
-            names.add(f[1])
-        elif len(f) >= 3 and f[0] == "L":
-            names.add(f[2])
-    return {n for n in names if os.path.isfile(os.path.join(zoneinfo, n))}
 
 
 def convert(world_dir, zoneinfo):

@@ -2,8 +2,11 @@
 # Sourced by ./run and ./test; prints what it installs.
 lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   libpng-dev hershey-fonts-data console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux
-  libsdl2-dev libsixel-dev xvfb python3-icalendar
-  tzdata)
+  libsdl2-dev libx11-dev libsixel-dev xvfb python3-icalendar groff-base
+  tzdata libcctz-dev
+  dpkg-dev file
+  chromium ghostscript
+)
 
 lf_setup() {
   local missing=() p

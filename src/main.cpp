@@ -1,12 +1,14 @@
 // Program entry: runs the program on the terminal front end, or with
 // --window (or LUNAFIN_FRONTEND=window) in a window of its own; or runs a
 // subcommand, which needs neither.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@
 
 #include "cli/cli.h"
 #include "frontend/terminal/terminal.h"
-#include "frontend/window/window.h"
+#include "frontend/window/window_module.h"
 #include "platform/system.h"
 #include "state/dates.h"
 #include "shell/banners.h"
@@ -23,6 +25,11 @@
 #ifndef LUNAFIN_VERSION
 #define LUNAFIN_VERSION "unknown"
 #endif
+
+// SDL's D-Bus connection (the window module's) is left for the process's end,
+// which LeakSanitizer would report. Its hook is looked up in the program at
+// start, before the module is loaded, so the suppression is here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -77,22 +84,24 @@ void print_usage(FILE* to) {
   std::fputs(USAGE_TAIL, to);
 }
 
-// Runs the program on the front end make() opens; a front end that cannot
-// open (std::runtime_error) ends the run with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failure_status, int year) {
+// Runs a fresh program object for the year on the front end make() opens
+// for it; a front end that cannot open (std::runtime_error) ends the run
+// with open_failure_status.
+int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year) {
   std::string console;
   int status = 1;
   try {
+    Program prog(year);
     std::unique_ptr<PcFrontend> fe;
     try {
-      fe = make();
+      fe = make(prog);
     } catch (const std::runtime_error& e) {
       std::fprintf(stderr, "lunafin: %s\n", e.what());
       return open_failure_status;
     }
     pc_attach(fe.get());
     try {
-      status = program_main(&console, year);
+      status = program_main(prog, &console);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -111,6 +120,47 @@ int run(const std::function<std::unique_ptr<PcFrontend>()>& make, int open_failu
   std::fputs(console.c_str(), stdout);
   std::fflush(stdout);
   return status;
+}
+
+// A file installed with the program: in `installed`, a folder relative to
+// the program's own directory (found through /proc/self/exe), or in the
+// build tree beside the program. Empty when neither holds it; `where` is the
+// installed place either way.
+std::filesystem::path program_file(const char* installed, const char* name, std::filesystem::path& where) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  where = (dir / installed / name).lexically_normal();
+  for (const std::filesystem::path& p : {where, dir / name})
+    if (!ec && std::filesystem::exists(p, ec)) return p;
+  return {};
+}
+
+// The version, the licence and where its text and the notices are.
+void print_version() {
+  std::filesystem::path installed;
+  const std::filesystem::path notices = program_file(LUNAFIN_DOC_DIR, "THIRD-PARTY", installed);
+  std::printf("lunafin " LUNAFIN_VERSION
+              "\nMIT licence. The licence (LICENSE) and the notices of the fonts, place data\n"
+              "and libraries it uses (THIRD-PARTY) are in %s\n",
+              (notices.empty() ? installed : notices).parent_path().c_str());
+}
+
+// The window front end, from the module lunafin-window.so installed in
+// LUNAFIN_MODULE_DIR: loaded here only, and kept to the end.
+std::unique_ptr<PcFrontend> open_window(int display_mode, const Program& prog) {
+  std::filesystem::path installed;
+  const std::filesystem::path path = program_file(LUNAFIN_MODULE_DIR, WINDOW_MODULE_FILE, installed);
+  if (path.empty())
+    throw std::runtime_error("--window needs the window front end, " + installed.string() + ", which is not installed");
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto* open_module = module ? reinterpret_cast<WindowModuleOpen*>(dlsym(module, WINDOW_MODULE_ENTRY)) : nullptr;
+  if (!open_module) throw std::runtime_error(std::string("cannot load the window front end: ") + dlerror());
+  char error[512] = "";
+  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, [&prog] { return chart_caption(prog.app); }, error,
+                                    sizeof error};
+  std::unique_ptr<PcFrontend> fe(open_module(&request));
+  if (!fe) throw std::runtime_error(error);
+  return fe;
 }
 
 // A refused command line: the reason on one line, then the usage.
@@ -139,54 +189,22 @@ int main(int argc, char** argv) {
     return cli_main(sub, cli_today());
   // --help and --version only answer; --year (or LUNAFIN_YEAR) chooses the
   // year of the run's predictions, --window the front end, --display the chart's graphics mode.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  const ProgramParse parsed = cli_parse_program(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return refuse(parsed.error);
+  const ProgramOptions& options = parsed.options;
+  if (options.help) {
     print_usage(stdout);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lunafin " LUNAFIN_VERSION "\n", stdout);
+  if (options.version) {
+    print_version();
     return 0;
   }
-  int year = DEFAULT_PREDICTION_YEAR;
-  bool year_given = false, window = false;
-  int display_mode = -1;  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's choice
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--window") == 0) {
-      if (window) return refuse("--window is given twice");
-      window = true;
-      continue;
-    }
-    const char* display = nullptr;
-    if (std::strcmp(argv[i], "--display") == 0) {
-      if (i + 1 == argc) return refuse("--display needs cga, ega or vga");
-      display = argv[++i];
-    } else if (std::strncmp(argv[i], "--display=", 10) == 0) {
-      display = argv[i] + 10;
-    }
-    if (display) {
-      if (display_mode >= 0) return refuse("--display is given twice");
-      display_mode = std::strcmp(display, "cga") == 0   ? 0
-                     : std::strcmp(display, "ega") == 0 ? 1
-                     : std::strcmp(display, "vga") == 0 ? 2
-                                                        : -1;
-      if (display_mode < 0) return refuse(std::string("--display must be cga, ega or vga, not '") + display + "'");
-      continue;
-    }
-    const char* value = nullptr;
-    if (std::strcmp(argv[i], "--year") == 0) {
-      if (i + 1 == argc) return refuse("--year needs " + year_range());
-      value = argv[++i];
-    } else if (std::strncmp(argv[i], "--year=", 7) == 0) {
-      value = argv[i] + 7;
-    } else if (cli_is_subcommand(argv[i])) {
-      return refuse(std::string("--window goes with the interactive program, not with '") + argv[i] + "'");
-    } else {
-      return refuse(std::string(argv[i][0] == '-' ? "unknown option '" : "unknown command '") + argv[i] + "'");
-    }
-    if (year_given) return refuse("--year is given twice; give one, " + year_range());
-    if (!parse_prediction_year(value, year)) return refuse(year_reason("--year", value));
-    year_given = true;
-  }
+  int year = options.year.value_or(DEFAULT_PREDICTION_YEAR);
+  const bool year_given = options.year.has_value();
+  bool window = options.window;
+  // The chart's graphics mode: the display class's, or -1 for the front end's choice.
+  const int display_mode = options.display_class ? int(*options.display_class) : -1;
   // An empty LUNAFIN_YEAR counts as unset.
   const char* env_year = std::getenv("LUNAFIN_YEAR");
   if (!year_given && env_year && *env_year && !parse_prediction_year(env_year, year))
@@ -200,20 +218,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window) {
-    if (!window_display_named()) {
-      std::fprintf(stderr, "lunafin: no display for a window (DISPLAY or WAYLAND_DISPLAY unset)\n");
-      return 2;
-    }
-    return run(
-        [display_mode] {
-          auto fe = std::make_unique<WindowFrontend>();
-          fe->set_graphics_caption(chart_caption);
-          fe->set_display_mode(display_mode);
-          return fe;
-        },
-        2, year);
-  }
+  if (window)
+    return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;
@@ -224,7 +230,7 @@ int main(int argc, char** argv) {
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   return run(
-      [display_mode] {
+      [display_mode](const Program&) {
         auto fe = std::make_unique<TerminalFrontend>();
         fe->set_display_mode(display_mode);
         return fe;

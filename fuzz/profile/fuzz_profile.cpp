@@ -7,9 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* file = size ? fmemopen(const_cast<uint8_t*>(data), size, "r") : nullptr;
-  read_profile_from(file);
+  Program prog;  // fresh for each input
+  read_profile_from(prog, file);
   if (file) std::fclose(file);
-  if (const char* fault = profile_state_fault()) {
+  if (const char* fault = profile_state_fault(prog)) {
     std::fprintf(stderr, "profile state: %s\n", fault);
     std::abort();
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "frontend/terminal/term_input.h"
@@ -13,42 +14,47 @@
 
 namespace terminal_input_fuzz {
 
-inline const char* event_fault(const TermEvent& e) {
-  switch (e.kind) {
-    case TermEvent::KEY:
-      if (e.a < 1 || e.a > 255) return "key code outside 1..255";
-      return nullptr;
-    case TermEvent::EXT:
-      if (e.a < 1 || e.a > 255) return "scan code outside 1..255";
-      return nullptr;
-    case TermEvent::BREAK: return nullptr;
-    case TermEvent::MOUSE:
-      if (e.a < 0 || e.a > 3) return "mouse button outside 0..3";
-      if (e.b < 0 || e.c < 0) return "mouse cell before the first column or row";
-      if (e.d != MOUSE_PRESS && e.d != MOUSE_RELEASE && e.d != MOUSE_MOTION) return "mouse event kind";
-      return nullptr;
-    case TermEvent::DEVICE_ATTRS:
-    case TermEvent::KITTY_GRAPHICS:
-      if (e.a != 0 && e.a != 1) return "answer flag not 0 or 1";
-      return nullptr;
-    case TermEvent::WINDOW_PIXELS:
-    case TermEvent::CELL_PIXELS:
-      if (e.a < 0 || e.b < 0) return "negative pixel size";
-      return nullptr;
-    case TermEvent::COLOURS:
-      if (e.a < 0 || (e.b != 0 && e.b != 1)) return "colour answer out of range";
-      return nullptr;
+struct EventFault {
+  const char* operator()(const term_event::Key& k) const {
+    return k.code < 1 || k.code > 255 ? "key code outside 1..255" : nullptr;
   }
-  return "unknown event kind";
-}
+  const char* operator()(const term_event::Ext& k) const {
+    return k.scan < 1 || k.scan > 255 ? "scan code outside 1..255" : nullptr;
+  }
+  const char* operator()(const term_event::Break&) const { return nullptr; }
+  const char* operator()(const term_event::Mouse& m) const {
+    if (m.button < 0 || m.button > 3) return "mouse button outside 0..3";
+    if (m.column < 0 || m.row < 0) return "mouse cell before the first column or row";
+    return nullptr;
+  }
+  const char* operator()(const term_event::DeviceAttrs&) const { return nullptr; }
+  const char* operator()(const term_event::KittyGraphics&) const { return nullptr; }
+  const char* operator()(const term_event::WindowPixels& w) const {
+    return w.width < 0 || w.height < 0 ? "negative pixel size" : nullptr;
+  }
+  const char* operator()(const term_event::CellPixels& c) const {
+    return c.width < 0 || c.height < 0 ? "negative pixel size" : nullptr;
+  }
+  const char* operator()(const term_event::Colours& c) const {
+    return c.count < 0 ? "colour answer out of range" : nullptr;
+  }
+  const char* operator()(const term_event::OriginMode& o) const {
+    return o.state < 0 || o.state > 4 ? "mode answer outside 0..4" : nullptr;
+  }
+  const char* operator()(const term_event::ScrollRegion& r) const {
+    return r.top < 1 || r.bottom <= r.top ? "scroll region empty or before the first row" : nullptr;
+  }
+};
+
+inline const char* event_fault(const TermEvent& e) { return std::visit(EventFault{}, e); }
 
 // The decoder as the terminal front end sets it up from a terminal
 // description: a few sequences of its own besides the built-in xterm forms.
 inline void add_description_keys(TermDecoder& d) {
-  d.add_key("\x1bOA", {TermEvent::EXT, SCAN_UP});
-  d.add_key("\x1b[2~", {TermEvent::EXT, SCAN_INS});
-  d.add_key("\x1b[[A", {TermEvent::EXT, SCAN_F1});
-  d.add_key("\x1b[1;5D", {TermEvent::EXT, SCAN_CTRL_LEFT});
+  d.add_key("\x1bOA", term_event::Ext{SCAN_UP});
+  d.add_key("\x1b[2~", term_event::Ext{SCAN_INS});
+  d.add_key("\x1b[[A", term_event::Ext{SCAN_F1});
+  d.add_key("\x1b[1;5D", term_event::Ext{SCAN_CTRL_LEFT});
 }
 
 // nullptr when the decoder behaved, else what went wrong. The first byte

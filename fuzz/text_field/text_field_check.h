@@ -57,10 +57,9 @@ inline const char* check(const uint8_t* data, size_t size) {
 
   HeadlessFrontend fe(false);
   pc_console_clear();
-  win_reset();
-  pick_reset();
-  win_set_colors(INTERIOR_ATTR, 0x1E);
-  int w = win_open(WIN_TOP, 0, WIN_BOTTOM, 79, 1);
+  Program prog;  // fresh for each input
+  win_set_colors(prog, INTERIOR_ATTR, 0x1E);
+  int w = win_open(prog, WIN_TOP, 0, WIN_BOTTOM, 79, 1);
   if (w < 0) return "window did not open";
 
   const char* fault = nullptr;
@@ -82,8 +81,8 @@ inline const char* check(const uint8_t* data, size_t size) {
   std::memset(result, 0x5A, sizeof result);
   int ended = -2;
   try {
-    ended = edit_text_field(w, FIELD_ROW, col, width, result, initial.c_str());
-  } catch (const HeadlessScriptEnd&) {
+    ended = edit_text_field(prog, w, FIELD_ROW, col, width, result, initial.c_str());
+  } catch (const PcScriptEnd&) {
     return fault ? fault : "the field read past the closing Enter";
   }
   if (fault) return fault;

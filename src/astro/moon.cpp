@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "astro/sun.h"
 #include "astro/time_base.h"
@@ -90,31 +91,47 @@ struct Multiples {
 
 struct Arguments {
   Multiples d, m, mp, f;
-  double e_factor[3];  // 1, E, E^2
+  double e, e2;  // E, E^2
 };
 
-// cos and sin of d D + m M + mp M' + f F. A zero multiple is the turn
-// (1, 0), which a product leaves exactly as it is: it is skipped.
-Turn term_angle(const Term& t, const Arguments& a) {
-  Turn r = a.d[t.d];
-  if (t.m) r = r * a.m[t.m];
-  if (t.mp) r = r * a.mp[t.mp];
-  if (t.f) r = r * a.f[t.f];
+// cos and sin of d D + m M + mp M' + f F as the product of the multiples, in
+// the order D, M, M', F. A zero multiple is the turn (1, 0), which a product
+// leaves exactly as it is, so it is left out. The term is a template argument:
+// each series is straight-line code, and the products that terms (and the
+// three series, all inlined into one function) share are computed once by
+// the compiler.
+template <Term T>
+[[gnu::always_inline]] inline Turn term_angle(const Arguments& a) {
+  constexpr bool D = T.d != 0, M = T.m != 0, MP = T.mp != 0, F = T.f != 0;
+  static_assert(D || M || MP || F);
+  Turn r = D ? a.d[T.d] : M ? a.m[T.m] : MP ? a.mp[T.mp] : a.f[T.f];
+  if constexpr (D && M) r = r * a.m[T.m];
+  if constexpr ((D || M) && MP) r = r * a.mp[T.mp];
+  if constexpr ((D || M || MP) && F) r = r * a.f[T.f];
   return r;
 }
 
-template <std::size_t N>
-double sine_series(const Term (&terms)[N], const Arguments& a) {
+// coefficient x (sine or cosine) x E^e of one term.
+template <Term T, bool SINE>
+[[gnu::always_inline]] inline double term_value(const Arguments& a) {
+  const Turn r = term_angle<T>(a);
+  const double v = T.coefficient * (SINE ? r.s : r.c);
+  if constexpr (T.e == 1) return v * a.e;
+  if constexpr (T.e == 2) return v * a.e2;
+  return v;
+}
+
+// The terms summed in table order.
+template <const auto& TERMS, bool SINE, std::size_t... I>
+[[gnu::always_inline]] inline double series(const Arguments& a, std::index_sequence<I...>) {
   double sum = 0;
-  for (const Term& t : terms) sum += t.coefficient * term_angle(t, a).s * a.e_factor[t.e];
+  ((sum += term_value<TERMS[I], SINE>(a)), ...);
   return sum;
 }
 
-template <std::size_t N>
-double cosine_series(const Term (&terms)[N], const Arguments& a) {
-  double sum = 0;
-  for (const Term& t : terms) sum += t.coefficient * term_angle(t, a).c * a.e_factor[t.e];
-  return sum;
+template <const auto& TERMS, bool SINE>
+[[gnu::always_inline]] inline double series(const Arguments& a) {
+  return series<TERMS, SINE>(a, std::make_index_sequence<std::size(TERMS)>());
 }
 
 }  // namespace
@@ -130,11 +147,14 @@ MoonPosition moon_position(double day) {
   double n = 259.183275 - frac360(day / 6798.363307) + (0.002078 + 0.000022 * t) * t2;
 
   // Long-period corrections.
-  double sa = std::sin((51.2 + 20.2 * t) * RAD);
-  double sn = std::sin(n * RAD);
-  double sb = 0.003964 * std::sin((346.56 + (132.87 - 0.0091731 * t) * t) * RAD);
+  const double nr = n * RAD;
+  const Turn node = turn(nr);
+  double sa = turn((51.2 + 20.2 * t) * RAD).s;
+  double sn = node.s;
+  double sb = 0.003964 * turn((346.56 + (132.87 - 0.0091731 * t) * t) * RAD).s;
   double c = (n + 275.05 - 2.3 * t) * RAD;
-  double sc = std::sin(c);
+  const Turn tc = turn(c);
+  double sc = tc.s;
   lp += 0.000233 * sa + sb + 0.001964 * sn;
   m -= 0.001778 * sa;
   mp += 0.000817 * sa + sb + 0.002541 * sn;
@@ -142,13 +162,12 @@ MoonPosition moon_position(double day) {
   d += 0.002011 * sa + sb + 0.001964 * sn;
 
   double e = 1 - (0.002495 + 0.00000752 * t) * t;
-  const Arguments a{Multiples(d * RAD), Multiples(m * RAD), Multiples(mp * RAD), Multiples(f * RAD), {1, e, e * e}};
-  double nr = n * RAD;
+  const Arguments a{Multiples(d * RAD), Multiples(m * RAD), Multiples(mp * RAD), Multiples(f * RAD), e, e * e};
 
   MoonPosition r;
-  r.longitude = lp * RAD + sine_series(LONGITUDE_TERMS, a) * RAD;
+  r.longitude = lp * RAD + series<LONGITUDE_TERMS, true>(a) * RAD;
   reduce_to_range(r.longitude, ASTRO_TWO_PI);
-  r.latitude = sine_series(LATITUDE_TERMS, a) * RAD * (1 - 0.0004664 * std::cos(nr) - 0.0000754 * std::cos(c));
-  r.parallax = (PARALLAX_CONSTANT + cosine_series(PARALLAX_TERMS, a)) * RAD;
+  r.latitude = series<LATITUDE_TERMS, true>(a) * RAD * (1 - 0.0004664 * node.c - 0.0000754 * tc.c);
+  r.parallax = (PARALLAX_CONSTANT + series<PARALLAX_TERMS, false>(a)) * RAD;
   return r;
 }

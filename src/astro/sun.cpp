@@ -10,18 +10,18 @@ namespace {
 constexpr double RAD = ASTRO_PI / 180;
 }
 
-double frac360(double revolutions) { return 360 * (revolutions - int32_t(revolutions)); }
-
 KeplerSolution solve_kepler(double m, double e) {
   m = m - ASTRO_TWO_PI * int32_t(m / ASTRO_TWO_PI);
   double ecc = m;
+  Turn te{};
   for (;;) {
-    double q = ecc - e * std::sin(ecc) - m;
+    te = turn(ecc);
+    double q = ecc - e * te.s - m;
     if (std::fabs(q) < 0.000001) break;
-    ecc = ecc - q / (1 - e * std::cos(ecc));
+    ecc = ecc - q / (1 - e * te.c);
   }
   double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(ecc / 2));
-  return {nu, ecc};
+  return {nu, ecc, te.c};
 }
 
 SunPosition sun_position(double d) {
@@ -37,13 +37,13 @@ SunPosition sun_position(double d) {
   double dd = (350.74 - 0.00144 * t2 + frac360(1236.853095 * t)) * RAD;
   double g = (231.19 + 20.2 * t) * RAD;
   double h = (353.4 + frac360(183.1353208 * t)) * RAD;
-  double p = 0.00134 * std::cos(a) + 0.00154 * std::cos(b) + 0.002 * std::cos(c) +
-             0.00179 * std::sin(dd) + 0.00178 * std::sin(g);
-  double q = 0.00000543 * std::sin(a) + 0.00001575 * std::sin(b) + 0.00001627 * std::sin(c) +
-             0.00003076 * std::cos(dd) + 0.00000927 * std::sin(h);
+  const Turn ta = turn(a), tb = turn(b), tc = turn(c), td = turn(dd);
+  const double sg = turn(g).s, sh = turn(h).s;
+  double p = 0.00134 * ta.c + 0.00154 * tb.c + 0.002 * tc.c + 0.00179 * td.s + 0.00178 * sg;
+  double q = 0.00000543 * ta.s + 0.00001575 * tb.s + 0.00001627 * tc.s + 0.00003076 * td.c + 0.00000927 * sh;
   double lon = k.true_anomaly + (l - m + p) * RAD;
   reduce_to_range(lon, ASTRO_TWO_PI);
-  double r = 1.0000002 * (1 - e * std::cos(k.eccentric_anomaly)) + q;
+  double r = 1.0000002 * (1 - e * k.cos_eccentric_anomaly) + q;
   return {lon, r};
 }
 
@@ -94,7 +94,8 @@ double mean_obliquity(double d) {
 
 Obliquity true_obliquity(double d, const Nutation& n) {
   const double eps = mean_obliquity(d) + n.obliquity;
-  return {std::sin(eps), std::cos(eps)};
+  const Turn e = turn(eps);
+  return {e.s, e.c};
 }
 
 Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
@@ -103,15 +104,16 @@ Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
 
 Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, double lambda) {
   const double sin_eps = obliquity.sine, cos_eps = obliquity.cosine;
-  double sb = std::sin(beta);
-  double cb = std::cos(beta);
+  const Turn b = turn(beta), l = turn(lambda);
+  double sb = b.s;
+  double cb = b.c;
   if (std::fabs(cb) < 1e-20) cb = 1e-20;
   double tb = sb / cb;
-  double delta = std::asin(sb * cos_eps + cb * sin_eps * std::sin(lambda));
+  double delta = std::asin(sb * cos_eps + cb * sin_eps * l.s);
   // cos(lambda) of exactly zero would divide by zero: take +-pi/2 there, which
   // the quadrant step then leaves in place.
-  double cl = std::cos(lambda);
-  double num = std::sin(lambda) * cos_eps - tb * sin_eps;
+  double cl = l.c;
+  double num = l.s * cos_eps - tb * sin_eps;
   double alpha = cl != 0 ? std::atan(num / cl) : (num >= 0 ? ASTRO_PI / 2 : -ASTRO_PI / 2);
   if (cl < 0) alpha = alpha + ASTRO_PI;
   reduce_to_range(alpha, ASTRO_TWO_PI);

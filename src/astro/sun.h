@@ -3,13 +3,16 @@
 // instants as day numbers.
 #pragma once
 
+#include <cstdint>
+
 // Revolutions to degrees, keeping the fraction: 360 x (x - trunc(x)), with
 // trunc a 32-bit conversion toward zero (negative x gives a negative result).
-double frac360(double revolutions);
+inline double frac360(double revolutions) { return 360 * (revolutions - int32_t(revolutions)); }
 
 struct KeplerSolution {
   double true_anomaly;
   double eccentric_anomaly;
+  double cos_eccentric_anomaly;  // of the last pass, for the distance
 };
 KeplerSolution solve_kepler(double mean_anomaly, double eccentricity);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/program.h"
+
 // The break key while the chart runs: graphics are already closed when this
 // is thrown; run_chart's caller catches it and the chart is over.
 struct ChartBreak {};
@@ -34,7 +36,7 @@ struct ChartState {
 // Entered from the main menu: starts graphics, draws a fresh chart for the
 // program's current place and date, runs its key loop and closes graphics
 // again. Returns the chart's state as it was when the chart ended.
-ChartState run_chart();
+ChartState run_chart(Program& prog);
 
 // Writes text into the running chart's status line.
 void chart_status(const char* text);

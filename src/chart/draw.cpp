@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 
 void chart_header_style(const ChartSession& c) {
@@ -87,4 +88,6 @@ void draw_cursor(const ChartSession& c) {
   setwritemode(XOR_PUT);
   setcolor(WHITE);
   line(c.state.cursor_column, c.layout().baseline, c.state.cursor_column, c.layout().rule_y);
+  // Noted for the front ends, which show it wider than one pixel.
+  graph_cursor_toggle(c.state.cursor_column, c.layout().rule_y, c.layout().baseline, WHITE);
 }

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/mouse.h"
 
 namespace {
@@ -38,16 +38,16 @@ LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
   st.cursor_slot = LAST_SWEPT_STEP - 1;
   draw_cursor(c);
   int h = 0, v = 0;
-  mouse_read_motion(h, v);
+  mouse_read_motion(c.prog, h, v);
   for (;;) {
-    if (app.mouse_event.condition == MOUSE_MOVED) {
-      mouse_read_motion(h, v);
-      app.mouse_event.condition = 0;
+    if (c.prog.app.mouse_event.condition == MOUSE_MOVED) {
+      mouse_read_motion(c.prog, h, v);
+      c.prog.app.mouse_event.condition = 0;
       if (h != 0) move_cursor(c, h, clocks);
       continue;
     }
-    if (app.mouse_event.condition > MOUSE_MOVED) {
-      app.mouse_event.condition = 0;
+    if (c.prog.app.mouse_event.condition > MOUSE_MOVED) {
+      c.prog.app.mouse_event.condition = 0;
       return LoopEnd::LEAVE;
     }
     if (!pc_console_key_waiting()) {
@@ -78,7 +78,7 @@ LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
       // The chart stays as it is: the print flow rewrites only the status
       // line. On the 200-line screen that line holds the cursor's clock,
       // which is drawn again (a move by nothing).
-      if (!chart_print_flow(st.display_class, {chart_status, chart_ready_status})) return LoopEnd::LEAVE;
+      if (!chart_print_flow(c.prog.app, st.display_class, {chart_status, chart_ready_status})) return LoopEnd::LEAVE;
       move_cursor(c, 0, clocks);
       continue;
     }

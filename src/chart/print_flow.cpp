@@ -47,7 +47,7 @@ class StatusLineWatch : public PrinterWatch {
 
 // A job that did not complete: the reason stays on the status line until
 // the next key or mouse event, which the chart then handles as usual.
-void show_failure(uint16_t error, const ChartStatusLine& status) {
+void show_failure(const AppState& app, uint16_t error, const ChartStatusLine& status) {
   const char* text = error == PRINT_ERR_SHORT_WRITE ? FAILED_TEXT
                      : error == PRINT_ERR_TIMED_OUT ? TIMED_OUT_TEXT
                      : error == PRINT_ERR_ABANDONED ? ABANDONED_TEXT
@@ -66,7 +66,7 @@ void chart_print_ink(int display_class, uint8_t ink[16]) {
   if (display_class == 0) ink[1] = 1;
 }
 
-void print_chart(int display_class, const ChartStatusLine& status) {
+void print_chart(const AppState& app, int display_class, const ChartStatusLine& status) {
   const int16_t mode = int16_t(pc_video_mode());
   select_printer_description(printer_description_id(app.printer_model), app.printer_port);
   set_screen_mode(mode);
@@ -79,12 +79,12 @@ void print_chart(int display_class, const ChartStatusLine& status) {
   print_screen_area(0, 0, int16_t(getmaxx()), int16_t(getmaxy()), 800, 0, 100, 100, screen, &watch);
 }
 
-bool chart_print_flow(int display_class, const ChartStatusLine& status) {
+bool chart_print_flow(const AppState& app, int display_class, const ChartStatusLine& status) {
   for (;;) {
     const char* message = printer_port_status(app.printer_port);
     char cannot_open[64];
     if (!message) {
-      print_chart(display_class, status);
+      print_chart(app, display_class, status);
       const uint16_t error = printer_error();
       if (error == PRINT_ERR_NONE) {
         // Say where the chart went: the file in the current directory or
@@ -97,7 +97,7 @@ bool chart_print_flow(int display_class, const ChartStatusLine& status) {
         return true;
       }
       if (error != PRINT_ERR_OPEN) {
-        show_failure(error, status);
+        show_failure(app, error, status);
         return true;
       }
       // An output that cannot be opened is told like a port that is not

@@ -9,8 +9,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "state/app_state.h"
 #include "state/dates.h"
+#include "state/program.h"
 
 const char* const CHART_READY_TEXT = "Arrows move the time cursor   T: species   P: print   Other keys: leave";
 
@@ -62,7 +62,7 @@ LoopEnd drawing_pass(ChartSession& c) {
 
 // The place and date the program holds, with the environment's clock
 // setting, as the model's input.
-PredictionInput current_input() {
+PredictionInput current_input(const AppState& app) {
   PredictionInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
   in.clock = clock_zone_from_environment();
   return in;
@@ -70,8 +70,8 @@ PredictionInput current_input() {
 
 }  // namespace
 
-ChartSession::ChartSession(const PredictionInput& in, const char* name)
-    : input(in), place_name(name), window{event_window_start(in), in.clock} {
+ChartSession::ChartSession(Program& p, const PredictionInput& in, const char* name)
+    : prog(p), input(in), place_name(name), window{event_window_start(in), in.clock} {
   running = this;
   pc_break_set_handler(chart_break_handler);
 }
@@ -130,8 +130,8 @@ void set_chart_text_style(int font, int direction, int size) {
   if (code != grOk) graphics_fatal(code);
 }
 
-ChartState run_chart() {
-  ChartSession session(current_input(), app.place_name);
+ChartState run_chart(Program& prog) {
+  ChartSession session(prog, current_input(prog.app), prog.app.place_name);
   if (registerfarbgidriver(EGAVGA_driver_far) < 0 || registerfarbgidriver(CGA_driver_far) < 0 ||
       registerfarbgifont(triplex_font_far) < 0 || registerfarbgifont(sansserif_font_far) < 0 ||
       registerfarbgifont(small_font_far) < 0)

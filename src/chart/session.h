@@ -9,10 +9,12 @@
 #include "chart/layout.h"
 #include "model/day_model.h"
 
+struct Program;
+
 struct ChartSession {
   // Installs the break handler (for the key loops and sleeps) and marks this
   // session as the running one.
-  ChartSession(const PredictionInput& input, const char* place_name);
+  ChartSession(Program& prog, const PredictionInput& input, const char* place_name);
   // Closes graphics if open and removes the handlers.
   ~ChartSession();
   ChartSession(const ChartSession&) = delete;
@@ -28,6 +30,7 @@ struct ChartSession {
   [[noreturn]] void stopped();
   void close_graphics();
 
+  Program& prog;  // the program the chart was entered from
   const PredictionInput input;
   const char* const place_name;
   const ActivityWindow window;

@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <csignal>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,7 +18,7 @@
 #include "places/gazetteer.h"
 #include "places/profile.h"
 #include "platform/system.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 namespace {
 
@@ -41,12 +43,12 @@ CliDate next_day(const CliDate& d) {
   return CliDate{int(next.year), next.month + 1, next.day};
 }
 
-int run_places(const Context& ctx, const CliOptions& o) {
+int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
   std::string pattern = o.pattern.value_or("");
   for (char& c : pattern)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   std::string out;
-  for (const CliPlace& p : cli_all_places()) {
+  for (const CliPlace& p : cli_all_places(prog)) {
     std::string name = cli_display_name(p), folded = name;
     for (char& c : folded)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -97,25 +99,29 @@ int run_ics(const Context& ctx, const CliOptions& o, const CliPlace& place, cons
   return 0;
 }
 
-int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& date) {
+int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, const CliPlace& place,
+                      const CliDate& date) {
   // The chart of the interactive program, drawn into the headless front end
   // of the chosen display class and saved as it stands when it waits for
   // its first key.
   const std::string name = place.name;
   struct NameHold {
-    explicit NameHold(const std::string& n) { app.place_name = n.c_str(); }
+    NameHold(AppState& a, const std::string& n) : app(a) { app.place_name = n.c_str(); }
     ~NameHold() { app.place_name = ""; }  // the name lives no longer than this call
-  } hold(name);
-  app.latitude = place.latitude;
-  app.longitude = place.longitude;
-  app.time_zone = place.time_zone;
-  app.month = int16_t(date.month - 1);
-  app.day = int16_t(date.day);
-  HeadlessFrontend fe(false, o.display_class);
+    AppState& app;
+  } hold(prog.app, name);
+  prog.app.latitude = place.latitude;
+  prog.app.longitude = place.longitude;
+  prog.app.time_zone = place.time_zone;
+  prog.app.month = int16_t(date.month - 1);
+  prog.app.day = int16_t(date.day);
+  HeadlessFrontend fe(false, int(o.display_class));
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
-  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) { return fe.write_png(tmp); },
+  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) {
+                                                return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp);
+                                              },
                                               reason); })
       .key(27);
   struct Attached {  // the PC is handed back however the chart ends
@@ -123,14 +129,14 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
     ~Attached() { pc_attach(nullptr); }
   } attached(fe);
   try {
-    run_chart();
+    run_chart(prog);
   } catch (const ChartFatal& fatal) {
     std::string message = fatal.message;  // " Graphics System Error: ...\n"
     while (!message.empty() && (message.back() == '\n' || message.front() == ' '))
       message.erase(message.back() == '\n' ? message.size() - 1 : 0, 1);
     ctx.note(message.empty() ? "the graphics could not start" : message);
     return EXIT_OUTPUT;
-  } catch (const HeadlessScriptEnd&) {
+  } catch (const PcScriptEnd&) {
     return ctx.unwritable(o.png + ": the chart did not finish");
   }
   if (!written) return ctx.unwritable(reason);
@@ -138,8 +144,6 @@ int run_chart_picture(const Context& ctx, const CliOptions& o, const CliPlace& p
 }
 
 }  // namespace
-
-bool cli_is_subcommand(const char* word) { return word && cli_is_command(word); }
 
 const char* cli_usage_summary() { return CLI_USAGE_SUMMARY; }
 
@@ -150,8 +154,9 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   size_t k = 0;
   while (k < argv_after_name.size()) {
     const std::string& a = argv_after_name[k];
-    if (a == "--year" || a == "--display") k += 2;
-    else if (a.rfind("--year=", 0) == 0 || a.rfind("--display=", 0) == 0) k += 1;
+    const size_t eq = a.find('=');
+    if (cli_is_general_option(a)) k += 2;
+    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq))) k += 1;
     else break;
   }
   if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};
@@ -161,7 +166,9 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   return args;
 }
 
-int cli_main(const std::vector<std::string>& args, const CliDate& today) {
+namespace {
+
+int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const CliParse parsed = cli_parse(args, std::getenv("LUNAFIN_YEAR"), today);
   Context ctx{"lunafin" + (args.empty() ? std::string() : " " + args[0])};
   if (!parsed.error.empty()) return ctx.bad(parsed.error + " (lunafin " + args[0] + " --help)");
@@ -171,15 +178,24 @@ int cli_main(const std::vector<std::string>& args, const CliDate& today) {
     return std::fflush(stdout) == 0 ? 0 : EXIT_OUTPUT;
   }
 
-  app_state_reset(o.year);
-  const CliProfile profile = cli_read_profile(PROFILE_FILE_NAME);
+  // The profile is the interactive program's; no output may replace it.
+  const bool chart = o.command == CliCommand::CHART;
+  const std::string& output = chart ? o.png : o.output;
+  // The picture's "-" is a file of that name, not standard output.
+  if (cli_output_is(chart && output == "-" ? "./-" : output, PROFILE_FILE_NAME))
+    return ctx.bad((output.empty() || output == "-" ? std::string("standard output")
+                                                     : (chart ? "--png " : "-o ") + output) +
+                   " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
+
+  Program prog(o.year);
+  const CliProfile profile = cli_read_profile(prog, PROFILE_FILE_NAME);
   if (!profile.warning.empty()) ctx.note("warning: " + profile.warning);
-  if (o.command == CliCommand::PLACES) return run_places(ctx, o);
+  if (o.command == CliCommand::PLACES) return run_places(prog, ctx, o);
 
   CliPlace place;
   std::string reason, notice;
   std::vector<std::string> listing;
-  if (!cli_resolve_place(o, place, reason, listing, notice)) {
+  if (!cli_resolve_place(prog, o, place, reason, listing, notice)) {
     std::fprintf(stderr, "%s: %s\n", ctx.command.c_str(), reason.c_str());
     for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
     return EXIT_BAD_INPUT;
@@ -191,8 +207,23 @@ int cli_main(const std::vector<std::string>& args, const CliDate& today) {
   switch (o.command) {
     case CliCommand::TABLE: return run_table(ctx, o, place, date);
     case CliCommand::ICS: return run_ics(ctx, o, place, date);
-    case CliCommand::CHART: return run_chart_picture(ctx, o, place, date);
+    case CliCommand::CHART: return run_chart_picture(prog, ctx, o, place, date);
     case CliCommand::PLACES: break;
   }
   return 0;
+}
+
+}  // namespace
+
+int cli_main(const std::vector<std::string>& args, const CliDate& today) {
+  // A file size limit makes a write fail with EFBIG, told as any other
+  // failed write, instead of killing the run with its temporary left.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    return run_command(args, today);
+  } catch (const std::bad_alloc&) {
+    // Unwound: every temporary is gone. The message needs no memory.
+    std::fprintf(stderr, "lunafin %s: out of memory\n", args.empty() ? "" : args[0].c_str());
+    return EXIT_OUTPUT;
+  }
 }

@@ -6,9 +6,6 @@
 
 #include "cli/options.h"
 
-// True when the word names a subcommand.
-bool cli_is_subcommand(const char* word);
-
 // Runs a subcommand; args[0] is its name. today is the local date it answers
 // for when the command line names no date or year (cli_today() in a real run).
 // Exit status: 0 done, 2 bad input (one line of reason on standard error),

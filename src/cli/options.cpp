@@ -25,8 +25,10 @@ const char ICS_USAGE[] =
     "default 30) from the date; importing it again updates the same events.\n";
 const char CHART_USAGE[] =
     "Usage: lunafin chart [PLACE] [--date YYYY-MM-DD | MM-DD] --png FILE\n"
-    "                     [--display cga|ega|vga] [--no-species]\n"
-    "The chart as the graphics screen shows it, as a 16-colour PNG picture.\n";
+    "                     [--display cga|ega|vga] [--no-species] [--raw]\n"
+    "The chart as the graphics screen shows it, as a 16-colour PNG picture.\n"
+    "It is 640 x 480 (4:3) for every display; --raw keeps the screen's own\n"
+    "pixels: 640 x 200 for cga, 640 x 350 for ega.\n";
 const char PLACES_USAGE[] =
     "Usage: lunafin places [PATTERN]\n"
     "Places whose name contains PATTERN (any case), one a line: name, area,\n"
@@ -40,16 +42,6 @@ const char PLACE_USAGE[] =
     "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
     "year of --year YYYY or LUNAFIN_YEAR, else in the current year. --year may also\n"
     "stand before the command: lunafin --year 2027 table.\n";
-
-struct Parser {
-  size_t i = 1;
-  std::string error;
-
-  bool fail(const std::string& reason) {
-    if (error.empty()) error = reason;
-    return false;
-  }
-};
 
 bool is_digits(const std::string& s, size_t from, size_t to) {
   if (from >= to) return false;
@@ -81,7 +73,20 @@ bool parse_decimal(const std::string& s, double& v) {
   return true;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+// An argument as a reason shows it: in quotes, a control character as \xHH
+// so that the reason stays one line.
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7F) {
+      q += char(c);
+      continue;
+    }
+    static const char HEX[] = "0123456789ABCDEF";
+    q += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+  }
+  return q + "'";
+}
 
 }  // namespace
 
@@ -162,174 +167,332 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
   return true;
 }
 
+namespace {
+
+// Where an option goes: the interactive program's command line, or one of
+// the subcommands'.
+enum : unsigned {
+  IN_PROGRAM = 1u << 0,
+  IN_TABLE = 1u << 1,
+  IN_ICS = 1u << 2,
+  IN_CHART = 1u << 3,
+  IN_PLACES = 1u << 4,
+};
+constexpr unsigned IN_COMMANDS = IN_TABLE | IN_ICS | IN_CHART | IN_PLACES;
+constexpr unsigned IN_DATED = IN_TABLE | IN_ICS | IN_CHART;
+
+unsigned bit_of(CliCommand command) {
+  switch (command) {
+    case CliCommand::TABLE: return IN_TABLE;
+    case CliCommand::ICS: return IN_ICS;
+    case CliCommand::CHART: return IN_CHART;
+    case CliCommand::PLACES: return IN_PLACES;
+  }
+  return 0;
+}
+
+std::string year_range() {
+  return "a year from " + std::to_string(PREDICTION_YEAR_MIN) + " to " + std::to_string(PREDICTION_YEAR_MAX);
+}
+
+// One command line being read: what it has given so far, and the first
+// reason to refuse it. The program's line fills `program`, a subcommand's
+// `sub` and the texts checked once the whole line is read.
+struct Parsing {
+  unsigned where = IN_PROGRAM;
+  bool sole = false;  // the program's line has this one argument only
+  ProgramOptions program;
+  CliOptions sub;
+  std::string date_text, date_option;
+  std::optional<std::string> year_text;
+  bool format_given = false, display_given = false, days_given = false, min_given = false;
+  std::string error;
+
+  bool in_program() const { return where == IN_PROGRAM; }
+  bool fail(const std::string& reason) {
+    if (error.empty()) error = reason;
+    return false;
+  }
+  bool once(bool already, const std::string& arg) { return !already || fail(arg + " is given twice"); }
+};
+
+bool parse_display(const std::string& value, DisplayClass& display) {
+  if (value == "cga") display = DisplayClass::CGA;
+  else if (value == "ega") display = DisplayClass::EGA;
+  else if (value == "vga") display = DisplayClass::VGA;
+  else return false;
+  return true;
+}
+
+// Blanks around a number are allowed: "36.37, -94.21".
+std::string trimmed(const std::string& t) {
+  const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+using Take = bool (*)(Parsing& p, const std::string& arg, const std::string& value);
+
+// --date and --from: the date, checked once the line is read.
+bool take_date(Parsing& p, const std::string& arg, const std::string& value) {
+  if (!p.once(!p.date_option.empty(), arg)) return false;
+  p.date_option = arg;
+  p.date_text = value;
+  return true;
+}
+
+// -o and --output.
+bool take_output(Parsing& p, const std::string& arg, const std::string& value) {
+  if (!p.once(!p.sub.output.empty(), arg)) return false;
+  if (value.empty()) return p.fail(arg + " needs a file name");
+  p.sub.output = value;
+  return true;
+}
+
+struct OptionSpec {
+  const char* name;
+  bool takes_value;
+  unsigned where;  // IN_ bits of the command lines that take it
+  // On the program's line, what the value must be (for its reasons).
+  std::string (*expects)();
+  Take take;  // false after p.fail
+};
+
+const OptionSpec OPTIONS[] = {
+    {"--help", false, IN_PROGRAM | IN_COMMANDS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string&) {
+       // The program answers --help only when it is the whole command line.
+       if (p.in_program() && !p.sole) return p.fail("unknown option '" + arg + "'");
+       (p.in_program() ? p.program.help : p.sub.help) = true;
+       return true;
+     }},
+    {"-h", false, IN_COMMANDS, nullptr,
+     [](Parsing& p, const std::string&, const std::string&) { return p.sub.help = true; }},
+    {"--version", false, IN_PROGRAM, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string&) {
+       if (!p.sole) return p.fail("unknown option '" + arg + "'");
+       return p.program.version = true;
+     }},
+    {"--window", false, IN_PROGRAM, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string&) {
+       if (!p.once(p.program.window, arg)) return false;
+       return p.program.window = true;
+     }},
+    {"--year", true, IN_PROGRAM | IN_DATED, year_range,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.in_program()) {
+         // Checked once the line is read, with the date it goes with.
+         if (!p.once(p.year_text.has_value(), arg)) return false;
+         p.year_text = value;
+         return true;
+       }
+       if (p.program.year) return p.fail("--year is given twice; give one, " + year_range());
+       int year = 0;
+       if (!parse_prediction_year(value.c_str(), year))
+         return p.fail("--year must be " + year_range() + ", not '" + value + "'");
+       p.program.year = year;
+       return true;
+     }},
+    {"--display", true, IN_PROGRAM | IN_CHART, [] { return std::string("cga, ega or vga"); },
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       DisplayClass display{};
+       if (p.in_program()) {
+         if (!p.once(p.program.display_class.has_value(), arg)) return false;
+         if (!parse_display(value, display)) return p.fail("--display must be cga, ega or vga, not '" + value + "'");
+         p.program.display_class = display;
+         return true;
+       }
+       if (!p.once(p.display_given, arg)) return false;
+       p.display_given = true;
+       if (!parse_display(value, display)) return p.fail("--display " + quoted(value) + ": cga, ega or vga");
+       p.sub.display_class = display;
+       return true;
+     }},
+    {"--place", true, IN_DATED, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.place.has_value(), arg)) return false;
+       if (value.empty()) return p.fail("--place needs a name");
+       p.sub.place = value;
+       return true;
+     }},
+    {"--at", true, IN_DATED, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.at_given, arg)) return false;
+       const size_t comma = value.find(',');
+       if (comma == std::string::npos || !parse_decimal(trimmed(value.substr(0, comma)), p.sub.at_latitude) ||
+           !parse_decimal(trimmed(value.substr(comma + 1)), p.sub.at_longitude))
+         return p.fail("--at " + quoted(value) + ": give LAT,LON in decimal degrees, north and east positive");
+       return p.sub.at_given = true;
+     }},
+    {"--zone", true, IN_DATED, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.zone.has_value(), arg)) return false;
+       long v = 0;
+       if (!parse_int(value, v)) return p.fail("--zone " + quoted(value) + ": give whole hours west of Greenwich");
+       p.sub.zone = int(v);
+       return true;
+     }},
+    {"--date", true, IN_TABLE | IN_CHART, nullptr, take_date},
+    {"--from", true, IN_ICS, nullptr, take_date},
+    {"--days", true, IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.days_given, arg)) return false;
+       p.days_given = true;
+       long v = 0;
+       if (!parse_int(value, v) || v < 1 || v > 366)
+         return p.fail("--days " + quoted(value) + ": give a number of days from 1 to 366");
+       p.sub.days = int(v);
+       return true;
+     }},
+    {"--min", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.min_given, arg)) return false;
+       p.min_given = true;
+       double v = 0;
+       if (!parse_decimal(value, v) || v < 0 || v > 100)
+         return p.fail("--min " + quoted(value) + ": give a level from 0 to 100");
+       p.sub.min_level = v;
+       return true;
+     }},
+    {"--format", true, IN_TABLE, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.format_given, arg)) return false;
+       p.format_given = true;
+       if (value == "text") p.sub.format = TableFormat::TEXT;
+       else if (value == "csv") p.sub.format = TableFormat::CSV;
+       else if (value == "json") p.sub.format = TableFormat::JSON;
+       else return p.fail("--format " + quoted(value) + ": text, csv or json");
+       return true;
+     }},
+    {"--curve", false, IN_TABLE, nullptr,
+     [](Parsing& p, const std::string&, const std::string&) { return p.sub.curve = true; }},
+    {"-o", true, IN_TABLE | IN_ICS, nullptr, take_output},
+    {"--output", true, IN_TABLE | IN_ICS, nullptr, take_output},
+    {"--png", true, IN_CHART, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(!p.sub.png.empty(), arg)) return false;
+       if (value.empty()) return p.fail("--png needs a file name");
+       p.sub.png = value;
+       return true;
+     }},
+    {"--no-species", false, IN_CHART, nullptr,
+     [](Parsing& p, const std::string&, const std::string&) { return p.sub.no_species = true; }},
+    {"--raw", false, IN_CHART, nullptr,
+     [](Parsing& p, const std::string&, const std::string&) { return p.sub.raw = true; }},
+};
+
+const OptionSpec* find_option(const std::string& name) {
+  for (const OptionSpec& o : OPTIONS)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// The value of an option that takes one: after '=' in the same argument, or
+// the next argument. False when there is none left.
+bool value_of(const std::vector<std::string>& args, size_t& i, bool inline_value, std::string& value) {
+  if (inline_value) return true;
+  if (i >= args.size()) return false;
+  value = args[i++];
+  return true;
+}
+
+}  // namespace
+
+bool cli_is_general_option(const std::string& name) {
+  const OptionSpec* o = find_option(name);
+  return o && o->takes_value && (o->where & IN_PROGRAM) && (o->where & IN_COMMANDS);
+}
+
+ProgramParse cli_parse_program(const std::vector<std::string>& args) {
+  Parsing p;
+  p.where = IN_PROGRAM;
+  p.sole = args.size() == 1;
+  for (size_t i = 0; i < args.size() && p.error.empty();) {
+    const std::string& arg = args[i++];
+    // "--name=value" for an option with a value; any other argument is a
+    // name as it stands.
+    std::string name = arg, value;
+    const size_t eq = arg.find('=');
+    const OptionSpec* spec = nullptr;
+    if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+      spec = find_option(arg.substr(0, eq));
+      if (spec && spec->takes_value) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+      } else {
+        spec = nullptr;
+      }
+    }
+    const bool inline_value = spec != nullptr;
+    if (!spec) spec = find_option(arg);
+    if (!spec || !(spec->where & IN_PROGRAM)) {
+      if (cli_is_command(arg)) p.fail("--window goes with the interactive program, not with '" + arg + "'");
+      else p.fail(std::string(!arg.empty() && arg[0] == '-' ? "unknown option '" : "unknown command '") + arg + "'");
+      break;
+    }
+    if (spec->takes_value && !value_of(args, i, inline_value, value)) {
+      p.fail(name + " needs " + spec->expects());
+      break;
+    }
+    spec->take(p, name, value);
+  }
+  return {p.program, p.error};
+}
+
 CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, const CliDate& today) {
   CliParse result;
-  CliOptions& o = result.options;
   if (args.empty() || !cli_is_command(args[0])) {
     result.error = args.empty() ? "no command" : "unknown command " + quoted(args[0]);
     return result;
   }
   const std::string& name = args[0];
-  o.command = name == "table" ? CliCommand::TABLE
-              : name == "ics" ? CliCommand::ICS
-              : name == "chart" ? CliCommand::CHART
-                                : CliCommand::PLACES;
-  const bool places = o.command == CliCommand::PLACES;
-  const bool table = o.command == CliCommand::TABLE, ics = o.command == CliCommand::ICS,
-             chart = o.command == CliCommand::CHART;
-
-  Parser p;
-  std::string date_text, date_option;
-  std::optional<std::string> year_text;
-  bool format_given = false, display_given = false, days_given = false, min_given = false;
+  Parsing p;
+  p.sub.command = name == "table" ? CliCommand::TABLE
+                  : name == "ics" ? CliCommand::ICS
+                  : name == "chart" ? CliCommand::CHART
+                                    : CliCommand::PLACES;
+  p.where = bit_of(p.sub.command);
+  const bool places = p.sub.command == CliCommand::PLACES, chart = p.sub.command == CliCommand::CHART;
   std::vector<std::string> positional;
 
-  while (p.i < args.size() && p.error.empty()) {
-    std::string arg = args[p.i++];
+  for (size_t i = 1; i < args.size() && p.error.empty();) {
+    std::string arg = args[i++];
     std::string value;
     bool inline_value = false;
     if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      size_t eq = arg.find('=');
+      const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
         value = arg.substr(eq + 1);
         arg = arg.substr(0, eq);
         inline_value = true;
       }
     } else if (arg == "--") {
-      while (p.i < args.size()) positional.push_back(args[p.i++]);
+      while (i < args.size()) positional.push_back(args[i++]);
       break;
     } else if (arg.empty() || arg[0] != '-' || arg == "-") {
       positional.push_back(arg);
       continue;
     }
-    // Which options the command takes, and which of them take a value.
-    struct Known {
-      const char* name;
-      bool takes_value;
-      bool allowed;
-    };
-    const Known known[] = {
-        {"--help", false, true},
-        {"-h", false, true},
-        {"--place", true, !places},
-        {"--at", true, !places},
-        {"--zone", true, !places},
-        {"--year", true, !places},
-        {"--date", true, table || chart},
-        {"--from", true, ics},
-        {"--days", true, ics},
-        {"--min", true, table || ics},
-        {"--format", true, table},
-        {"--curve", false, table},
-        {"-o", true, table || ics},
-        {"--output", true, table || ics},
-        {"--png", true, chart},
-        {"--display", true, chart},
-        {"--no-species", false, chart},
-    };
-    const Known* k = nullptr;
-    for (const Known& candidate : known)
-      if (arg == candidate.name) k = &candidate;
-    if (!k || !k->allowed) {
-      p.fail((k ? "option " + arg + " does not go with " : "unknown option " + quoted(arg) + " for ") + name);
+    // An option of the program's line alone is unknown here.
+    const OptionSpec* spec = find_option(arg);
+    if (spec && !(spec->where & IN_COMMANDS)) spec = nullptr;
+    if (!spec || !(spec->where & p.where)) {
+      p.fail((spec ? "option " + arg + " does not go with " : "unknown option " + quoted(arg) + " for ") + name);
       break;
     }
-    if (k->takes_value && !inline_value) {
-      if (p.i >= args.size()) {
-        p.fail(arg + " needs a value");
-        break;
-      }
-      value = args[p.i++];
-    } else if (!k->takes_value && inline_value) {
+    if (spec->takes_value && !value_of(args, i, inline_value, value)) {
+      p.fail(arg + " needs a value");
+      break;
+    }
+    if (!spec->takes_value && inline_value) {
       p.fail(arg + " takes no value");
       break;
     }
-
-    auto once = [&](bool already) {
-      if (already) p.fail(arg + " is given twice");
-      return !already;
-    };
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--place") {
-      if (!once(o.place.has_value())) break;
-      if (value.empty()) p.fail("--place needs a name");
-      o.place = value;
-    } else if (arg == "--at") {
-      if (!once(o.at_given)) break;
-      // Blanks around the numbers are allowed: "36.37, -94.21".
-      auto part = [](const std::string& t) {
-        const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
-      };
-      size_t comma = value.find(',');
-      if (comma == std::string::npos || !parse_decimal(part(value.substr(0, comma)), o.at_latitude) ||
-          !parse_decimal(part(value.substr(comma + 1)), o.at_longitude)) {
-        p.fail("--at " + quoted(value) + ": give LAT,LON in decimal degrees, north and east positive");
-        break;
-      }
-      o.at_given = true;
-    } else if (arg == "--zone") {
-      if (!once(o.zone.has_value())) break;
-      long v = 0;
-      if (!parse_int(value, v)) {
-        p.fail("--zone " + quoted(value) + ": give whole hours west of Greenwich");
-        break;
-      }
-      o.zone = int(v);
-    } else if (arg == "--year") {
-      if (!once(year_text.has_value())) break;
-      year_text = value;
-    } else if (arg == "--date" || arg == "--from") {
-      if (!once(!date_option.empty())) break;
-      date_option = arg;
-      date_text = value;
-    } else if (arg == "--days") {
-      if (!once(days_given)) break;
-      days_given = true;
-      long v = 0;
-      if (!parse_int(value, v) || v < 1 || v > 366) {
-        p.fail("--days " + quoted(value) + ": give a number of days from 1 to 366");
-        break;
-      }
-      o.days = int(v);
-    } else if (arg == "--min") {
-      if (!once(min_given)) break;
-      min_given = true;
-      double v = 0;
-      if (!parse_decimal(value, v) || v < 0 || v > 100) {
-        p.fail("--min " + quoted(value) + ": give a level from 0 to 100");
-        break;
-      }
-      o.min_level = v;
-    } else if (arg == "--format") {
-      if (!once(format_given)) break;
-      format_given = true;
-      if (value == "text") o.format = TableFormat::TEXT;
-      else if (value == "csv") o.format = TableFormat::CSV;
-      else if (value == "json") o.format = TableFormat::JSON;
-      else p.fail("--format " + quoted(value) + ": text, csv or json");
-    } else if (arg == "--curve") {
-      o.curve = true;
-    } else if (arg == "-o" || arg == "--output") {
-      if (!once(!o.output.empty())) break;
-      if (value.empty()) p.fail(arg + " needs a file name");
-      o.output = value;
-    } else if (arg == "--png") {
-      if (!once(!o.png.empty())) break;
-      if (value.empty()) p.fail("--png needs a file name");
-      o.png = value;
-    } else if (arg == "--display") {
-      if (!once(display_given)) break;
-      display_given = true;
-      if (value == "cga") o.display_class = 0;
-      else if (value == "ega") o.display_class = 1;
-      else if (value == "vga") o.display_class = 2;
-      else p.fail("--display " + quoted(value) + ": cga, ega or vga");
-    } else if (arg == "--no-species") {
-      o.no_species = true;
-    }
+    spec->take(p, arg, value);
   }
+  result.options = p.sub;
+  CliOptions& o = result.options;
+  const std::optional<std::string>& year_text = p.year_text;
+  const std::string &date_text = p.date_text, &date_option = p.date_option;
   if (!p.error.empty()) {
     result.error = p.error;
     return result;

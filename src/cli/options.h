@@ -9,6 +9,9 @@
 #include "state/dates.h"
 
 enum class CliCommand { TABLE, ICS, CHART, PLACES };
+// The display the chart is drawn for: 640 x 200 in two colours, 640 x 350
+// or 640 x 480; the number is the graphics mode of the display's driver.
+enum class DisplayClass { CGA = 0, EGA = 1, VGA = 2 };
 enum class TableFormat { TEXT, CSV, JSON };
 
 // A calendar date; month 1-12.
@@ -41,8 +44,9 @@ struct CliOptions {
   bool curve = false;        // table --curve (JSON only)
   std::string output;        // -o FILE; empty: standard output
   std::string png;           // chart --png FILE
-  int display_class = 2;     // chart --display: 0 cga, 1 ega, 2 vga
+  DisplayClass display_class = DisplayClass::VGA;  // chart --display
   bool no_species = false;   // chart --no-species
+  bool raw = false;          // chart --raw: the framebuffer's own pixels, not 4:3
   std::optional<std::string> pattern;  // places PATTERN
 };
 
@@ -50,6 +54,27 @@ struct CliParse {
   CliOptions options;
   std::string error;  // empty when the command line is good
 };
+
+// The interactive program's command line (no subcommand).
+struct ProgramOptions {
+  bool help = false;     // --help, as the only argument
+  bool version = false;  // --version, as the only argument
+  bool window = false;   // --window
+  std::optional<int> year;                    // --year
+  std::optional<DisplayClass> display_class;  // --display; none: the front end's choice
+};
+
+struct ProgramParse {
+  ProgramOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+// Parses the arguments after the program name when they name no subcommand.
+ProgramParse cli_parse_program(const std::vector<std::string>& args);
+
+// Whether an option with a value goes with the program and with subcommands
+// (--year, --display), so that it may stand before a subcommand's name.
+bool cli_is_general_option(const std::string& name);
 
 // The subcommand names, in the order the usage lists them.
 bool cli_is_command(const std::string& word);

@@ -9,66 +9,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "places/profile.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
 std::string describe(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
-// A new file beside the target, removed unless it was renamed over it.
-struct Temporary {
-  std::string path;
-  int fd = -1;
-  explicit Temporary(const std::string& target) : path(target + ".XXXXXX") {
-    fd = mkstemp(path.data());
-    if (fd < 0) path.clear();
-  }
-  ~Temporary() {
-    if (fd >= 0) close(fd);
-    if (!path.empty()) unlink(path.c_str());
-  }
-  Temporary(const Temporary&) = delete;
-  Temporary& operator=(const Temporary&) = delete;
-};
-
-bool write_all(int fd, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;  // took nothing: no error of its own to tell
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-bool write_all(int fd, const std::string& bytes) { return write_all(fd, bytes.data(), bytes.size()); }
-
-// The mode a newly created file gets.
-mode_t new_file_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-bool replace_with(Temporary& tmp, const std::string& path, mode_t mode, std::string& reason) {
-  if (fchmod(tmp.fd, mode) != 0 || fsync(tmp.fd) != 0) {
-    reason = describe(path, errno);
-    return false;
-  }
-  const int fd = tmp.fd;
-  tmp.fd = -1;
-  if (close(fd) != 0) {
-    reason = describe(path, errno);
-    return false;
-  }
-  if (std::rename(tmp.path.c_str(), path.c_str()) != 0) {
-    reason = describe(path, errno);
-    return false;
-  }
-  tmp.path.clear();
-  return true;
-}
+bool write_all(int fd, const std::string& bytes) { return pc_write_all(fd, bytes.data(), bytes.size()); }
 
 // Where an output named by the user really goes. A name that stands for
 // the program's own standard output or error (/dev/stdout, /dev/fd/2, or
@@ -99,7 +46,8 @@ int standard_descriptor_of(const struct stat& st) {
 
 bool resolve_output(const std::string& named, OutputTarget& out, std::string& reason) {
   struct stat st {};
-  if (stat(named.c_str(), &st) == 0) {
+  const bool exists = stat(named.c_str(), &st) == 0;
+  if (exists) {
     if (S_ISDIR(st.st_mode)) {
       reason = describe(named, EISDIR);
       return false;
@@ -116,12 +64,18 @@ bool resolve_output(const std::string& named, OutputTarget& out, std::string& re
     }
     out.mode = st.st_mode & 07777;
   } else {
-    out.mode = new_file_mode();
+    out.mode = pc_new_file_mode();
   }
   out.route = Route::REPLACE;
-  out.path = profile_target(named.c_str());
+  out.path = pc_link_target(named);
   if (out.path.empty()) {
     reason = describe(named, ELOOP);
+    return false;
+  }
+  // Renaming over a file needs only the directory's permission; like cp,
+  // replace only an existing file the user may write to.
+  if (exists && faccessat(AT_FDCWD, out.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    reason = describe(named, errno);
     return false;
   }
   return true;
@@ -143,8 +97,9 @@ bool write_in_place(const std::string& path, const std::string& bytes, std::stri
   return ok;
 }
 
-bool open_temporary(Temporary& tmp, const std::string& path, std::string& reason) {
-  if (tmp.fd >= 0) return true;
+// A temporary beside the path, with the mode the file is to have.
+bool open_temporary(PcAtomicFile& tmp, const std::string& path, mode_t mode, std::string& reason) {
+  if (tmp.create(path, mode)) return true;
   const int error = errno;
   struct stat st {};
   const std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
@@ -163,7 +118,7 @@ bool copy_to(int from, int to, std::string& reason, const std::string& named) {
   for (;;) {
     const ssize_t n = read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || !write_all(to, buffer, size_t(n))) {
+    if (n < 0 || !pc_write_all(to, buffer, size_t(n))) {
       reason = describe(named, errno);
       return false;
     }
@@ -171,7 +126,29 @@ bool copy_to(int from, int to, std::string& reason, const std::string& named) {
   }
 }
 
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A name that does not exist yet, as an absolute path with its links and
+// dots resolved; empty when it cannot be.
+std::string resolved_path(const std::string& name) {
+  const std::string target = pc_link_target(name);
+  if (target.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(target, error), error);
+  return error ? std::string() : p.lexically_normal().string();
+}
+
 }  // namespace
+
+bool cli_output_is(const std::string& output, const std::string& guarded) {
+  struct stat g {}, o {};
+  const bool guarded_exists = stat(guarded.c_str(), &g) == 0;
+  if (output.empty() || output == "-") return guarded_exists && fstat(STDOUT_FILENO, &o) == 0 && same_file(o, g);
+  if (guarded_exists) return stat(output.c_str(), &o) == 0 && same_file(o, g);
+  if (stat(output.c_str(), &o) == 0) return false;
+  const std::string a = resolved_path(output);
+  return !a.empty() && a == resolved_path(guarded);
+}
 
 bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
   OutputTarget target;
@@ -189,13 +166,13 @@ bool cli_write_output(const std::string& path, const std::string& bytes, std::st
     case Route::IN_PLACE: return write_in_place(target.path, bytes, reason);
     case Route::REPLACE: break;
   }
-  Temporary tmp(target.path);
-  if (!open_temporary(tmp, target.path, reason)) return false;
-  if (!write_all(tmp.fd, bytes)) {
+  PcAtomicFile tmp;
+  if (!open_temporary(tmp, target.path, target.mode, reason)) return false;
+  if (!tmp.write(bytes) || !tmp.commit()) {
     reason = describe(path, errno);
     return false;
   }
-  return replace_with(tmp, target.path, target.mode, reason);
+  return true;
 }
 
 bool cli_write_file_with(const std::string& path, const std::function<bool(const std::string&)>& write,
@@ -214,13 +191,22 @@ bool cli_write_file_with(const std::string& path, const std::function<bool(const
   const std::string beside =
       target.route == Route::DESCRIPTOR ? (std::filesystem::temp_directory_path(ignored) / "lunafin").string()
                                         : target.path;
-  Temporary tmp(beside);
-  if (!open_temporary(tmp, beside, reason)) return false;
+  PcAtomicFile tmp;
+  if (!open_temporary(tmp, beside, target.route == Route::DESCRIPTOR ? 0600 : target.mode, reason)) return false;
   errno = 0;
-  if (!write(tmp.path)) {
+  if (!write(tmp.temp_path())) {
     reason = describe(path, errno ? errno : EIO);
     return false;
   }
-  if (target.route == Route::DESCRIPTOR) return copy_to(tmp.fd, target.fd, reason, path);
-  return replace_with(tmp, target.path, target.mode, reason);
+  if (target.route == Route::DESCRIPTOR) {
+    // Gone from the directory before the copy, which a reader that stops
+    // early ends by SIGPIPE: the open descriptor still reads it.
+    tmp.unlink_now();
+    return copy_to(tmp.fd(), target.fd, reason, path);
+  }
+  if (!tmp.commit()) {
+    reason = describe(path, errno);
+    return false;
+  }
+  return true;
 }

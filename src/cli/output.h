@@ -7,6 +7,12 @@
 #include <functional>
 #include <string>
 
+// True when an output (a file name; empty or "-": standard output) is the
+// file guarded: the same file when it exists, whatever link, hard link or
+// spelling names it; otherwise the same path once links and dots are
+// resolved.
+bool cli_output_is(const std::string& output, const std::string& guarded);
+
 // Writes the bytes to the file (empty path or "-": standard output). False
 // with the reason when they could not all be written; a file is then left as
 // it was, and no temporary stays behind.

@@ -17,7 +17,7 @@
 #include "places/profile.h"
 #include "places/search.h"
 #include "platform/cp437.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "state/special_places.h"
 
 namespace {
@@ -57,8 +57,8 @@ CliPlace gazetteer_place(int r, int a, int p) {
   return c;
 }
 
-CliPlace special_place(int k) {
-  const SpecialPlace& s = special_places[k];
+CliPlace special_place(const Program& prog, int k) {
+  const SpecialPlace& s = prog.special.places[k];
   CliPlace c;
   c.kind = CliPlace::SPECIAL;
   c.name = s.name;
@@ -155,7 +155,7 @@ std::string cli_place_label(const CliPlace& place) {
 
 std::string cli_display_name(const CliPlace& place) { return cli_utf8(place_display_name(place.name.c_str())); }
 
-CliProfile cli_read_profile(const char* path) {
+CliProfile cli_read_profile(Program& prog, const char* path) {
   CliProfile result;
   std::string text;
   bool readable = false;
@@ -189,19 +189,19 @@ CliProfile cli_read_profile(const char* path) {
   // the first place of the gazetteer.
   std::unique_ptr<FILE, int (*)(FILE*)> file(
       readable && !text.empty() ? fmemopen(text.data(), text.size(), "r") : nullptr, std::fclose);
-  read_profile_from(file.get());
+  read_profile_from(prog, file.get());
   if (!readable) {
     if (!result.warning.empty()) result.warning += "; its places are skipped";
     return result;
   }
   // The reader drops a place line it cannot take without a word; say how
   // many there were. Lines after the 21st place are never looked at.
-  if (special_count < MAX_SPECIAL_PLACES) {
+  if (prog.special.count < MAX_SPECIAL_PLACES) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     if (!text.empty() && text.back() != '\n') ++lines;
     const int place_lines = lines > 2 ? lines - 2 : 0;
-    const int skipped = place_lines - special_count;
+    const int skipped = place_lines - prog.special.count;
     if (skipped > 0)
       result.warning = std::string(path) + ": " + std::to_string(skipped) +
                        (skipped == 1 ? " line that holds" : " lines that hold") + " no valid place skipped";
@@ -209,16 +209,16 @@ CliProfile cli_read_profile(const char* path) {
   return result;
 }
 
-std::vector<CliPlace> cli_all_places() {
+std::vector<CliPlace> cli_all_places(const Program& prog) {
   std::vector<CliPlace> all;
   for (int r = 0; r < gazetteer.region_count; ++r)
     for (int a = 0; a < gazetteer.regions[r].area_count; ++a)
       for (int p = 0; p < gazetteer.regions[r].areas[a].place_count; ++p) all.push_back(gazetteer_place(r, a, p));
-  for (int k = 0; k < special_count; ++k) all.push_back(special_place(k));
+  for (int k = 0; k < prog.special.count; ++k) all.push_back(special_place(prog, k));
   return all;
 }
 
-bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& reason,
+bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace& place, std::string& reason,
                        std::vector<std::string>& listing, std::string& notice) {
   listing.clear();
   notice.clear();
@@ -269,8 +269,10 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
 
   if (!options.place) {
     // The profile's current place, as the interactive program starts.
-    if (app.area == gazetteer.regions[app.region].area_count) place = special_place(app.place);
-    else place = gazetteer_place(app.region, app.area, app.place);
+    if (prog.app.area == gazetteer.regions[prog.app.region].area_count)
+      place = special_place(prog, prog.app.place);
+    else
+      place = gazetteer_place(prog.app.region, prog.app.area, prog.app.place);
     return true;
   }
 
@@ -282,13 +284,20 @@ bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& 
       for (int k = 0; k < area.place_count; ++k)
         if (names_place(area.places[k].name, area.name, wanted)) matches.push_back(gazetteer_place(r, a, k));
     }
-  for (int k = 0; k < special_count; ++k)
-    if (names_place(special_places[k].name, SPECIAL_AREA_TITLE, wanted)) matches.push_back(special_place(k));
+  for (int k = 0; k < prog.special.count; ++k)
+    if (names_place(prog.special.places[k].name, SPECIAL_AREA_TITLE, wanted)) matches.push_back(special_place(prog, k));
   if (matches.size() == 1) {
     place = matches[0];
     return true;
   }
-  const std::string what = "\"" + *options.place + "\"";
+  // In quotes, a control character as \xHH: the reason stays one line.
+  std::string what = "\"";
+  for (unsigned char c : *options.place) {
+    static const char HEX[] = "0123456789ABCDEF";
+    if (c < 0x20 || c == 0x7F) what += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+    else what += char(c);
+  }
+  what += '"';
   if (matches.size() > 1) {
     reason = "--place " + what + " names " + std::to_string(matches.size()) +
              " places; say which with --place \"NAME, AREA\":";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "state/program.h"
 
 struct CliPlace {
   enum Kind { GAZETTEER, SPECIAL, COORDINATES } kind = GAZETTEER;
@@ -32,16 +33,16 @@ constexpr int CLI_ZONE_WEST_LIMIT = 12;
 struct CliProfile {
   std::string warning;
 };
-CliProfile cli_read_profile(const char* path);
+CliProfile cli_read_profile(Program& prog, const char* path);
 
 // Every place the subcommands know, in table order: the gazetteer's, then
 // the special places read by cli_read_profile.
-std::vector<CliPlace> cli_all_places();
+std::vector<CliPlace> cli_all_places(const Program& prog);
 
 // The place the options name, or the current place. False with the reason
 // (and, for a name that matched several places or none, the list to show
 // after it, one place a line) when the options name no single place.
-bool cli_resolve_place(const CliOptions& options, CliPlace& place, std::string& reason,
+bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace& place, std::string& reason,
                        std::vector<std::string>& listing, std::string& notice);
 
 // "NAME, AREA", the way the name search lists a place; UTF-8.

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/program.h"
+
 // Coordinates are DDMM: degrees * 100 + minutes, latitudes north, longitudes
 // west and positive. Time zones are whole hours west of Greenwich.
 struct Place {
@@ -39,7 +41,17 @@ extern const Gazetteer gazetteer;
 // True when the position lies outside the state box (its edges belong to it).
 bool outside_state_box(int16_t latitude, int16_t longitude);
 
+// A place as the dialogs choose it: a gazetteer place, or one of the user's
+// places when area equals the region's area count.
+struct PlaceSelection {
+  int16_t region, area, place;
+};
+
+// Makes the place current: AppState's region, area and place, then the
+// fields derive_current_place derives. Checks nothing, as that does.
+void make_current_place(Program& prog, PlaceSelection p);
+
 // Sets AppState's area_name, place_name, latitude, longitude and time_zone
 // from region, area and place (the user's places when area equals the
 // region's area count). Checks nothing: callers guarantee valid indices.
-void derive_current_place();
+void derive_current_place(Program& prog);

@@ -20,10 +20,9 @@ add_custom_target(regenerate_gazetteer
   COMMENT "Selecting data/gazetteer.tsv from data/arkansas-places.tsv"
   VERBATIM)
 
-# The gazetteer, special places store and profile sources, which the profile
-# fuzz target compiles with its coverage instrumentation.
+# The gazetteer and profile sources, which the profile fuzz target compiles
+# with its coverage instrumentation.
 set(LF_PLACES_DATA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/places/gazetteer.cpp
-  ${CMAKE_SOURCE_DIR}/src/state/special_places.cpp
   ${CMAKE_SOURCE_DIR}/src/places/profile.cpp
   CACHE INTERNAL "")

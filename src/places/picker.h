@@ -1,8 +1,12 @@
 // The place picker: cascading region, area and place lists that make the
 // chosen place the current one.
 #pragma once
+#include <optional>
 
-// Lets the user walk the gazetteer (or the user's places) and choose a place.
-// Changes AppState's selection and derived place fields only when a place is
-// chosen. The caller redraws the status banners.
-void pick_place();
+#include "places/gazetteer.h"
+#include "state/program.h"
+
+// Lets the user walk the gazetteer (or the user's places), starting at the
+// current place: the place chosen, nullopt after Escape. The caller makes it
+// current and redraws the status banners.
+std::optional<PlaceSelection> pick_place(Program& prog);

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "places/gazetteer.h"
+#include "platform/atomic_file.h"
 #include "platform/stale_files.h"
 #include "state/special_places.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/screen.h"
 
 namespace {
@@ -86,28 +87,28 @@ bool inside_state(long latitude, long longitude) {
 
 int16_t letter_index(unsigned char c) { return int16_t(int(c) - 'A'); }
 
-void scan_settings(const std::string& line) {
+void scan_settings(Program& prog, const std::string& line) {
   Scanner in{line};
   unsigned char c = 0;
   long model = 0;
   if (!in.character(c)) return;
-  app.region = letter_index(c);
+  prog.app.region = letter_index(c);
   in.skip_space();
   if (!in.character(c)) return;
-  app.area = letter_index(c);
+  prog.app.area = letter_index(c);
   in.skip_space();
   if (!in.character(c)) return;
-  app.place = letter_index(c);
+  prog.app.place = letter_index(c);
   if (!in.integer(model)) return;
-  app.printer_model = int16_t(model >= 0 && model < PRINTER_MODEL_COUNT ? model : -1);
+  prog.app.printer_model = int16_t(model >= 0 && model < PRINTER_MODEL_COUNT ? model : -1);
   in.skip_space();
   size_t n = 0;
-  while (n < 9 && !in.at_end()) app.printer_port[n++] = line[in.i++];
-  app.printer_port[n] = '\0';
+  while (n < 9 && !in.at_end()) prog.app.printer_port[n++] = line[in.i++];
+  prog.app.printer_port[n] = '\0';
 }
 
 // A special-place line into the slot special_count; true when accepted.
-bool scan_special(const std::string& line) {
+bool scan_special(Program& prog, const std::string& line) {
   if (line.size() < size_t(NAME_FIELD)) return false;
   Scanner in{line, size_t(NAME_FIELD)};
   long lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0, zone = 0;
@@ -116,7 +117,7 @@ bool scan_special(const std::string& line) {
     return false;
   long latitude = lat_deg * 100 + lat_min, longitude = lon_deg * 100 + lon_min;
   if (!inside_state(latitude, longitude) || zone < 5 || zone > 10) return false;
-  SpecialPlace& p = special_places[special_count];
+  SpecialPlace& p = prog.special.places[prog.special.count];
   std::memcpy(p.name, line.data(), size_t(NAME_FIELD));
   p.name[NAME_FIELD] = '\0';
   trim_text(p.name, p.name);
@@ -126,46 +127,43 @@ bool scan_special(const std::string& line) {
   return true;
 }
 
-void validate_selection() {
-  if (app.printer_model < 0 || app.printer_model >= PRINTER_MODEL_COUNT) app.printer_model = DEFAULT_PRINTER_MODEL;
-  trim_text(app.printer_port, app.printer_port);
-  if (!profile_port_is_valid(app.printer_port)) std::strcpy(app.printer_port, "LPT1");
+void validate_selection(Program& prog) {
+  if (prog.app.printer_model < 0 || prog.app.printer_model >= PRINTER_MODEL_COUNT)
+    prog.app.printer_model = DEFAULT_PRINTER_MODEL;
+  trim_text(prog.app.printer_port, prog.app.printer_port);
+  if (!profile_port_is_valid(prog.app.printer_port)) std::strcpy(prog.app.printer_port, "LPT1");
 
-  if (app.region < 0 || app.region >= gazetteer.region_count) app.region = 0;
-  const Region& region = gazetteer.regions[app.region];
-  if (app.area < 0 || app.area > region.area_count) app.area = 0;
-  const bool special = app.area == region.area_count;
-  const int n = special ? special_count : region.areas[app.area].place_count;
-  auto name_of = [&](int p) { return special ? special_places[p].name : region.areas[app.area].places[p].name; };
-  if (app.place < 0 || app.place >= n) app.place = 0;
+  if (prog.app.region < 0 || prog.app.region >= gazetteer.region_count) prog.app.region = 0;
+  const Region& region = gazetteer.regions[prog.app.region];
+  if (prog.app.area < 0 || prog.app.area > region.area_count) prog.app.area = 0;
+  const bool special = prog.app.area == region.area_count;
+  const int n = special ? prog.special.count : region.areas[prog.app.area].place_count;
+  auto name_of = [&](int p) {
+    return special ? prog.special.places[p].name : region.areas[prog.app.area].places[p].name;
+  };
+  if (prog.app.place < 0 || prog.app.place >= n) prog.app.place = 0;
   for (int k = 0; k < n; ++k) {
-    int p = (app.place + k) % n;
+    int p = (prog.app.place + k) % n;
     if (pick_text_selectable(name_of(p))) {
-      app.place = int16_t(p);
+      prog.app.place = int16_t(p);
       return;
     }
   }
-  app.area = 0;
-  app.place = 0;
+  prog.app.area = 0;
+  prog.app.place = 0;
 }
 
-bool write_lines(FILE* file) {
-  int ok = std::fprintf(file, "%c %c %c %3d %-12s%-7s%-5s%-9s\n", 'A' + app.region, 'A' + app.area,
-                        'A' + app.place, app.printer_model, app.printer_port, "LAT", "LON", "TimeZone") > 0;
+bool write_lines(Program& prog, FILE* file) {
+  int ok =
+      std::fprintf(file, "%c %c %c %3d %-12s%-7s%-5s%-9s\n", 'A' + prog.app.region, 'A' + prog.app.area,
+                   'A' + prog.app.place, prog.app.printer_model, prog.app.printer_port, "LAT", "LON", "TimeZone") > 0;
   ok &= std::fputs(HEADER_LINE, file) >= 0;
-  for (int i = 0; i < special_count && i < MAX_SPECIAL_PLACES; ++i) {
-    const SpecialPlace& p = special_places[i];
+  for (int i = 0; i < prog.special.count && i < MAX_SPECIAL_PLACES; ++i) {
+    const SpecialPlace& p = prog.special.places[i];
     ok &= std::fprintf(file, "%-20s %2d,%02d %3d,%02d %2d\n", p.name, p.latitude / 100, p.latitude % 100,
                        p.longitude / 100, p.longitude % 100, p.time_zone) > 0;
   }
   return ok && !std::ferror(file);
-}
-
-std::string directory_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string name_of(const std::string& path) {
@@ -207,7 +205,7 @@ void remove_stale_temporaries(int dir_fd, const std::string& target) {
 
 // Reads the profile at the path; `stamp` receives the file that was read.
 // False when the file exists but cannot be read.
-bool read_from_path(const char* path, ProfileStamp& stamp) {
+bool read_from_path(Program& prog, const char* path, ProfileStamp& stamp) {
   FILE* file = nullptr;
   bool unreadable = false;
   // Only a regular file is read: a device or a pipe in the profile's place
@@ -218,13 +216,17 @@ bool read_from_path(const char* path, ProfileStamp& stamp) {
     unreadable = errno != ENOENT;  // a dangling link is a missing file
   } else if (fstat(fd, &st) != 0) {
     unreadable = true;
+  } else if (S_ISREG(st.st_mode) && (st.st_mode & 0444) == 0) {
+    // Readable by nobody: the superuser, whom no access test stops, keeps
+    // out of it as its owner has to.
+    unreadable = true;
   } else if (S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
     file = fdopen(fd, "r");
     unreadable = !file;
   }
   if (!file && fd >= 0) close(fd);
   stamp = file ? stamp_from(st) : stamp_of(path);
-  bool ok = read_profile_from(file);
+  bool ok = read_profile_from(prog, file);
   if (file) std::fclose(file);
   return ok && !unreadable;
 }
@@ -239,25 +241,6 @@ bool existing_file_replaceable(const std::string& path, struct stat& st, bool& e
   return S_ISREG(st.st_mode) && access(path.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
 }
 
-// Owns a new file beside the profile until it is renamed or given up.
-struct TempFile {
-  std::string path;
-  int fd = -1;
-  FILE* file = nullptr;
-
-  explicit TempFile(const std::string& target) : path(target + PROFILE_TEMP_INFIX + "XXXXXX") {
-    fd = mkstemp(path.data());
-    if (fd < 0) path.clear();
-  }
-  ~TempFile() {
-    if (file) std::fclose(file);
-    else if (fd >= 0) close(fd);
-    if (!path.empty()) unlink(path.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-};
-
 }  // namespace
 
 bool profile_port_is_valid(const char* port) {
@@ -270,110 +253,85 @@ bool profile_port_is_valid(const char* port) {
   return true;
 }
 
-bool read_profile_from(FILE* file) {
-  special_places_clear();
-  app.region = app.area = app.place = 0;
-  app.printer_model = 0;
-  app.printer_port[0] = '\0';
+bool read_profile_from(Program& prog, FILE* file) {
+  prog.special = SpecialPlaces{};
+  prog.app.region = prog.app.area = prog.app.place = 0;
+  prog.app.printer_model = 0;
+  prog.app.printer_port[0] = '\0';
   std::string line;
   long budget = READ_LIMIT;
   if (!file || !read_line(file, line, budget)) {
-    app.printer_model = DEFAULT_PRINTER_MODEL;
-    std::strcpy(app.printer_port, "LPT1");
+    prog.app.printer_model = DEFAULT_PRINTER_MODEL;
+    std::strcpy(prog.app.printer_port, "LPT1");
   } else {
-    scan_settings(line);
+    scan_settings(prog, line);
     if (read_line(file, line, budget)) {  // the header
       // Accepted lines beyond the store's 21 slots are ignored.
-      while (special_count < MAX_SPECIAL_PLACES && read_line(file, line, budget))
-        if (scan_special(line)) ++special_count;
+      while (prog.special.count < MAX_SPECIAL_PLACES && read_line(file, line, budget))
+        if (scan_special(prog, line)) ++prog.special.count;
     }
   }
   if (file && std::ferror(file)) {
     // Part of the file could not be read: nothing of it is used.
-    read_profile_from(nullptr);
+    read_profile_from(prog, nullptr);
     return false;
   }
-  validate_selection();
-  derive_current_place();
+  validate_selection(prog);
+  derive_current_place(prog);
   return true;
 }
 
-bool load_profile(const char* path) {
+bool load_profile(Program& prog, const char* path) {
   ProfileStamp stamp;
-  return read_from_path(path, stamp);
+  return read_from_path(prog, path, stamp);
 }
 
-void read_profile() { load_profile(PROFILE_FILE_NAME); }
+void read_profile(Program& prog) { load_profile(prog, PROFILE_FILE_NAME); }
 
-bool write_profile(FILE* file) {
-  bool ok = write_lines(file);
+bool write_profile(Program& prog, FILE* file) {
+  bool ok = write_lines(prog, file);
   return std::fclose(file) == 0 && ok;
 }
 
-std::string profile_target(const char* path) {
-  std::string p = path;
-  for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit of links
-    struct stat st {};
-    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::string link(size_t(st.st_size) + 1 > 256 ? size_t(st.st_size) + 1 : 256, '\0');
-    ssize_t n = readlink(p.c_str(), link.data(), link.size());
-    if (n < 0 || size_t(n) >= link.size()) return p;  // changed meanwhile: left to the open
-    link.resize(size_t(n));
-    // A relative target is relative to the directory of the link.
-    size_t slash = p.rfind('/');
-    p = (!link.empty() && link[0] == '/') || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
-  }
-  return {};
-}
+std::string profile_target(const char* path) { return pc_link_target(path); }
 
 namespace {
 
-bool save_to(const std::string& path) {
+bool save_to(Program& prog, const std::string& path) {
   struct stat st {};
   bool exists = false;
   if (!existing_file_replaceable(path, st, exists)) return false;
-  TempFile tmp(path);
-  if (tmp.fd < 0) return false;
-  mode_t mode = 0;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  PcAtomicFile out;
+  if (!out.create(path, exists ? st.st_mode & 07777 : pc_new_file_mode(), path + PROFILE_TEMP_INFIX)) return false;
+  // The lines go through a stream of their own on a copy of the descriptor,
+  // which the writer still needs for the flush to disk.
+  const int fd = dup(out.fd());
+  FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (!file) {
+    if (fd >= 0) close(fd);
+    return false;
   }
-  if (fchmod(tmp.fd, mode) != 0) return false;
-  tmp.file = fdopen(tmp.fd, "w");
-  if (!tmp.file) return false;
-  bool ok = write_lines(tmp.file) && std::fflush(tmp.file) == 0 && fsync(tmp.fd) == 0;
-  ok = std::fclose(tmp.file) == 0 && ok;
-  tmp.file = nullptr;
-  tmp.fd = -1;
-  if (!ok || std::rename(tmp.path.c_str(), path.c_str()) != 0) return false;
-  tmp.path.clear();  // it is the profile now
-  int dir = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);  // make the rename itself durable; the data already is
-    close(dir);
-  }
-  return true;
+  const bool ok = write_lines(prog, file);
+  if (std::fclose(file) != 0 || !ok) return false;
+  return out.commit();
 }
 
 }  // namespace
 
-bool save_profile(const char* path) { return save_to(profile_target(path)); }
+bool save_profile(Program& prog, const char* path) { return save_to(prog, profile_target(path)); }
 
 bool profile_can_be_written(const char* path) {
   const std::string target = profile_target(path);
   struct stat st {};
   bool exists = false;
   if (!existing_file_replaceable(target, st, exists)) return false;
-  TempFile probe(target);
-  return probe.fd >= 0;
+  PcAtomicFile probe;  // removed again when it goes
+  return probe.create(target, pc_new_file_mode(), target + PROFILE_TEMP_INFIX);
 }
 
-ProfileSession::ProfileSession(const char* path) : path_(path), target_(profile_target(path)) {
-  lock_fd_ = open(directory_of(target_.empty() ? path_ : target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+ProfileSession::ProfileSession(Program& prog, const char* path)
+    : prog_(prog), path_(path), target_(profile_target(path)) {
+  lock_fd_ = open(pc_directory_of(target_.empty() ? path_ : target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock_fd_ >= 0 && flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     // Taken by another run. Where locks cannot be had at all (a directory
     // that cannot be opened, a file system without them) the check at the
@@ -383,7 +341,7 @@ ProfileSession::ProfileSession(const char* path) : path_(path), target_(profile_
     lock_fd_ = -1;
   }
   if (lock_fd_ >= 0 && !target_.empty()) remove_stale_temporaries(lock_fd_, target_);
-  if (!read_from_path(path, stamp_)) hold_ = PROFILE_UNREADABLE;
+  if (!read_from_path(prog, path, stamp_)) hold_ = PROFILE_UNREADABLE;
 }
 
 ProfileSession::~ProfileSession() {
@@ -394,5 +352,5 @@ ProfileSave ProfileSession::save() {
   if (hold_ != PROFILE_HELD) return PROFILE_NOT_HELD;
   // The link may have been pointed elsewhere, or the file replaced, since.
   if (profile_target(path_.c_str()) != target_ || stamp_of(target_) != stamp_) return PROFILE_CHANGED;
-  return save_to(target_) ? PROFILE_SAVED : PROFILE_SAVE_FAILED;
+  return save_to(prog_, target_) ? PROFILE_SAVED : PROFILE_SAVE_FAILED;
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "state/program.h"
+
 // In the current directory.
 inline constexpr char PROFILE_FILE_NAME[] = "userpro.fil";
 
@@ -17,15 +19,15 @@ inline constexpr char PROFILE_FILE_NAME[] = "userpro.fil";
 // defaults; no message is shown. load_profile returns false when the file
 // exists but cannot be read (no permission, an I/O error): the defaults are
 // in place then too.
-void read_profile();
-bool load_profile(const char* path);
+void read_profile(Program& prog);
+bool load_profile(Program& prog, const char* path);
 // The same from an open file (nullptr: no file); does not close it. False
 // after a read error, with the defaults in place.
-bool read_profile_from(FILE* file);
+bool read_profile_from(Program& prog, FILE* file);
 
 // Writes lines 1, 2 and the special places to an open file and closes it.
 // False when a write or the close failed.
-bool write_profile(FILE* file);
+bool write_profile(Program& prog, FILE* file);
 
 // The file a profile path stands for: the path itself, or the final target
 // of the symbolic links it names, resolved link by link (a dangling link
@@ -38,7 +40,7 @@ std::string profile_target(const char* path);
 // target, so a linked profile stays a link. On failure the old file is left
 // whole and false is returned (the caller tells the user). A write-protected
 // profile is never replaced.
-bool save_profile(const char* path = PROFILE_FILE_NAME);
+bool save_profile(Program& prog, const char* path = PROFILE_FILE_NAME);
 inline constexpr char PROFILE_TEMP_INFIX[] = ".saving-";
 
 // Whether save_profile can later replace the file. Leaves an existing file
@@ -88,8 +90,9 @@ struct ProfileStamp {
 class ProfileSession {
  public:
   // Resolves the path, takes the lock, removes stale temporaries and reads
-  // the profile into AppState and the special places.
-  explicit ProfileSession(const char* path = PROFILE_FILE_NAME);
+  // the profile into the program's AppState and special places, which save
+  // writes back.
+  explicit ProfileSession(Program& prog, const char* path = PROFILE_FILE_NAME);
   ~ProfileSession();
   ProfileSession(const ProfileSession&) = delete;
   ProfileSession& operator=(const ProfileSession&) = delete;
@@ -101,6 +104,7 @@ class ProfileSession {
   ProfileSave save();
 
  private:
+  Program& prog_;
   std::string path_, target_;
   int lock_fd_ = -1;
   ProfileHold hold_ = PROFILE_HELD;

@@ -6,11 +6,9 @@
 
 #include "places/gazetteer.h"
 #include "places/text_field.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
-
-char search_key[SOUND_CODE_SIZE] = "";
 
 namespace {
 constexpr int SEARCH_FIELD_WIDTH = 20;
@@ -51,9 +49,9 @@ int soundex_code(const char* text, char* code) {
   return 1;
 }
 
-bool soundex_match(const char* name) {
+bool soundex_match(const char* key, const char* name) {
   while (*name && !is_letter(static_cast<unsigned char>(*name))) ++name;
-  if (!*name || upper(*name) != search_key[0]) return false;
+  if (!*name || upper(*name) != key[0]) return false;
   // One name at a time, through a copy of at most SOUNDEX_TEXT_MAX characters.
   char copy[SOUNDEX_TEXT_MAX + 1];
   size_t n = std::strlen(name);
@@ -63,26 +61,24 @@ bool soundex_match(const char* name) {
   char code[SOUND_CODE_SIZE];
   soundex_code(copy, code);
   for (int p = 1; p <= 3; ++p) {
-    if (search_key[p] == '0') return true;
-    if (search_key[p] != code[p]) return false;
+    if (key[p] == '0') return true;
+    if (key[p] != code[p]) return false;
   }
   return true;
 }
 
 int search_candidates(const char* typed, std::list<SearchMatch>& matches) {
   matches.clear();
-  if (soundex_code(typed, search_key) < 0) {
-    // Longer than a code can be made of: nothing is like it.
-    search_key[0] = '\0';
-    return 0;
-  }
+  char key[SOUND_CODE_SIZE];
+  // Longer than a code can be made of: nothing is like it.
+  if (soundex_code(typed, key) < 0) return 0;
   for (int r = 0; r < gazetteer.region_count; ++r) {
     const Region& region = gazetteer.regions[r];
     for (int a = 0; a < region.area_count; ++a) {
       const Area& area = region.areas[a];
       for (int p = 0; p < area.place_count; ++p) {
         const char* name = area.places[p].name;
-        if (!soundex_match(name)) continue;
+        if (!soundex_match(key, name)) continue;
         SearchMatch m{name, {}, int16_t(r), int16_t(a), int16_t(p)};
         soundex_code(name, m.code);
         matches.push_back(m);
@@ -114,24 +110,24 @@ int search_candidates(const char* typed, std::list<SearchMatch>& matches) {
   return narrowed;
 }
 
-bool search_by_name() {
-  pick_colors(0x70, 0x3F, 0x4E);
-  win_set_colors(0x70, 0x3F);
+SearchOutcome search_by_name(Program& prog) {
+  pick_colors(prog, 0x70, 0x3F, 0x4E);
+  win_set_colors(prog, 0x70, 0x3F);
 
   char typed[SEARCH_FIELD_WIDTH + 1];
-  int w = win_open(11, 10, 13, 70, 2);
-  if (w < 0) return false;
-  win_goto(w, 0, 1);
-  win_write(w, SEARCH_PROMPT);
-  int ended = edit_text_field(w, 0, 36, SEARCH_FIELD_WIDTH, typed, SEARCH_FIELD_INITIAL);
-  win_close(w);
-  if (ended == 27) return false;
+  int w = win_open(prog, 11, 10, 13, 70, 2);
+  if (w < 0) return {};
+  win_goto(prog, w, 0, 1);
+  win_write(prog, w, SEARCH_PROMPT);
+  int ended = edit_text_field(prog, w, 0, 36, SEARCH_FIELD_WIDTH, typed, SEARCH_FIELD_INITIAL);
+  win_close(prog, w);
+  if (ended == 27) return {};
 
   std::list<SearchMatch> matches;
   int narrowed = search_candidates(typed, matches);
   if (matches.empty()) {
-    show_notice(SEARCH_NONE_NOTICE);
-    return false;
+    show_notice(prog, SEARCH_NONE_NOTICE);
+    return {};
   }
 
   std::vector<std::string> rows;
@@ -143,18 +139,17 @@ bool search_by_name() {
   std::vector<const char*> texts;
   for (const std::string& row : rows) texts.push_back(row.c_str());
 
-  int list = pick_create(0, 20, SEARCH_LIST_TITLE, int(texts.size()), texts.data(), 1);
+  SearchOutcome outcome;
+  outcome.listed = true;
+  int list = pick_create(prog, 0, 20, SEARCH_LIST_TITLE, int(texts.size()), texts.data(), 1);
   if (list >= 0) {
-    if (narrowed > SEARCH_LIST_MAX) win_footer(pick_lists[list].window, SEARCH_MORE_FOOTER, 0);
-    int choice = pick_select(list, 0);
+    if (narrowed > SEARCH_LIST_MAX) win_footer(prog, prog.ui.pick_lists[list].window, SEARCH_MORE_FOOTER, 0);
+    int choice = pick_select(prog, list, 0);
     if (choice >= 0 && choice < int(chosen_from.size())) {
       const SearchMatch& m = *chosen_from[size_t(choice)];
-      app.region = m.region;
-      app.area = m.area;
-      app.place = m.place;
-      derive_current_place();
+      outcome.chosen = PlaceSelection{m.region, m.area, m.place};
     }
-    pick_close(list);
+    pick_close(prog, list);
   }
-  return true;
+  return outcome;
 }

@@ -9,13 +9,11 @@
 #include "state/special_places.h"
 #include "places/text_field.h"
 #include "platform/console.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
-
-int16_t special_list = -1;
 
 namespace {
 constexpr int NAME_FIELD_COL = 32;
@@ -25,9 +23,9 @@ constexpr int DIRECTION_DOTS_ATTR = 0x4E;
 
 int upper_key(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-void close_special_list() {
-  if (special_list >= 0) pick_close(special_list);
-  special_list = -1;
+void close_special_list(Program& prog) {
+  if (prog.dialogs.special_list >= 0) pick_close(prog, prog.dialogs.special_list);
+  prog.dialogs.special_list = -1;
 }
 
 // One keystroke from the keyboard alone; extended keys come back as 0.
@@ -39,31 +37,31 @@ int read_plain_key() {
 // Writes text at column 1 of the window's line, cut to what the line holds,
 // so a long sentence never wraps and scrolls itself away (writing the last
 // column already wraps, so it stays free).
-void write_line(int w, const char* text) {
-  int room = win_last_col(w) - 1;  // columns 1 .. last - 1
+void write_line(Program& prog, int w, const char* text) {
+  int room = win_last_col(prog, w) - 1;  // columns 1 .. last - 1
   std::string line(text);
   if (room >= 0 && int(line.size()) > room) line.resize(size_t(room));
-  win_goto(w, 0, 1);
-  win_write(w, line.c_str());
+  win_goto(prog, w, 0, 1);
+  win_write(prog, w, line.c_str());
 }
 
 // The state box message in the window's footer, one key, and the place is off.
-void refuse_out_of_state(int w) {
-  win_footer(w, EDITOR_TOO_FAR, 0);
+void refuse_out_of_state(Program& prog, int w) {
+  win_footer(prog, w, EDITOR_TOO_FAR, 0);
   read_plain_key();
 }
 
 // The distance legs: true when the place was given, false when cancelled.
-bool add_by_miles(int w, SpecialPlace& place) {
+bool add_by_miles(Program& prog, int w, SpecialPlace& place) {
   int len = int(std::strlen(place.name));
   for (int leg = 0; leg < 2; ++leg) {
-    win_clear(w);
-    std::string sentence = std::string(place.name) + " is ___ miles     of " + app.place_name;
-    write_line(w, sentence.c_str());
-    show_direction_prompt(leg, w);
+    win_clear(prog, w);
+    std::string sentence = std::string(place.name) + " is ___ miles     of " + prog.app.place_name;
+    write_line(prog, w, sentence.c_str());
+    show_direction_prompt(prog, leg, w);
     int16_t miles = 0;
-    if (number_entry(w, 0, len + 5, 3, miles, 0, 999, 0, false) == NUMBER_ENTRY_CANCEL) return false;
-    show_direction_prompt(leg, w);
+    if (number_entry(prog, w, 0, len + 5, 3, miles, 0, 999, 0, false) == NUMBER_ENTRY_CANCEL) return false;
+    show_direction_prompt(prog, leg, w);
     int sign = 0;
     while (sign == 0) {
       int key = upper_key(read_plain_key());
@@ -74,17 +72,17 @@ bool add_by_miles(int w, SpecialPlace& place) {
       if (leg == 1 && key == 'E') sign = -1;
     }
     if (leg == 0) {
-      place.latitude = app.latitude;
+      place.latitude = prog.app.latitude;
       offset_by_minutes(place.latitude, sign, miles * MILES_TO_ARCMIN);
     } else {
-      place.longitude = app.longitude;
+      place.longitude = prog.app.longitude;
       double phi = place.latitude / 100 + (place.latitude % 100) / 60.0;
       offset_by_minutes(place.longitude, sign, miles * MILES_TO_ARCMIN / std::cos(phi * DEGREES_TO_RADIANS));
     }
   }
-  place.time_zone = app.time_zone;
+  place.time_zone = prog.app.time_zone;
   if (outside_state_box(place.latitude, place.longitude)) {
-    refuse_out_of_state(w);
+    refuse_out_of_state(prog, w);
     return false;
   }
   return true;
@@ -92,7 +90,7 @@ bool add_by_miles(int w, SpecialPlace& place) {
 
 // The five prompts of whole degrees and minutes: true when the place was
 // given, false when cancelled or outside the state box.
-bool add_by_degrees(int w, SpecialPlace& place) {
+bool add_by_degrees(Program& prog, int w, SpecialPlace& place) {
   struct Prompt {
     const char* text;
     int width, lowest, highest, shown;
@@ -109,9 +107,9 @@ bool add_by_degrees(int w, SpecialPlace& place) {
   int16_t values[5] = {};
   for (int i = 0; i < 5; ++i) {
     const Prompt& p = prompts[i];
-    if (i == 4) win_clear(w);
-    write_line(w, p.text);
-    if (number_entry(w, 0, DEGREE_FIELD_COL, p.width, values[i], p.lowest, p.highest, p.shown, false) ==
+    if (i == 4) win_clear(prog, w);
+    write_line(prog, w, p.text);
+    if (number_entry(prog, w, 0, DEGREE_FIELD_COL, p.width, values[i], p.lowest, p.highest, p.shown, false) ==
         NUMBER_ENTRY_CANCEL)
       return false;
   }
@@ -121,26 +119,26 @@ bool add_by_degrees(int w, SpecialPlace& place) {
   // The profile reader drops places outside the box at the next start, so
   // such a place is refused here rather than lost later.
   if (outside_state_box(place.latitude, place.longitude)) {
-    refuse_out_of_state(w);
+    refuse_out_of_state(prog, w);
     return false;
   }
   return true;
 }
 
 // One place into slot special_count: true when it was given.
-bool add_one_place() {
-  SpecialPlace& place = special_places[special_count];
-  int w = win_open(11, 10, 13, 70, 2);
+bool add_one_place(Program& prog) {
+  SpecialPlace& place = prog.special.places[prog.special.count];
+  int w = win_open(prog, 11, 10, 13, 70, 2);
   if (w < 0) return false;
-  write_line(w, EDITOR_NAME_PROMPT);
+  write_line(prog, w, EDITOR_NAME_PROMPT);
   bool given = false;
-  if (edit_text_field(w, 0, NAME_FIELD_COL, SPECIAL_NAME_MAX, place.name, NAME_FIELD_INITIAL) != KEY_ESCAPE) {
+  if (edit_text_field(prog, w, 0, NAME_FIELD_COL, SPECIAL_NAME_MAX, place.name, NAME_FIELD_INITIAL) != KEY_ESCAPE) {
     char notice[80];
-    std::snprintf(notice, sizeof notice, EDITOR_MILES_NOTICE, app.place_name);
-    int key = show_notice(notice);
-    given = key == 'N' || key == 'n' ? add_by_degrees(w, place) : add_by_miles(w, place);
+    std::snprintf(notice, sizeof notice, EDITOR_MILES_NOTICE, prog.app.place_name);
+    int key = show_notice(prog, notice);
+    given = key == 'N' || key == 'n' ? add_by_degrees(prog, w, place) : add_by_miles(prog, w, place);
   }
-  win_close(w);
+  win_close(prog, w);
   return given;
 }
 }  // namespace
@@ -158,9 +156,9 @@ void offset_by_minutes(int16_t& ddmm, int sign, double minutes) {
   ddmm = int16_t(value);
 }
 
-void show_direction_prompt(int leg, int w) {
-  int len = int(std::strlen(special_places[special_count].name));
-  win_goto(w, 0, len + 15);
+void show_direction_prompt(Program& prog, int leg, int w) {
+  int len = int(std::strlen(prog.special.places[prog.special.count].name));
+  win_goto(prog, w, 0, len + 15);
   put_chars('.', DIRECTION_DOTS_ATTR, 3);
   put_string(leg == 0 ? "N/S" : "E/W", ENTRY_ATTR);
 }
@@ -170,13 +168,13 @@ namespace {
 // begins with '#' or '-' (a place the picker hides or a separator line) is
 // shown after a blank (code page 437 0xFF, which a pick list neither trims
 // nor reads as a mark), so it can be chosen like any other.
-void open_special_list(bool for_removal) {
-  close_special_list();
-  if (special_count <= 0) return;
-  char shown[MAX_SPECIAL_PLACES][sizeof special_places[0].name + 1];
+void open_special_list(Program& prog, bool for_removal) {
+  close_special_list(prog);
+  if (prog.special.count <= 0) return;
+  char shown[MAX_SPECIAL_PLACES][sizeof prog.special.places[0].name + 1];
   const char* names[MAX_SPECIAL_PLACES];
-  for (int i = 0; i < special_count; ++i) {
-    const char* name = special_places[i].name;
+  for (int i = 0; i < prog.special.count; ++i) {
+    const char* name = prog.special.places[i].name;
     if (for_removal && !pick_text_selectable(name)) {
       size_t n = strnlen(name, sizeof shown[i] - 2);
       shown[i][0] = '\xFF';
@@ -186,20 +184,20 @@ void open_special_list(bool for_removal) {
     }
     names[i] = name;
   }
-  special_list = int16_t(pick_create(1, 20, LOCATIONS_TITLE, special_count, names, 2));
+  prog.dialogs.special_list = int16_t(pick_create(prog, 1, 20, LOCATIONS_TITLE, prog.special.count, names, 2));
 }
 }  // namespace
 
-void show_special_list() { open_special_list(false); }
+void show_special_list(Program& prog) { open_special_list(prog, false); }
 
-void add_special_places() {
-  while (special_count < MAX_SPECIAL_PLACES) {
-    if (!add_one_place()) return;
-    close_special_list();
-    ++special_count;
-    show_special_list();
-    if (special_count == MAX_SPECIAL_PLACES) return;
-    int key = show_notice(EDITOR_ADD_ANOTHER);
+void add_special_places(Program& prog) {
+  while (prog.special.count < MAX_SPECIAL_PLACES) {
+    if (!add_one_place(prog)) return;
+    close_special_list(prog);
+    ++prog.special.count;
+    show_special_list(prog);
+    if (prog.special.count == MAX_SPECIAL_PLACES) return;
+    int key = show_notice(prog, EDITOR_ADD_ANOTHER);
     if (key == 'N' || key == 'n') return;
   }
 }
@@ -209,69 +207,69 @@ namespace {
 // one removed, the selection falls back to the first place of the region's
 // first area. Either way the place fields are derived again, so the current
 // name and position always belong to the same place.
-void follow_current_place(int removed, void (*place_changed)()) {
-  if (app.area != gazetteer.regions[app.region].area_count) return;
-  if (app.place > removed) {
-    --app.place;
-  } else if (app.place == removed) {
-    app.area = 0;
-    app.place = 0;
+void follow_current_place(Program& prog, int removed, void (*place_changed)(Program&)) {
+  if (prog.app.area != gazetteer.regions[prog.app.region].area_count) return;
+  if (prog.app.place > removed) {
+    --prog.app.place;
+  } else if (prog.app.place == removed) {
+    prog.app.area = 0;
+    prog.app.place = 0;
   }
-  derive_current_place();
-  if (place_changed) place_changed();
+  derive_current_place(prog);
+  if (place_changed) place_changed(prog);
 }
 }  // namespace
 
-void delete_special_places(void (*place_changed)()) {
-  while (special_count > 0 && special_list >= 0) {
-    open_special_list(true);
-    int i = pick_select(special_list, 0);
-    if (i < 0 || i >= special_count) {
-      show_special_list();
+void delete_special_places(Program& prog, void (*place_changed)(Program&)) {
+  while (prog.special.count > 0 && prog.dialogs.special_list >= 0) {
+    open_special_list(prog, true);
+    int i = pick_select(prog, prog.dialogs.special_list, 0);
+    if (i < 0 || i >= prog.special.count) {
+      show_special_list(prog);
       return;
     }
-    for (int j = i + 1; j < special_count; ++j) {
-      SpecialPlace& to = special_places[j - 1];
-      const SpecialPlace& from = special_places[j];
+    for (int j = i + 1; j < prog.special.count; ++j) {
+      SpecialPlace& to = prog.special.places[j - 1];
+      const SpecialPlace& from = prog.special.places[j];
       std::memcpy(to.name, from.name, sizeof to.name);
       to.latitude = from.latitude;
       to.longitude = from.longitude;
       to.time_zone = from.time_zone;
     }
-    close_special_list();
-    --special_count;
-    follow_current_place(i, place_changed);
-    if (special_count == 0) return;
-    show_special_list();
-    int key = show_notice(EDITOR_DELETE_ANOTHER);
+    close_special_list(prog);
+    --prog.special.count;
+    follow_current_place(prog, i, place_changed);
+    if (prog.special.count == 0) return;
+    show_special_list(prog);
+    int key = show_notice(prog, EDITOR_DELETE_ANOTHER);
     if (key != 'Y' && key != 'y') return;
   }
 }
 
-void edit_special_places(void (*place_changed)()) {
-  pick_colors(0x70, 0x3F, 0x4E);
-  win_set_colors(0x70, 0x3F);
-  if (special_count > 0) {
-    show_special_list();
+void edit_special_places(Program& prog, void (*place_changed)(Program&)) {
+  pick_colors(prog, 0x70, 0x3F, 0x4E);
+  win_set_colors(prog, 0x70, 0x3F);
+  if (prog.special.count > 0) {
+    show_special_list(prog);
   } else {
-    int key = show_notice(EDITOR_FIRST_NOTICE);
+    int key = show_notice(prog, EDITOR_FIRST_NOTICE);
     if (key != 'A' && key != 'a') return;
-    add_special_places();
+    add_special_places(prog);
   }
   for (;;) {
-    int key = upper_key(show_notice(EDITOR_QUESTION));
+    int key = upper_key(show_notice(prog, EDITOR_QUESTION));
     if (key == KEY_ENTER || key == KEY_ESCAPE || key == 'Q') break;
     if (key == 'A') {
-      if (special_count == MAX_SPECIAL_PLACES)
-        show_notice(EDITOR_FULL_NOTICE);
+      if (prog.special.count == MAX_SPECIAL_PLACES)
+        show_notice(prog, EDITOR_FULL_NOTICE);
       else
-        add_special_places();
+        add_special_places(prog);
     } else if (key == 'D') {
-      if (special_count > 0)
-        delete_special_places(place_changed);
+      if (prog.special.count > 0)
+        delete_special_places(prog, place_changed);
       else
-        show_notice(EDITOR_EMPTY_NOTICE);
+        show_notice(prog, EDITOR_EMPTY_NOTICE);
     }
   }
-  close_special_list();
+  close_special_list(prog);
 }

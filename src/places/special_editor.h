@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/program.h"
+
 // Arc minutes of latitude per statute mile.
 constexpr double MILES_TO_ARCMIN = 0.86887;
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
@@ -19,21 +21,18 @@ inline constexpr char EDITOR_DELETE_ANOTHER[] = "Care to DELETE another? y/N:";
 inline constexpr char EDITOR_TOO_FAR[] = "\xB5Sorry, That's too far out of state.\xC6";
 inline constexpr char LOCATIONS_TITLE[] = "Locations";
 
-// Handle of the open "Locations" list, -1 when none.
-extern int16_t special_list;
-
 // The menu of the main menu's "Add or Remove a Special selection".
 // place_changed (when given) is called whenever removing a place changed the
 // current place, so the caller's banners follow at once.
-void edit_special_places(void (*place_changed)() = nullptr);
+void edit_special_places(Program& prog, void (*place_changed)(Program&) = nullptr);
 // Adds places until the user stops, a place is cancelled or all slots are used.
-void add_special_places();
+void add_special_places(Program& prog);
 // Removes places chosen from the "Locations" list until the user stops.
-void delete_special_places(void (*place_changed)() = nullptr);
+void delete_special_places(Program& prog, void (*place_changed)(Program&) = nullptr);
 // Builds and opens the "Locations" list of the places in slot order.
-void show_special_list();
+void show_special_list(Program& prog);
 // Moves a DDMM value by sign (+1 or -1) times a number of arc minutes,
 // rounded to whole minutes, carrying and borrowing whole degrees.
 void offset_by_minutes(int16_t& ddmm, int sign, double minutes);
 // Writes "N/S" (leg 0) or "E/W" (leg 1) into the distance sentence.
-void show_direction_prompt(int leg, int w);
+void show_direction_prompt(Program& prog, int leg, int w);

@@ -26,21 +26,21 @@ struct Field {
   int cursor;  // c
 };
 
-void place_cursor(const Field& f) { win_goto(f.w, f.row, f.col + f.cursor); }
+void place_cursor(Program& prog, const Field& f) { win_goto(prog, f.w, f.row, f.col + f.cursor); }
 
 // All cells back to '.', the text written from the field's start.
-void redraw(const Field& f) {
-  win_goto(f.w, f.row, f.col);
+void redraw(Program& prog, const Field& f) {
+  win_goto(prog, f.w, f.row, f.col);
   put_chars(FIELD_FILL, FIELD_ATTR, f.width);
   for (int i = 0; i < f.length; ++i) put_char_advance(f.text[i], FIELD_ATTR);
 }
 
-void set_text(Field& f, const char* text) {
+void set_text(Program& prog, Field& f, const char* text) {
   f.length = std::min(int(std::strlen(text)), f.width);
   std::memcpy(f.text, text, size_t(f.length));
   f.cursor = 0;
-  redraw(f);
-  place_cursor(f);
+  redraw(prog, f);
+  place_cursor(prog, f);
 }
 
 // Reads one keystroke from the keyboard alone: the character code, or the
@@ -60,7 +60,7 @@ void block_cursor() {
     set_cursor_shape(3, 7);
 }
 
-void type_char(Field& f, int ch, bool insert) {
+void type_char(Program& prog, Field& f, int ch, bool insert) {
   if (f.cursor == f.length && f.length == f.width) {
     error_beep();
     return;
@@ -71,11 +71,11 @@ void type_char(Field& f, int ch, bool insert) {
     f.text[f.cursor] = char(ch);
     f.length = keep + 1;
     ++f.cursor;
-    redraw(f);
-    place_cursor(f);
+    redraw(prog, f);
+    place_cursor(prog, f);
     return;
   }
-  place_cursor(f);
+  place_cursor(prog, f);
   put_char_advance(ch, FIELD_ATTR);
   f.text[f.cursor] = char(ch);
   if (f.cursor == f.length) ++f.length;
@@ -83,13 +83,13 @@ void type_char(Field& f, int ch, bool insert) {
 }
 }  // namespace
 
-int edit_text_field(int w, int row, int col, int width, char* result, const char* initial) {
+int edit_text_field(Program& prog, int w, int row, int col, int width, char* result, const char* initial) {
   Field f{};
   f.w = w;
   f.row = row;
   f.col = col;
   f.width = std::clamp(width, 0, MAX_FIELD_WIDTH);
-  set_text(f, initial);
+  set_text(prog, f, initial);
 
   bool insert = false;
   bool first_key = true;
@@ -99,8 +99,8 @@ int edit_text_field(int w, int row, int col, int width, char* result, const char
     int key = read_console_key(extended);
     if (extended) {
       switch (key) {
-        case SCAN_ALT_X: set_text(f, ""); break;
-        case SCAN_ALT_D: set_text(f, initial); break;
+        case SCAN_ALT_X: set_text(prog, f, ""); break;
+        case SCAN_ALT_D: set_text(prog, f, initial); break;
         case SCAN_INS:
           insert = !insert;
           if (insert)
@@ -111,12 +111,12 @@ int edit_text_field(int w, int row, int col, int width, char* result, const char
         case SCAN_LEFT:
           if (f.cursor > 0) {
             --f.cursor;
-            place_cursor(f);
+            place_cursor(prog, f);
           }
           break;
         case SCAN_RIGHT:
           if (f.cursor < f.length) {
-            place_cursor(f);
+            place_cursor(prog, f);
             put_char_advance(f.text[f.cursor], FIELD_ATTR);
             ++f.cursor;
           }
@@ -125,10 +125,10 @@ int edit_text_field(int w, int row, int col, int width, char* result, const char
           if (f.cursor < f.length) {
             std::memmove(f.text + f.cursor, f.text + f.cursor + 1, size_t(f.length - f.cursor - 1));
             --f.length;
-            place_cursor(f);
+            place_cursor(prog, f);
             for (int i = f.cursor; i < f.length; ++i) put_char_advance(f.text[i], FIELD_ATTR);
             put_char(FIELD_FILL, FIELD_ATTR);
-            place_cursor(f);
+            place_cursor(prog, f);
           }
           break;
         default:
@@ -140,18 +140,18 @@ int edit_text_field(int w, int row, int col, int width, char* result, const char
     } else if (key == KEY_ENTER) {
       ended = 0;
     } else if (key == KEY_BACKSPACE || (key >= 32 && key <= 126)) {
-      if (first_key) set_text(f, "");
+      if (first_key) set_text(prog, f, "");
       if (key == KEY_BACKSPACE) {
         if (f.length > 0 && f.cursor == f.length) {
           --f.length;
           --f.cursor;
-          place_cursor(f);
+          place_cursor(prog, f);
           put_char(FIELD_FILL, FIELD_ATTR);
         } else {
           error_beep();
         }
       } else {
-        type_char(f, key, insert);
+        type_char(prog, f, key, insert);
       }
     } else {
       error_beep();
@@ -165,13 +165,13 @@ int edit_text_field(int w, int row, int col, int width, char* result, const char
   return ended;
 }
 
-int16_t show_notice(const char* message) {
+int16_t show_notice(Program& prog, const char* message) {
   // A message wider than the screen still gets a box on the screen.
   int n = std::min(int(std::strlen(message)), 76);
-  int h = win_open(11, (76 - n) / 2, 13, (n + 80) / 2, 1);
-  if (h >= 0) win_write(h, message);
+  int h = win_open(prog, 11, (76 - n) / 2, 13, (n + 80) / 2, 1);
+  if (h >= 0) win_write(prog, h, message);
   int key = 0;
-  read_key(key, false);
-  if (h >= 0) win_close(h);
+  read_key(prog, key, false);
+  if (h >= 0) win_close(prog, h);
   return int16_t(key);
 }

@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+// Thrown by a scripted front end (the headless one, the window's test
+// script) when the program waits for input and the script has nothing
+// left: a script that forgot a key fails instead of hanging.
+struct PcScriptEnd {};
+
 class PcFrontend {
  public:
   virtual ~PcFrontend() = default;

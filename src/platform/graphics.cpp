@@ -26,6 +26,7 @@ const BgiLinkedModule small_font[1] = {{1, SMALL_FONT}};
 const BgiLinkedModule small_font_far[1] = {{1, SMALL_FONT}};
 
 namespace {
+// The graphics library's state is part of the one emulated PC (platform/pc.cpp).
 GraphState state;
 
 // 16-pixel line patterns, most significant bit first.

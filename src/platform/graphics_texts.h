@@ -25,6 +25,31 @@ const std::vector<GraphText>& graph_texts();
 // Bumped by every change of the list.
 uint64_t graph_texts_generation();
 
+// The chart's time cursor: a vertical line that a front end draws so that
+// it stands out at any scale (one framebuffer column next to the frame
+// vanishes into it when shown at 640 pixels or fewer). Drawing does not
+// change by it: the program notes the line it drew, the note is cleared
+// with the screen, and noting the same line again (its XOR erase) removes it.
+struct GraphCursor {
+  bool shown;
+  int x, top, bottom;  // the line's column and its rows, top <= bottom
+  int colour;          // the colour it was XORed in
+};
+GraphCursor graph_cursor();
+void graph_cursor_toggle(int x, int y0, int y1, int colour);
+
+// The framebuffer's pixels (w x h, rows w apart) as the cursor is shown on a
+// picture `shown_w` pixels wide: its line widened to at least two shown
+// pixels, XORed like the line itself, and kept a shown pixel away from the
+// frame's columns 0 and w - 1. Nothing changes when no cursor is noted or
+// it lies outside the frame. Changes only `pixels`, a copy for the screen;
+// `colours` is the framebuffer's (2: the line is colour 1).
+// Returns the band's middle framebuffer column, or -1 when nothing changed.
+int graph_cursor_present(uint8_t* pixels, int w, int h, int colours, int shown_w);
+// The framebuffer's pixels without the cursor line (for a front end that
+// shows the cursor in its own way).
+void graph_cursor_remove(uint8_t* pixels, int w, int h, int colours);
+
 // Called by the graphics library.
 void graph_texts_clear();
 void graph_texts_add(GraphText t);

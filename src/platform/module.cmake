@@ -3,8 +3,9 @@
 set(lf_consolefonts /usr/share/consolefonts)
 set(lf_hershey /usr/share/hershey-fonts)
 # Bitmap fonts in order of preference: a code point comes from the first
-# that has it. FullCyrSlav has the double-line box drawing pieces, Uni2 the
-# remaining Latin-1 letters, Arabic the left and right pointers.
+# that draws it as its own character (not only as a stand-in for another).
+# FullCyrSlav has the double-line box drawing pieces, Uni2 the remaining
+# Latin-1 letters, Arabic the left and right pointers.
 set(lf_bitmap_fonts FullCyrSlav-VGA8 Uni2-VGA8 Arabic-VGA8)
 # Triplex, sans serif, small.
 set(lf_stroke_fonts ${lf_hershey}/timesr.jhf ${lf_hershey}/futural.jhf ${lf_hershey}/rowmans.jhf)

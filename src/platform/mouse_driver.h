@@ -1,6 +1,7 @@
 // The mouse driver (interrupt 33h) services the program uses, and the front
 // end's side that turns real mouse input into driver events.
 #pragma once
+#include <functional>
 
 // Condition mask bits of the driver's event handler.
 constexpr int MOUSE_MOVED = 1;
@@ -8,7 +9,8 @@ constexpr int MOUSE_LEFT_RELEASED = 4;
 constexpr int MOUSE_RIGHT_RELEASED = 16;
 constexpr int MOUSE_MIDDLE_RELEASED = 64;
 
-using PcMouseHandler = void (*)(int condition, int buttons, int x, int y);
+// The program's event callback; an empty one is never called.
+using PcMouseHandler = std::function<void(int condition, int buttons, int x, int y)>;
 
 int pc_mouse_reset(int& buttons);  // service 0: nonzero when a driver is present
 void pc_mouse_set_x_range(int min, int max);  // service 7, pixels

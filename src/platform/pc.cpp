@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include <poll.h>
 
@@ -15,6 +16,10 @@
 #include "platform/system.h"
 #include "platform/video.h"
 
+// The emulated PC: its text page, video memory, keyboard buffer, mouse
+// driver and break key are one machine, and there is one of it, so its state
+// lives here as the hardware's would. What the program keeps is its own
+// (state/program.h).
 namespace {
 TextPage page;
 PcFramebuffer framebuffer;
@@ -211,7 +216,7 @@ void pc_mouse_read_motion(int& h, int& v) {
 
 void pc_mouse_set_handler(int mask, PcMouseHandler handler) {
   mouse.mask = mask;
-  mouse.handler = handler;
+  mouse.handler = std::move(handler);
 }
 
 void pc_mouse_set_ratio(int h, int v) {

@@ -86,12 +86,6 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-mode_t creation_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 bool PcPrinterChannel::open(const char* name) {
@@ -105,7 +99,7 @@ bool PcPrinterChannel::open(const char* name) {
     // The dated file: never through a link, and only a regular file we may
     // write is replaced. The job goes to a temporary beside it.
     struct stat st;
-    mode_t mode = creation_mode();
+    mode_t mode = pc_new_file_mode();
     if (lstat(path.c_str(), &st) == 0) {
       if (!S_ISREG(st.st_mode)) return false;
       int probe = open_retrying(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -115,15 +109,9 @@ bool PcPrinterChannel::open(const char* name) {
     } else if (errno != ENOENT) {
       return false;
     }
-    std::string temp = "." + path + ".XXXXXX";
-    fd_ = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd_ < 0) return false;
-    temp_path_ = temp;
+    if (!dated_.create(path, mode, "." + path + ".")) return false;
+    fd_ = dated_.fd();
     kind_ = Kind::DATED_FILE;
-    if (fchmod(fd_, mode) != 0) {
-      discard();
-      return false;
-    }
     return true;
   }
 
@@ -210,15 +198,8 @@ bool PcPrinterChannel::finish() {
     release_device();
     return true;
   }
-  const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (closed && rename(temp_path_.c_str(), path_.c_str()) == 0) {
-    temp_path_.clear();
-    return true;
-  }
-  unlink(temp_path_.c_str());
-  temp_path_.clear();
-  return false;
+  return dated_.commit();
 }
 
 void PcPrinterChannel::discard() {
@@ -235,10 +216,8 @@ void PcPrinterChannel::discard() {
       release_device();
       return;
     case Kind::DATED_FILE: {
-      ::close(fd_);
       fd_ = -1;
-      unlink(temp_path_.c_str());
-      temp_path_.clear();
+      dated_.discard();
       struct stat st;
       if (lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path_.c_str());
       return;

@@ -10,6 +10,8 @@
 
 #include <termios.h>
 
+#include "platform/atomic_file.h"
+
 // The path an output name stands for; false when the name is not one of the
 // accepted forms (anything with a '/' among them).
 bool pc_printer_path(const char* name, std::string& path, bool& is_device);
@@ -66,7 +68,8 @@ class PcPrinterChannel {
   void release_device();
   int fd_ = -1;
   Kind kind_ = Kind::DEVICE;
-  std::string path_, temp_path_;
+  std::string path_;
+  PcAtomicFile dated_;  // the dated file's job, while it is written
   bool restore_termios_ = false;
   struct termios saved_ {};
 };

@@ -4,11 +4,9 @@
 #include <cstring>
 
 #include "print/printer_models.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
-
-int16_t printer_page = 0;
 
 namespace {
 constexpr int PAGE_STEP_COLS = 9;  // each page opens this far right of the one before
@@ -24,41 +22,43 @@ int printer_page_models(int page) {
   return std::min(int(PRINTER_PAGE_SIZE), PRINTER_MODEL_COUNT - PRINTER_PAGE_SIZE * page);
 }
 
-void pick_printer() {
-  printer_page = 0;
-  pick_printer_page();
+std::optional<PrinterChoice> pick_printer(Program& prog) {
+  prog.dialogs.printer_page = 0;
+  std::optional<PrinterChoice> chosen;
+  pick_printer_page(prog, chosen);
+  return chosen;
 }
 
-bool pick_printer_page() {
-  const int p = printer_page;
+bool pick_printer_page(Program& prog, std::optional<PrinterChoice>& chosen) {
+  const int p = prog.dialogs.printer_page;
   const int k = printer_page_models(p);
   const int first = PRINTER_PAGE_SIZE * p;
   const int col = PAGE_STEP_COLS * p;
   const char* const* texts = PRINTER_MODEL_NAMES + first;
 
-  int h = pick_create(0, col, PAGE_TITLE, k, texts, 1);
+  int h = pick_create(prog, 0, col, PAGE_TITLE, k, texts, 1);
   if (h < 0) return true;  // no list, no dialog
-  int win = pick_lists[h].window;
-  win_footer(win, PAGE_FOOTER, 0);
+  int win = prog.ui.pick_lists[h].window;
+  win_footer(prog, win, PAGE_FOOTER, 0);
   int16_t kind = p == 0 ? NAV_RIGHT_OPEN : p == PRINTER_PAGE_COUNT - 1 ? NAV_LEFT_OPEN : NAV_BOTH_OPEN;
-  draw_nav_arrows(int16_t(col + (win_last_col(win) - 5) / 2), int16_t(k + 1), kind);
+  draw_nav_arrows(int16_t(col + (win_last_col(prog, win) - 5) / 2), int16_t(k + 1), kind);
 
   int row = 0;
   bool done = false;
   for (;;) {
     pick_mouse_area(1, col + 1, k, texts);
-    int r = pick_select(h, -row - 1);
-    row = pick_lists[h].previous;
+    int r = pick_select(prog, h, -row - 1);
+    row = prog.ui.pick_lists[h].previous;
     if (r == PICK_ESCAPE) {
       done = true;
       break;
     }
     if (r == PICK_RIGHT) {
       if (p == PRINTER_PAGE_COUNT - 1) continue;
-      ++printer_page;
+      ++prog.dialogs.printer_page;
       // This page keeps its row but shows it unhighlighted beneath the next.
-      pick_draw_item(h, row);
-      if (pick_printer_page()) {
+      pick_draw_item(prog, h, row);
+      if (pick_printer_page(prog, chosen)) {
         done = true;
         break;
       }
@@ -66,34 +66,35 @@ bool pick_printer_page() {
     }
     if (r == PICK_LEFT) {
       if (p == 0) continue;
-      --printer_page;
+      --prog.dialogs.printer_page;
       break;
     }
-    if (pick_output_port(first + r) != 0) {
+    chosen = pick_output_port(prog, first + r);
+    if (chosen) {
       done = true;
       break;
     }
   }
-  pick_close(h);
+  pick_close(prog, h);
   return done;
 }
 
-int pick_output_port(int m) {
+std::optional<PrinterChoice> pick_output_port(Program& prog, int m) {
   char file_name[OUTPUT_NAME_SIZE];
-  make_output_file_name(file_name, app.month, app.day);
+  make_output_file_name(file_name, prog.app.month, prog.app.day);
   const char* texts[OUTPUT_PORT_COUNT];
   for (int i = 0; i < OUTPUT_PORT_COUNT; ++i) texts[i] = OUTPUT_PORTS[i];
   texts[OUTPUT_FILE_ROW] = file_name;
 
-  int h = pick_create(OUTPUT_ROW, OUTPUT_COL, OUTPUT_TITLE, OUTPUT_PORT_COUNT, texts, 1);
-  if (h < 0) return 0;
-  win_footer(pick_lists[h].window, OUTPUT_FOOTER, 0);
-  int r = pick_select(h, 0);
+  int h = pick_create(prog, OUTPUT_ROW, OUTPUT_COL, OUTPUT_TITLE, OUTPUT_PORT_COUNT, texts, 1);
+  if (h < 0) return std::nullopt;
+  win_footer(prog, prog.ui.pick_lists[h].window, OUTPUT_FOOTER, 0);
+  int r = pick_select(prog, h, 0);
+  std::optional<PrinterChoice> chosen;
   if (r >= 0) {
-    app.printer_model = int16_t(m);
-    std::strncpy(app.printer_port, texts[r], sizeof app.printer_port - 1);
-    app.printer_port[sizeof app.printer_port - 1] = '\0';
+    chosen = PrinterChoice{int16_t(m), {}};
+    std::strncpy(chosen->port, texts[r], sizeof chosen->port - 1);
   }
-  pick_close(h);
-  return r + 1;
+  pick_close(prog, h);
+  return chosen;
 }

@@ -1,6 +1,13 @@
 // The printer descriptions: 124 records in model order. Models that speak the
 // same escape sequences share one template block. Each template is listed
 // with its notation: ESC is 27, {hh} a byte in hexadecimal, tags as stored.
+//
+// ESC/P band printers whose graphics commands do not move the paper end each
+// band with CR and ESC J 24: 24/216 inch on a 9-pin printer, 24/180 inch on a
+// 24-pin one, which is one band on both (8 pins 1/72 or 1/60 inch apart, or 24
+// pins 1/180 inch apart). A CR LF at the power-on spacing of 1/6 inch would
+// leave white stripes between the bands, and no line end prints every band
+// over the first.
 #include "print/printer_descriptions.h"
 
 namespace {
@@ -14,7 +21,7 @@ const uint8_t SET_1[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    0x0D, 0x0A, END,  // line_end `{0D} {0A}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     END,  // reset
@@ -50,7 +57,7 @@ const uint8_t SET_4[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'L', '<', 'C', 'L', '>', END,  // line_start `ESC L <CL>`
-    0x0D, 0x0A, END,  // line_end `{0D} {0A}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     END,  // reset
@@ -135,7 +142,7 @@ const uint8_t SET_11[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     END,  // reset
@@ -147,7 +154,7 @@ const uint8_t SET_12[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, '*', 0x00, '<', 'C', 'L', '>', END,  // line_start `ESC * {00} <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     END,  // reset
@@ -234,7 +241,7 @@ const uint8_t SET_19[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, '*', 0x05, '<', 'C', 'L', '>', END,  // line_start `ESC * {05} <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     END,  // reset
@@ -246,7 +253,7 @@ const uint8_t SET_20[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    0x0A, 0x0D, END,  // line_end `{0A} {0D}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -270,7 +277,7 @@ const uint8_t SET_22[] = {
     0x0D, 0x0A, END,  // graphics_on `{0D} {0A}`
     END,  // graphics_off
     ESC, 'Y', '<', 'C', 'L', '>', END,  // line_start `ESC Y <CL>`
-    0x0D, 0x0A, END,  // line_end `{0D} {0A}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -282,7 +289,7 @@ const uint8_t SET_23[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     // position `@MA {20} <X> ;@VMA {20} <Y> ;`
     '@', 'M', 'A', ' ', '<', 'X', '>', ';', '@', 'V', 'M', 'A', ' ', '<', 'Y', '>', ';', END,
@@ -319,7 +326,7 @@ const uint8_t SET_26[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, '*', 0x00, '<', 'C', 'L', '>', END,  // line_start `ESC * {00} <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -331,7 +338,7 @@ const uint8_t SET_27[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, '*', 0x00, '<', 'C', 'L', '>', END,  // line_start `ESC * {00} <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -343,7 +350,7 @@ const uint8_t SET_28[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -381,7 +388,7 @@ const uint8_t SET_31[] = {
     0x0D, 0x0A, END,  // graphics_on `{0D} {0A}`
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    0x0D, END,  // line_end `{0D}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -393,7 +400,7 @@ const uint8_t SET_32[] = {
     0x0D, 0x0A, END,  // graphics_on `{0D} {0A}`
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -405,7 +412,7 @@ const uint8_t SET_33[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, '*', '&', '<', 'C', 'L', '>', END,  // line_start `ESC *& <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     END,  // reset
@@ -560,7 +567,7 @@ const uint8_t SET_45[] = {
     0x0D, 0x0A, END,  // graphics_on `{0D} {0A}`
     END,  // graphics_off
     ESC, '*', 0x00, '<', 'C', 'L', '>', END,  // line_start `ESC * {00} <CL>`
-    0x0D, 0x0A, END,  // line_end `{0D} {0A}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     0x1C, '@', END,  // reset `{1C} @`
@@ -572,7 +579,7 @@ const uint8_t SET_46[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`
@@ -596,7 +603,7 @@ const uint8_t SET_48[] = {
     0x0D, 0x0A, END,  // graphics_on `{0D} {0A}`
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    0x0D, 0x0A, END,  // line_end `{0D} {0A}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     0x18, END,  // reset `{18}`
@@ -646,7 +653,7 @@ const uint8_t SET_52[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, '*', 0x00, '<', 'C', 'L', '>', END,  // line_start `ESC * {00} <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     END,  // form_feed
     END,  // position
     END,  // reset
@@ -729,7 +736,7 @@ const uint8_t SET_58[] = {
     END,  // graphics_on
     END,  // graphics_off
     ESC, 'K', '<', 'C', 'L', '>', END,  // line_start `ESC K <CL>`
-    0x0D, 0x0A, END,  // line_end `{0D} {0A}`
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     END,  // form_feed
     END,  // position
     END,  // reset
@@ -741,7 +748,7 @@ const uint8_t SET_59[] = {
     ESC, 'x', 0x01, END,  // graphics_on `ESC x {01}`
     ESC, 'x', 0x00, END,  // graphics_off `ESC x {00}`
     ESC, '*', ' ', '<', 'C', 'L', '>', END,  // line_start `ESC * {20} <CL>`
-    END,  // line_end
+    0x0D, ESC, 'J', 0x18, END,  // line_end `{0D} ESC J {18}`: back to the left, down one band
     0x0C, END,  // form_feed `{0C}`
     END,  // position
     ESC, '@', END,  // reset `ESC @`

@@ -7,7 +7,7 @@
 #include "places/gazetteer.h"
 #include "state/special_places.h"
 #include "print/printer_models.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
@@ -35,21 +35,21 @@ const char* const INFORMATION_TEXT[] = {
 
 // The stored name of the current place is writable only when it is one of
 // the user's places; gazetteer names are constant.
-char* writable_place_name() {
+char* writable_place_name(Program& prog) {
   for (int i = 0; i < MAX_SPECIAL_PLACES; ++i)
-    if (app.place_name == special_places[i].name) return special_places[i].name;
+    if (prog.app.place_name == prog.special.places[i].name) return prog.special.places[i].name;
   return nullptr;
 }
 }  // namespace
 
-void banner(const char* text, int row) {
+void banner(Program& prog, const char* text, int row) {
   int n = int(std::strlen(text));
   for (int r = row - 1; r <= row + 1; ++r) {
     set_cursor(r, 1);
     for (int i = 0; i < 78; ++i) put_char_advance(' ', MAIN_ATTR);
   }
-  set_text_attr(MAIN_ATTR);
-  draw_box(row - 1, (80 - n) / 2 - 1, row + 1, (n + 80) / 2, 2);
+  set_text_attr(prog, MAIN_ATTR);
+  draw_box(prog, row - 1, (80 - n) / 2 - 1, row + 1, (n + 80) / 2, 2);
   set_cursor(row, (80 - n) / 2);
   put_string(text, BANNER_TEXT_ATTR);
 }
@@ -60,22 +60,22 @@ void strip_leading_dot(char* name) {
   trim_text(name, name);
 }
 
-void show_status() {
+void show_status(Program& prog) {
   char place[64];
-  char* stored = writable_place_name();
+  char* stored = writable_place_name(prog);
   if (stored) strip_leading_dot(stored);
-  std::snprintf(place, sizeof place, "%s", app.place_name ? app.place_name : "");
+  std::snprintf(place, sizeof place, "%s", prog.app.place_name ? prog.app.place_name : "");
   if (!stored) strip_leading_dot(place);  // a constant gazetteer name is shown without it as well
 
   char text[160];
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
-                app.month_names[app.month], app.day, int(app.prediction_year));
-  banner(text, 2);
-  std::snprintf(text, sizeof text, " %s, %s ", app.area_name ? app.area_name : "", gazetteer.state_name);
-  banner(text, 5);
-  std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", app.latitude / 100,
-                app.latitude % 100, app.longitude / 100, app.longitude % 100, app.time_zone);
-  banner(text, 22);
+                prog.app.month_names[prog.app.month], prog.app.day, int(prog.app.prediction_year));
+  banner(prog, text, 2);
+  std::snprintf(text, sizeof text, " %s, %s ", prog.app.area_name ? prog.app.area_name : "", gazetteer.state_name);
+  banner(prog, text, 5);
+  std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", prog.app.latitude / 100,
+                prog.app.latitude % 100, prog.app.longitude / 100, prog.app.longitude % 100, prog.app.time_zone);
+  banner(prog, text, 22);
 
   set_cursor(22, 2);
   put_string("Version:", MAIN_ATTR);
@@ -87,29 +87,29 @@ void show_status() {
   put_string(RELEASE_LABEL_VALUE, LABEL_ATTR);
 }
 
-void show_printer_line() {
+void show_printer_line(Program& prog) {
   char name[64] = "";
-  if (app.printer_model >= 0 && app.printer_model < PRINTER_MODEL_COUNT) {
-    std::snprintf(name, sizeof name, "%s", PRINTER_MODEL_NAMES[app.printer_model]);
+  if (prog.app.printer_model >= 0 && prog.app.printer_model < PRINTER_MODEL_COUNT) {
+    std::snprintf(name, sizeof name, "%s", PRINTER_MODEL_NAMES[prog.app.printer_model]);
     trim_text(name, name);
   }
   char text[160];
-  std::snprintf(text, sizeof text, " \x10 Printer output styled for %s \xAF %s \x11 ", name, app.printer_port);
-  banner(text, 19);
+  std::snprintf(text, sizeof text, " \x10 Printer output styled for %s \xAF %s \x11 ", name, prog.app.printer_port);
+  banner(prog, text, 19);
 }
 
-void show_information() {
-  set_text_attr(LABEL_ATTR);
-  int h = win_open(1, 1, 23, 78, 1);
+void show_information(Program& prog) {
+  set_text_attr(prog, LABEL_ATTR);
+  int h = win_open(prog, 1, 1, 23, 78, 1);
   if (h < 0) return;
-  for (const char* line : INFORMATION_TEXT) win_write(h, line);
-  win_footer(h, "<<< Strike a key when ready to proceed >>>", 0);
+  for (const char* line : INFORMATION_TEXT) win_write(prog, h, line);
+  win_footer(prog, h, "<<< Strike a key when ready to proceed >>>", 0);
   int key = 0;
-  read_key(key, false);
-  win_close(h);
+  read_key(prog, key, false);
+  win_close(prog, h);
 }
 
-std::string chart_caption() {
+std::string chart_caption(const AppState& app) {
   if (!app.place_name || !app.month_names || app.month < 0 || app.month > 11) return {};
   const char* name = app.place_name[0] == '.' ? app.place_name + 1 : app.place_name;
   return std::string(name) + ", " + app.month_names[app.month] + " " + std::to_string(app.day) + ", " +

@@ -12,7 +12,7 @@
 #include "platform/printer_port.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 #include "textui/mouse.h"
@@ -46,54 +46,56 @@ void console_message(std::string* console_out, const char* text) {
 }
 }  // namespace
 
-void mouse_start(int condition_mask) {
+void mouse_start(Program& prog, int condition_mask) {
   int buttons = 0;
-  app.mouse_present = int16_t(mouse_reset(buttons) != 0);
-  if (!app.mouse_present) return;
-  app.mouse_event = MouseEvent{};
-  mouse_set_handler(condition_mask, mouse_event_handler);
+  prog.app.mouse_present = int16_t(mouse_reset(prog, buttons) != 0);
+  if (!prog.app.mouse_present) return;
+  prog.app.mouse_event = MouseEvent{};
+  mouse_set_handler(prog, condition_mask);
   mouse_set_ratio(48, 48);
 }
 
 int program_main(std::string* console_out, int year) {
-  app_state_reset(year);
-  screen_reset();
-  win_reset();
-  pick_reset();
+  Program prog(year);
+  return program_main(prog, console_out);
+}
 
+int program_main(Program& prog, std::string* console_out) {
   // Start-up.
   std::unique_ptr<uint8_t[]> user_screen(new (std::nothrow) uint8_t[PC_PAGE_BYTES]);
   if (!user_screen) return 1;  // nothing has been touched yet
-  int cursor = save_cursor_pos();
+  int cursor = save_cursor_pos(prog);
   cursor_hide();
   save_rect(0, 0, 24, 79, user_screen.get());
-  mouse_start(START_EVENT_MASK);
-  if (app.mouse_present) mouse_set_text_cursor(0, POINTER_SCREEN_MASK, POINTER_CURSOR_MASK);
-  set_text_attr(MAIN_ATTR);
+  mouse_start(prog, START_EVENT_MASK);
+  if (prog.app.mouse_present) mouse_set_text_cursor(0, POINTER_SCREEN_MASK, POINTER_CURSOR_MASK);
+  set_text_attr(prog, MAIN_ATTR);
   clear_screen(MAIN_ATTR);
-  draw_box(0, 0, 24, 79, 3);
-  ProfileSession profile;  // reads it, and holds it until the end
+  draw_box(prog, 0, 0, 24, 79, 3);
+  ProfileSession profile(prog);  // reads it, and holds it until the end
   // Runs in this directory share its profile and so its lock: with the lock
   // held no other run is printing here, and a dated job's temporary left
   // behind is a killed run's.
   if (profile.holds_lock()) pc_printer_remove_stale_temporaries();
-  show_printer_line();
-  main_menu_create();
-  if (!profile_can_be_written()) run_state = RUN_CANNOT_CREATE_PROFILE;
-  set_default_date();
-  show_status();
+  show_printer_line(prog);
+  main_menu_create(prog);
+  // Only a profile this run will save must be writable: one that cannot be
+  // read is kept as it is, and the run goes on with the defaults.
+  if (profile.hold() == PROFILE_HELD && !profile_can_be_written()) prog.run_state = RUN_CANNOT_CREATE_PROFILE;
+  set_default_date(prog.app);
+  show_status(prog);
 
   bool fatal = false;
   std::string fatal_message;
   int fatal_status = 1;
   std::exception_ptr unexpected;
-  if (run_state == RUN_RUNNING) {
+  if (prog.run_state == RUN_RUNNING) {
     try {
       if (profile.hold() != PROFILE_HELD)
-        show_notice(profile.hold() == PROFILE_UNREADABLE ? PROFILE_UNREADABLE_NOTICE : PROFILE_IN_USE_NOTICE);
-      main_menu_run();
+        show_notice(prog, profile.hold() == PROFILE_UNREADABLE ? PROFILE_UNREADABLE_NOTICE : PROFILE_IN_USE_NOTICE);
+      main_menu_run(prog);
     } catch (const PcShutdownRequest&) {
-      run_state = RUN_QUIT;  // the terminal went away: end as Quit does
+      prog.run_state = RUN_QUIT;  // the terminal went away: end as Quit does
     } catch (const ChartFatal& chart_fatal) {
       // Graphics could not be used: the user's screen comes back, the
       // profile is left as it was, and the chart's message is printed.
@@ -108,17 +110,17 @@ int program_main(std::string* console_out, int year) {
   }
 
   // Shutdown.
-  if (app.mouse_present) {
-    mouse_start(0);
+  if (prog.app.mouse_present) {
+    mouse_start(prog, 0);
     mouse_set_ratio(8, 16);
   }
-  main_menu_close();
+  main_menu_close(prog);
   // A dialog left open by an unwinding operation goes with the screen.
-  pick_reset();
-  win_reset();
+  pick_reset(prog);
+  win_reset(prog);
   restore_rect(0, 0, 24, 79, user_screen.get());
   if (cursor != 0)
-    restore_cursor_pos(cursor);
+    restore_cursor_pos(prog, cursor);
   else
     set_cursor(0, 0);  // 0 would mean "the position kept last", not row 0, column 0
   cursor_normal();
@@ -126,7 +128,7 @@ int program_main(std::string* console_out, int year) {
     console_message(console_out, fatal_message.c_str());
     return fatal_status;
   }
-  if (run_state == RUN_CANNOT_CREATE_PROFILE) {
+  if (prog.run_state == RUN_CANNOT_CREATE_PROFILE) {
     console_message(console_out, PROFILE_ERROR_MESSAGE);
     return 1;
   }

@@ -15,8 +15,12 @@
 
 #include "astro/calendar.h"
 #include "state/dates.h"
+#include "state/program.h"
 
 int program_main(std::string* console_out = nullptr, int year = DEFAULT_PREDICTION_YEAR);
+// The same on a fresh program object the caller holds (one built for the
+// run's year), for a front end that reads the program state while it runs.
+int program_main(Program& prog, std::string* console_out = nullptr);
 
 // The message printed when userpro.fil cannot be written.
 extern const char* const PROFILE_ERROR_MESSAGE;
@@ -24,4 +28,4 @@ extern const char* const PROFILE_ERROR_MESSAGE;
 // Resets the mouse driver and records mouse_present; with a driver, clears
 // mouse_event, installs the event callback for the condition mask and sets
 // the mickey ratio to 48 x 48. 0x55 at start-up, 0 at shutdown.
-void mouse_start(int condition_mask);
+void mouse_start(Program& prog, int condition_mask);

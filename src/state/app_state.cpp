@@ -6,11 +6,8 @@
 #include "platform/system.h"
 #include "state/dates.h"
 
-AppState app;
-int run_state = RUN_RUNNING;
-
-void app_state_reset(int year) {
-  app = AppState{};
+AppState fresh_app_state(int year) {
+  AppState app{};
   app.prediction_year = int16_t(year);
   for (int m = 0; m < 12; ++m) app.days_in_month[m] = int16_t(days_in_month(m, year));
   app.month_names = CALENDAR_MONTH_NAMES;
@@ -18,15 +15,15 @@ void app_state_reset(int year) {
   std::strcpy(app.printer_port, "LPT1");
   app.area_name = "";
   app.place_name = "";
-  run_state = RUN_RUNNING;
+  return app;
 }
 
-void compute_first_weekday() {
+void compute_first_weekday(AppState& app) {
   const int month = app.month >= 0 && app.month < 12 ? app.month : 0;
   app.first_weekday = int16_t(first_weekday(month, app.prediction_year));
 }
 
-void set_default_date() {
+void set_default_date(AppState& app) {
   time_t now = time_t(pc_clock_now());
   struct tm local {};
   if (localtime_r(&now, &local)) {
@@ -36,5 +33,5 @@ void set_default_date() {
     app.month = 0;
     app.day = 1;
   }
-  compute_first_weekday();
+  compute_first_weekday(app);
 }

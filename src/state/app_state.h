@@ -1,5 +1,5 @@
-// The one program-wide state record, with the run's prediction year, and the
-// run state.
+// The program's state record, with the run's prediction year. The program
+// object (state/program.h) owns one.
 #pragma once
 #include <cstdint>
 
@@ -34,24 +34,15 @@ struct AppState {
   char printer_port[10];   // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
-  // Nonzero while the main menu shows the chart. Nothing reads it: the
-  // chart's break handler throws ChartBreak, which the menu's chart entry
-  // catches.
-  int16_t chart_abort_point;
 };
 
-extern AppState app;
-
-enum RunState : int { RUN_RUNNING = 0, RUN_QUIT = 1, RUN_CANNOT_CREATE_PROFILE = 2 };
-extern int run_state;
-
-// Puts AppState and the run state back to their values before start-up, for
-// a run that predicts for the year (February's length follows it).
-void app_state_reset(int year = DEFAULT_PREDICTION_YEAR);
+// AppState before start-up, for a run that predicts for the year
+// (February's length follows it).
+AppState fresh_app_state(int year = DEFAULT_PREDICTION_YEAR);
 
 // Sets first_weekday to the weekday (0 = Sunday) of the 1st of app.month in
 // app.prediction_year.
-void compute_first_weekday();
+void compute_first_weekday(AppState& app);
 // Today's month and day from the system clock in local time, then
 // compute_first_weekday.
-void set_default_date();
+void set_default_date(AppState& app);

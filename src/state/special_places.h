@@ -15,10 +15,10 @@ struct SpecialPlace {
   int16_t time_zone;  // hours west of Greenwich
 };
 
-// Slots 0 .. special_count - 1 are in use, in list order. The editor writes a
-// new place's name straight into slot special_count.
-extern SpecialPlace special_places[MAX_SPECIAL_PLACES];
-extern int16_t special_count;
-
-// Empties the store: every slot zero-filled, no places in use.
-void special_places_clear();
+// The store. Slots 0 .. count - 1 are in use, in list order. The editor
+// writes a new place's name straight into slot count. A fresh store is
+// empty, every slot zero-filled.
+struct SpecialPlaces {
+  SpecialPlace places[MAX_SPECIAL_PLACES]{};
+  int16_t count = 0;
+};

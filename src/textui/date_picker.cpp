@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/app_state.h"
+#include "astro/calendar.h"
+
+#include "state/program.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
-
-int16_t entry_attr = ENTRY_ATTR;
-int16_t day_window = -1;
 
 namespace {
 constexpr int ENTRY_FILL = ' ';
@@ -25,35 +24,37 @@ const char* const DAY_PROMPT = "Enter the beginning day: ";
 // one row), column 28.
 constexpr int DAY_FIELD_ROW = 1, DAY_FIELD_COL = 28;
 
-int month_length() { return app.days_in_month[app.month]; }
+int month_length(Program& prog) { return prog.app.days_in_month[prog.dialogs.calendar.month]; }
 
-void redraw_calendar() {
-  compute_first_weekday();
-  draw_calendar();
+void redraw_calendar(Program& prog) {
+  CalendarCursor& cal = prog.dialogs.calendar;
+  cal.first_weekday =
+      int16_t(first_weekday(cal.month >= 0 && cal.month < 12 ? cal.month : 0, prog.app.prediction_year));
+  draw_calendar(prog);
 }
 }  // namespace
 
-int read_number(int w, int row, int col, int width, int32_t& out, int initial, bool calendar) {
+int read_number(Program& prog, int w, int row, int col, int width, int32_t& out, int initial, bool calendar) {
   char text[16];
-  win_goto(w, row, col);
-  put_chars(ENTRY_FILL, entry_attr, width);
+  win_goto(prog, w, row, col);
+  put_chars(ENTRY_FILL, ENTRY_ATTR, width);
   std::snprintf(text, sizeof text, "%d", initial);
-  put_string(text, entry_attr);
-  win_goto(w, row, col);
+  put_string(text, ENTRY_ATTR);
+  win_goto(prog, w, row, col);
 
   int n = 0;
   int64_t value = 0;
   int direction = 0;
-  if (calendar) calendar_move(0);
+  if (calendar) calendar_move(prog, 0);
   for (;;) {
     int key;
-    read_key(key, true);
+    read_key(prog, key, true);
     if (key == KEY_ESCAPE) return KEY_ESCAPE;
     if (key == KEY_ENTER) {
       if (n > 0)
         out = int32_t(value);
       else
-        out = direction != 0 ? app.day : initial;
+        out = direction != 0 ? prog.dialogs.calendar.day : initial;
       return 0;
     }
     if (key == KEY_BACKSPACE) {
@@ -63,12 +64,12 @@ int read_number(int w, int row, int col, int width, int32_t& out, int initial, b
         int r, c;
         get_cursor(r, c);
         set_cursor(r, c - 1);
-        put_char(ENTRY_FILL, entry_attr);
+        put_char(ENTRY_FILL, ENTRY_ATTR);
       }
       continue;
     }
     if (key >= '0' && key <= '9') {
-      if (n == 0) put_chars(ENTRY_FILL, entry_attr, width);
+      if (n == 0) put_chars(ENTRY_FILL, ENTRY_ATTR, width);
       if (n >= width) {
         error_beep();
         continue;
@@ -76,7 +77,7 @@ int read_number(int w, int row, int col, int width, int32_t& out, int initial, b
       ++n;
       // Digits beyond what a value can hold keep it at its largest.
       value = n > DIGITS_MAX ? value : value * 10 + (key - '0');
-      put_char_advance(key, entry_attr);
+      put_char_advance(key, ENTRY_ATTR);
       continue;
     }
     if (!calendar) continue;
@@ -87,11 +88,11 @@ int read_number(int w, int row, int col, int width, int32_t& out, int initial, b
       case KEY_LEFT: direction = 4; break;
       default: direction = 0; continue;
     }
-    calendar_move(direction);
+    calendar_move(prog, direction);
   }
 }
 
-int32_t number_entry(int w, int row, int col, int width, int16_t& out, int min, int max, int initial,
+int32_t number_entry(Program& prog, int w, int row, int col, int width, int16_t& out, int min, int max, int initial,
                      bool calendar) {
   if (min == max) {
     out = int16_t(initial);
@@ -100,58 +101,58 @@ int32_t number_entry(int w, int row, int col, int width, int16_t& out, int min, 
   bool message_shown = false;
   for (;;) {
     int32_t v = 0;
-    int r = read_number(w, row, col, width, v, initial, calendar);
+    int r = read_number(prog, w, row, col, width, v, initial, calendar);
     if (message_shown) {
-      win_reframe(w, 1);
+      win_reframe(prog, w, 1);
       message_shown = false;
     }
     if (r == KEY_ESCAPE) return NUMBER_ENTRY_CANCEL;
-    int lo = calendar ? 1 : min, hi = calendar ? month_length() : max;
+    int lo = calendar ? 1 : min, hi = calendar ? month_length(prog) : max;
     if (v >= lo && v <= hi) {
       out = int16_t(v);
       return v;
     }
-    win_footer(w, OUT_OF_RANGE, 0);
+    win_footer(prog, w, OUT_OF_RANGE, 0);
     message_shown = true;
     // The calendar puts the day it shows into the field of the next attempt,
     // so an empty Enter there takes that day rather than the opening one.
-    if (calendar) initial = app.day;
+    if (calendar) initial = prog.dialogs.calendar.day;
   }
 }
 
-const char* draw_day_cell(int attr) {
-  static char text[8];
-  std::snprintf(text, sizeof text, "%2d", app.day % 100);
-  int c = app.first_weekday + app.day - 1;
+DayCellText draw_day_cell(Program& prog, int attr) {
+  DayCellText text{};
+  std::snprintf(text.data(), text.size(), "%2d", prog.dialogs.calendar.day % 100);
+  int c = prog.dialogs.calendar.first_weekday + prog.dialogs.calendar.day - 1;
   set_cursor(14 + c / 7, 50 + 3 * (c % 7));
-  put_string(text, attr);
+  put_string(text.data(), attr);
   return text;
 }
 
-void draw_calendar() {
+void draw_calendar(Program& prog) {
   char name[32];
-  center_text(app.month_names[app.month], name, 22);
-  put_string_at(12, 49, name);
-  put_string_at(13, 49, WEEKDAY_HEADER);
-  int length = month_length();
+  center_text(prog.app.month_names[prog.dialogs.calendar.month], name, 22);
+  put_string_at(prog, 12, 49, name);
+  put_string_at(prog, 13, 49, WEEKDAY_HEADER);
+  int length = month_length(prog);
   for (int i = 0; i < 6; ++i) {
     int row = 14 + i;
-    put_string_at(row, 49, " ");
+    put_string_at(prog, row, 49, " ");
     for (int j = 0; j < 7; ++j) {
       int c = 7 * i + j;
       char cell[8] = "   ";
-      if (c >= app.first_weekday && c < app.first_weekday + length)
-        std::snprintf(cell, sizeof cell, "%2d ", c - app.first_weekday + 1);
-      put_string_at(row, 50 + 3 * j, cell);
+      if (c >= prog.dialogs.calendar.first_weekday && c < prog.dialogs.calendar.first_weekday + length)
+        std::snprintf(cell, sizeof cell, "%2d ", c - prog.dialogs.calendar.first_weekday + 1);
+      put_string_at(prog, row, 50 + 3 * j, cell);
     }
-    put_string_at(row, 70, " ");
+    put_string_at(prog, row, 70, " ");
   }
 }
 
-void calendar_move(int direction) {
-  draw_day_cell(DAY_ATTR);
-  int d = app.day, m = app.month;
-  const int16_t* dim = app.days_in_month;
+void calendar_move(Program& prog, int direction) {
+  draw_day_cell(prog, DAY_ATTR);
+  int d = prog.dialogs.calendar.day, m = prog.dialogs.calendar.month;
+  const int16_t* dim = prog.app.days_in_month;
   bool redraw = false;
   switch (direction) {
     case 1:  // up
@@ -200,45 +201,47 @@ void calendar_move(int direction) {
       break;
     default: break;
   }
-  app.day = int16_t(d);
-  app.month = int16_t(m);
-  if (redraw) redraw_calendar();
-  const char* text = draw_day_cell(CURRENT_ATTR);
-  win_goto(day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
-  put_string(text, entry_attr);
-  win_goto(day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
+  prog.dialogs.calendar.day = int16_t(d);
+  prog.dialogs.calendar.month = int16_t(m);
+  if (redraw) redraw_calendar(prog);
+  const DayCellText text = draw_day_cell(prog, CURRENT_ATTR);
+  win_goto(prog, prog.ui.day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
+  put_string(text.data(), ENTRY_ATTR);
+  win_goto(prog, prog.ui.day_window, DAY_FIELD_ROW, DAY_FIELD_COL);
 }
 
-bool pick_date() {
-  int list = pick_create(5, 8, MONTH_TITLE, 12, app.month_names, 4);
-  if (list < 0) return false;
+std::optional<CalendarCursor> pick_date(Program& prog) {
+  int list = pick_create(prog, 5, 8, MONTH_TITLE, 12, prog.app.month_names, 4);
+  if (list < 0) return std::nullopt;
+  CalendarCursor& cal = prog.dialogs.calendar;
+  cal = CalendarCursor{prog.app.month, prog.app.day, prog.app.first_weekday};
   // A date from outside (the clock, the profile) is brought into the year.
-  if (app.month < 0 || app.month > 11) app.month = 0;
-  if (app.day < 1) app.day = 1;
-  int16_t month = app.month, day = app.day;
+  if (cal.month < 0 || cal.month > 11) cal.month = 0;
+  if (cal.day < 1) cal.day = 1;
+  int16_t month = cal.month, day = cal.day;
   bool first = true;
   for (;;) {
-    int chosen = pick_select(list, first ? app.month + PICK_CHOOSE : app.month);
+    int chosen = pick_select(prog, list, first ? cal.month + PICK_CHOOSE : cal.month);
     first = false;
     if (chosen == PICK_ESCAPE) {
-      app.month = month;
-      app.day = day;
+      cal.month = month;
+      cal.day = day;
       break;
     }
-    app.month = int16_t(chosen);
-    int calendar = win_open_shadowed(11, 48, 20, 71, 1);
-    redraw_calendar();
-    day_window = int16_t(win_open_shadowed(11, 12, 13, 44, 2));
-    win_goto(day_window, 1, 2);
-    win_write(day_window, DAY_PROMPT);
-    if (app.day > month_length()) app.day = int16_t(month_length());
-    int32_t r = number_entry(day_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2, app.day, 1, month_length(), app.day,
-                             true);
-    win_close_shadowed(calendar);
-    win_close_shadowed(day_window);
-    day_window = -1;
+    cal.month = int16_t(chosen);
+    int calendar = win_open_shadowed(prog, 11, 48, 20, 71, 1);
+    redraw_calendar(prog);
+    prog.ui.day_window = int16_t(win_open_shadowed(prog, 11, 12, 13, 44, 2));
+    win_goto(prog, prog.ui.day_window, 1, 2);
+    win_write(prog, prog.ui.day_window, DAY_PROMPT);
+    if (cal.day > month_length(prog)) cal.day = int16_t(month_length(prog));
+    int32_t r = number_entry(prog, prog.ui.day_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2, cal.day, 1, month_length(prog),
+                             cal.day, true);
+    win_close_shadowed(prog, calendar);
+    win_close_shadowed(prog, prog.ui.day_window);
+    prog.ui.day_window = -1;
     if (r != NUMBER_ENTRY_CANCEL) break;
   }
-  pick_close(list);
-  return true;
+  pick_close(prog, list);
+  return cal;
 }

@@ -4,18 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/mouse.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
-PickList pick_lists[MAX_PICK_LISTS];
-int16_t pick_item_attr = 0x07, pick_frame_attr = 0x07, pick_highlight_attr = 0x70;
-
 namespace {
 constexpr int MIN_LABEL_WIDTH = 20;
 
-bool valid(int h) { return h >= 0 && h < MAX_PICK_LISTS && pick_lists[h].count > 0; }
+bool valid(Program& prog, int h) { return h >= 0 && h < MAX_PICK_LISTS && prog.ui.pick_lists[h].count > 0; }
 
 void release(PickList& p) {
   for (auto& label : p.label) label.reset();
@@ -30,27 +27,27 @@ bool any_selectable(const PickList& p) {
   return false;
 }
 
-void draw_label(const PickList& p, int index, int attr) {
-  win_goto(p.window, index, 0);
+void draw_label(Program& prog, const PickList& p, int index, int attr) {
+  win_goto(prog, p.window, index, 0);
   put_string(p.label[index].get(), attr);
 }
 }  // namespace
 
-void pick_reset() {
-  for (PickList& p : pick_lists) release(p);
+void pick_reset(Program& prog) {
+  for (PickList& p : prog.ui.pick_lists) release(p);
 }
 
-void pick_colors(int item, int frame, int highlight) {
-  pick_item_attr = int16_t(item);
-  pick_frame_attr = int16_t(frame);
-  pick_highlight_attr = int16_t(highlight);
+void pick_colors(Program& prog, int item, int frame, int highlight) {
+  prog.ui.pick_item_attr = int16_t(item);
+  prog.ui.pick_frame_attr = int16_t(frame);
+  prog.ui.pick_highlight_attr = int16_t(highlight);
 }
 
-int pick_create(int row, int col, const char* title, int n, const char* const* texts, int style) {
+int pick_create(Program& prog, int row, int col, const char* title, int n, const char* const* texts, int style) {
   int h = 0;
-  while (h < MAX_PICK_LISTS && pick_lists[h].count != 0) ++h;
+  while (h < MAX_PICK_LISTS && prog.ui.pick_lists[h].count != 0) ++h;
   if (h == MAX_PICK_LISTS || n < 1 || n > MAX_PICK_ITEMS) return -1;
-  PickList& p = pick_lists[h];
+  PickList& p = prog.ui.pick_lists[h];
 
   int longest = 0;
   for (int i = 0; i < n; ++i) longest = std::max(longest, int(std::strlen(texts[i])));
@@ -79,39 +76,39 @@ int pick_create(int row, int col, const char* title, int n, const char* const* t
     pad_text(text, label + 4, w - 4);
   }
 
-  win_set_colors(pick_item_attr, pick_frame_attr);
-  int win = style != 0 ? win_open_shadowed(row, col, row + n + 1, col + w + 1, style)
-                       : win_open_shadowed(row, col, row + n - 1, col + w - 1, style);
+  win_set_colors(prog, prog.ui.pick_item_attr, prog.ui.pick_frame_attr);
+  int win = style != 0 ? win_open_shadowed(prog, row, col, row + n + 1, col + w + 1, style)
+                       : win_open_shadowed(prog, row, col, row + n - 1, col + w - 1, style);
   if (win < 0) {
     release(p);
     return -1;
   }
   p.window = int16_t(win);
-  if (style != 0 && title && title[0]) win_title(win, title, 0);
+  if (style != 0 && title && title[0]) win_title(prog, win, title, 0);
   p.count = int16_t(n);
   for (int i = 0; i < n; ++i) {
     if (p.separator[i])
-      win_separator(win, i);
+      win_separator(prog, win, i);
     else
-      draw_label(p, i, pick_item_attr);
+      draw_label(prog, p, i, prog.ui.pick_item_attr);
   }
   p.selected = p.previous = 0;
   return h;
 }
 
-void pick_draw_item(int h, int index) {
-  if (!valid(h) || index < 0 || index >= pick_lists[h].count) return;
-  const PickList& p = pick_lists[h];
+void pick_draw_item(Program& prog, int h, int index) {
+  if (!valid(prog, h) || index < 0 || index >= prog.ui.pick_lists[h].count) return;
+  const PickList& p = prog.ui.pick_lists[h];
   if (p.separator[index])
-    win_separator(p.window, index);
+    win_separator(prog, p.window, index);
   else
-    draw_label(p, index, pick_item_attr);
+    draw_label(prog, p, index, prog.ui.pick_item_attr);
 }
 
-void pick_move(int h, int index, int forward) {
-  if (!valid(h)) return;
-  PickList& p = pick_lists[h];
-  pick_draw_item(h, p.previous);
+void pick_move(Program& prog, int h, int index, int forward) {
+  if (!valid(prog, h)) return;
+  PickList& p = prog.ui.pick_lists[h];
+  pick_draw_item(prog, h, p.previous);
   // Without a selectable item there is nothing to highlight.
   if (!any_selectable(p)) return;
   if (index < 0 || index >= p.count) index = forward ? 0 : p.count - 1;
@@ -122,12 +119,12 @@ void pick_move(int h, int index, int forward) {
       index = index == 0 ? p.count - 1 : index - 1;
   }
   p.selected = p.previous = int16_t(index);
-  draw_label(p, index, pick_highlight_attr);
+  draw_label(prog, p, index, prog.ui.pick_highlight_attr);
 }
 
-int pick_select(int h, int start) {
-  if (!valid(h)) return PICK_ESCAPE;
-  PickList& p = pick_lists[h];
+int pick_select(Program& prog, int h, int start) {
+  if (!valid(prog, h)) return PICK_ESCAPE;
+  PickList& p = prog.ui.pick_lists[h];
   // A list in which nothing can be chosen answers as Escape does, at once.
   if (!any_selectable(p)) return PICK_ESCAPE;
   bool choose = start >= PICK_CHOOSE;
@@ -135,27 +132,27 @@ int pick_select(int h, int start) {
   int index = choose ? start - PICK_CHOOSE : arrows ? -start - 1 : start;
 
   cursor_hide();
-  pick_move(h, index, 1);
-  app.mouse_event.condition = 0;
+  pick_move(prog, h, index, 1);
+  prog.app.mouse_event.condition = 0;
   for (;;) {
     int key;
     bool extended = false;
     if (choose) {
       key = 'A' + index;
     } else {
-      read_key(key, true);
-      extended = key_extended;
+      read_key(prog, key, true);
+      extended = prog.ui.key_extended;
     }
     if (key == KEY_ESCAPE && !choose) {
-      pick_draw_item(h, p.selected);
+      pick_draw_item(prog, h, p.selected);
       p.selected = -1;
       break;
     }
     if (extended) {
       if (key == KEY_UP)
-        pick_move(h, p.selected == 0 ? p.count - 1 : p.selected - 1, 0);
+        pick_move(prog, h, p.selected == 0 ? p.count - 1 : p.selected - 1, 0);
       else if (key == KEY_DOWN)
-        pick_move(h, p.selected == p.count - 1 ? 0 : p.selected + 1, 1);
+        pick_move(prog, h, p.selected == p.count - 1 ? 0 : p.selected + 1, 1);
       else if (arrows && key == KEY_RIGHT)
         return PICK_RIGHT;
       else if (arrows && key == KEY_LEFT)
@@ -175,15 +172,15 @@ int pick_select(int h, int start) {
     }
     index = index + 1 > 25 ? 0 : index + 1;
   }
-  if (p.selected != -1) pick_move(h, p.selected, 1);
+  if (p.selected != -1) pick_move(prog, h, p.selected, 1);
   cursor_normal();
   return p.selected;
 }
 
-void pick_close(int h) {
-  if (!valid(h)) return;
-  win_close_shadowed(pick_lists[h].window);
-  release(pick_lists[h]);
+void pick_close(Program& prog, int h) {
+  if (!valid(prog, h)) return;
+  win_close_shadowed(prog, prog.ui.pick_lists[h].window);
+  release(prog.ui.pick_lists[h]);
 }
 
 void pick_mouse_area(int row, int col, int n, const char* const* texts) {

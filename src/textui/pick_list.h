@@ -2,10 +2,9 @@
 // one item highlighted, chosen by arrows and Enter, by letter, or the mouse.
 #pragma once
 #include <cstdint>
-#include <memory>
 
-constexpr int MAX_PICK_LISTS = 10;
-constexpr int MAX_PICK_ITEMS = 24;
+#include "state/program.h"
+
 constexpr int PICK_UNSELECTABLE = 1;  // hotkey of an item that cannot be chosen
 
 // pick_select's returns besides an index.
@@ -16,29 +15,15 @@ constexpr int PICK_LEFT = -3;
 // PICK_CHOOSE + k chooses item k at once.
 constexpr int PICK_CHOOSE = 25;
 
-struct PickList {
-  int16_t count;     // 0 marks a free slot
-  int16_t selected;  // -1 after Escape
-  int16_t previous;  // drawn highlighted last
-  int16_t window;
-  int16_t width;     // label width w
-  int16_t separator[MAX_PICK_ITEMS];  // 1 for a "-" line of a framed list
-  int16_t hotkey[MAX_PICK_ITEMS];     // 'A' + index, or PICK_UNSELECTABLE
-  std::unique_ptr<char[]> label[MAX_PICK_ITEMS];
-};
+// Forgets every list (the end of a run).
+void pick_reset(Program& prog);
 
-extern PickList pick_lists[MAX_PICK_LISTS];
-extern int16_t pick_item_attr, pick_frame_attr, pick_highlight_attr;
-
-// Forgets every list (start of a run, tests).
-void pick_reset();
-
-void pick_colors(int item, int frame, int highlight);
-int pick_create(int row, int col, const char* title, int n, const char* const* texts, int style);
-int pick_select(int h, int start);
-void pick_close(int h);
-void pick_move(int h, int index, int forward);
-void pick_draw_item(int h, int index);
+void pick_colors(Program& prog, int item, int frame, int highlight);
+int pick_create(Program& prog, int row, int col, const char* title, int n, const char* const* texts, int style);
+int pick_select(Program& prog, int h, int start);
+void pick_close(Program& prog, int h);
+void pick_move(Program& prog, int h, int index, int forward);
+void pick_draw_item(Program& prog, int h, int index);
 void pick_mouse_area(int row, int col, int n, const char* const* texts);
 
 // The arrows on a list's bottom frame that tell which side arrows lead to

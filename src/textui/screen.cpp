@@ -8,18 +8,10 @@
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/mouse.h"
 
-int16_t text_attr = 0x07;
-int16_t frame_attr = 0x07;
-bool key_extended = false;
-bool direct_copy = false;
-
 namespace {
-int kept_cursor = 0;
-unsigned segment = 0;  // 0 until the video mode has been read
-std::unique_ptr<uint8_t[]> saved_screen;
 
 struct FrameChars {
   uint8_t h, v, tl, tr, bl, br;
@@ -60,7 +52,6 @@ bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' |
 // would lie beyond the page (a shadow at the right or bottom edge) are left
 // out, so nothing outside the text page is ever touched.
 void copy_rect(int top, int left, int bottom, int right, uint8_t* buffer, bool to_screen) {
-  video_segment();
   int width = right - left + 1;
   if (width <= 0) return;
   uint8_t* mem = pc_video_memory();
@@ -79,15 +70,6 @@ void copy_rect(int top, int left, int bottom, int right, uint8_t* buffer, bool t
   if (to_screen) pc_video_touch();
 }
 }  // namespace
-
-void screen_reset() {
-  text_attr = frame_attr = 0x07;
-  key_extended = false;
-  direct_copy = false;
-  kept_cursor = 0;
-  segment = 0;
-  saved_screen.reset();
-}
 
 void put_char(int ch, int attr) { pc_video_write_char_attr(uint8_t(ch), uint8_t(attr), 1); }
 
@@ -124,22 +106,22 @@ void put_string(const char* text, int attr) {
   }
 }
 
-void put_string_at(int row, int col, const char* text) {
+void put_string_at(Program& prog, int row, int col, const char* text) {
   set_cursor(row, col);
-  put_string(text, text_attr);
+  put_string(text, prog.ui.text_attr);
 }
 
-int set_text_attr(int attr) {
-  if (attr == -1) return text_attr;
+int set_text_attr(Program& prog, int attr) {
+  if (attr == -1) return prog.ui.text_attr;
   int16_t a = int16_t(attr);
-  mono_attr(a);
-  text_attr = frame_attr = a;
+  mono_attr(prog, a);
+  prog.ui.text_attr = prog.ui.frame_attr = a;
   return a;
 }
 
-void mono_attr(int16_t& attr) {
-  video_segment();
-  if (!direct_copy) return;
+void mono_attr(Program& prog, int16_t& attr) {
+  video_segment(prog);
+  if (!prog.ui.direct_copy) return;
   int f = attr & 0x07, b = (attr >> 4) & 0x07;
   int keep = attr & 0x88;  // bright and blink stay
   int mapped;
@@ -163,54 +145,54 @@ void cursor_normal() {
 
 void cursor_hide() { set_cursor_shape(PC_CURSOR_HIDDEN, 0); }
 
-int save_cursor_pos() {
+int save_cursor_pos(Program& prog) {
   int row, col;
   get_cursor(row, col);
-  kept_cursor = ((row & 0xFF) << 8) | (col & 0xFF);
-  return kept_cursor;
+  prog.ui.kept_cursor = ((row & 0xFF) << 8) | (col & 0xFF);
+  return prog.ui.kept_cursor;
 }
 
-void restore_cursor_pos(int position) {
-  if (position == 0) position = kept_cursor;
+void restore_cursor_pos(Program& prog, int position) {
+  if (position == 0) position = prog.ui.kept_cursor;
   set_cursor((position >> 8) & 0xFF, position & 0xFF);
 }
 
-void draw_box(int top, int left, int bottom, int right, int style) {
+void draw_box(Program& prog, int top, int left, int bottom, int right, int style) {
   FrameChars f = frame_chars(style);
   set_cursor(top, left);
-  put_char_advance(f.tl, frame_attr);
-  for (int i = 0; i < right - left - 1; ++i) put_char_advance(f.h, frame_attr);
-  put_char_advance(f.tr, frame_attr);
+  put_char_advance(f.tl, prog.ui.frame_attr);
+  for (int i = 0; i < right - left - 1; ++i) put_char_advance(f.h, prog.ui.frame_attr);
+  put_char_advance(f.tr, prog.ui.frame_attr);
   for (int row = top + 1; row < bottom; ++row) {
     set_cursor(row, left);
-    put_char(f.v, frame_attr);
+    put_char(f.v, prog.ui.frame_attr);
     set_cursor(row, right);
-    put_char(f.v, frame_attr);
+    put_char(f.v, prog.ui.frame_attr);
   }
   set_cursor(bottom, left);
-  put_char_advance(f.bl, frame_attr);
-  for (int i = 0; i < right - left - 1; ++i) put_char_advance(f.h, frame_attr);
-  put_char(f.br, frame_attr);
+  put_char_advance(f.bl, prog.ui.frame_attr);
+  for (int i = 0; i < right - left - 1; ++i) put_char_advance(f.h, prog.ui.frame_attr);
+  put_char(f.br, prog.ui.frame_attr);
 }
 
-void draw_hline(int row, int left, int right, int style) {
+void draw_hline(Program& prog, int row, int left, int right, int style) {
   SeparatorChars s = separator_chars(HSEP, style);
   set_cursor(row, left);
-  put_char_advance(s.first, frame_attr);
-  for (int i = 0; i < right - left - 1; ++i) put_char_advance(s.line, frame_attr);
-  put_char(s.last, frame_attr);
+  put_char_advance(s.first, prog.ui.frame_attr);
+  for (int i = 0; i < right - left - 1; ++i) put_char_advance(s.line, prog.ui.frame_attr);
+  put_char(s.last, prog.ui.frame_attr);
 }
 
-void draw_vline(int col, int top, int bottom, int style) {
+void draw_vline(Program& prog, int col, int top, int bottom, int style) {
   SeparatorChars s = separator_chars(VSEP, style);
   set_cursor(top, col);
-  put_char(s.first, frame_attr);
+  put_char(s.first, prog.ui.frame_attr);
   for (int row = top + 1; row < bottom; ++row) {
     set_cursor(row, col);
-    put_char(s.line, frame_attr);
+    put_char(s.line, prog.ui.frame_attr);
   }
   set_cursor(bottom, col);
-  put_char(s.last, frame_attr);
+  put_char(s.last, prog.ui.frame_attr);
 }
 
 void center_text(const char* text, char* out, int width) {
@@ -243,13 +225,13 @@ int trim_text(const char* text, char* out) {
 
 void error_beep() { pc_speaker_beep(); }
 
-unsigned video_segment() {
-  if (segment == 0) {
+unsigned video_segment(Program& prog) {
+  if (prog.ui.segment == 0) {
     int mode = get_video_mode();
-    segment = mode == 7 ? 0xB000 : 0xB800;
-    direct_copy = mode == 7 || mode == 0 || mode == 2;
+    prog.ui.segment = mode == 7 ? 0xB000 : 0xB800;
+    prog.ui.direct_copy = mode == 7 || mode == 0 || mode == 2;
   }
-  return segment;
+  return prog.ui.segment;
 }
 
 void save_rect(int top, int left, int bottom, int right, uint8_t* buffer) {
@@ -260,15 +242,15 @@ void restore_rect(int top, int left, int bottom, int right, const uint8_t* buffe
   copy_rect(top, left, bottom, right, const_cast<uint8_t*>(buffer), true);
 }
 
-void save_screen() {
-  saved_screen = std::make_unique<uint8_t[]>(PC_PAGE_BYTES);
-  save_rect(0, 0, PC_ROWS - 1, PC_COLS - 1, saved_screen.get());
+void save_screen(Program& prog) {
+  prog.ui.saved_screen = std::make_unique<uint8_t[]>(PC_PAGE_BYTES);
+  save_rect(0, 0, PC_ROWS - 1, PC_COLS - 1, prog.ui.saved_screen.get());
 }
 
-void restore_screen() {
-  if (!saved_screen) return;
-  restore_rect(0, 0, PC_ROWS - 1, PC_COLS - 1, saved_screen.get());
-  saved_screen.reset();
+void restore_screen(Program& prog) {
+  if (!prog.ui.saved_screen) return;
+  restore_rect(0, 0, PC_ROWS - 1, PC_COLS - 1, prog.ui.saved_screen.get());
+  prog.ui.saved_screen.reset();
 }
 
 // On our PC the pair holds presentation, so a restacking is shown once; it
@@ -276,23 +258,23 @@ void restore_screen() {
 void cga_video_off() { pc_video_display_off(); }
 void cga_video_on() { pc_video_display_on(); }
 
-int read_key(int& key, bool motion) {
+int read_key(Program& prog, int& key, bool motion) {
   int h = 0, v = 0;
   key = 0;
   for (;;) {
-    if (motion) key = mouse_motion_key(h, v);
-    if (app.mouse_event.condition == 4) {
+    if (motion) key = mouse_motion_key(prog, h, v);
+    if (prog.app.mouse_event.condition == 4) {
       key = KEY_ENTER;
-      key_extended = false;
-    } else if (app.mouse_event.condition == 16) {
+      prog.ui.key_extended = false;
+    } else if (prog.app.mouse_event.condition == 16) {
       key = KEY_ESCAPE;
-      key_extended = false;
+      prog.ui.key_extended = false;
     }
-    app.mouse_event.condition = 0;
+    prog.app.mouse_event.condition = 0;
     if (pc_console_key_waiting()) {
       ConsoleKey k = pc_console_read_keystroke();
       key = k.code;
-      key_extended = k.extended;
+      prog.ui.key_extended = k.extended;
     }
     if (key != 0) return key;
     pc_console_wait(-1);

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/program.h"
+
 // Key codes the interface acts on (extended keys arrive with key_extended set).
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
@@ -13,20 +15,6 @@ constexpr int KEY_UP = 72;
 constexpr int KEY_DOWN = 80;
 constexpr int KEY_LEFT = 75;
 constexpr int KEY_RIGHT = 77;
-
-// Attribute for string output and for windows opened next.
-extern int16_t text_attr;
-// Attribute for frames, separators and window labels.
-extern int16_t frame_attr;
-// Set when the last key delivered by read_key was extended (or mouse-made).
-extern bool key_extended;
-// Set in video modes 7, 0 and 2: copies need no retrace wait and colour
-// attributes are mapped to monochrome ones. Known after video_segment().
-extern bool direct_copy;
-
-// Puts the module state back to its start: attributes 0x07, no kept cursor,
-// video segment unknown, no saved screen, key_extended 0.
-void screen_reset();
 
 // Cell output at the hardware cursor (video BIOS, page 0).
 void put_char(int ch, int attr);          // cursor not moved
@@ -40,27 +28,27 @@ void clear_screen(int attr);
 void bios_scroll(int top, int left, int bottom, int right, int direction, int lines, int attr);
 // put_char_advance for each character; a '\n' first moves to column 0.
 void put_string(const char* text, int attr);
-void put_string_at(int row, int col, const char* text);
+void put_string_at(Program& prog, int row, int col, const char* text);
 // -1 returns text_attr; otherwise maps it (mono_attr), sets text_attr and
 // frame_attr to the result and returns it.
-int set_text_attr(int attr);
+int set_text_attr(Program& prog, int attr);
 // Maps a colour attribute to a monochrome one; nothing unless direct_copy.
-void mono_attr(int16_t& attr);
+void mono_attr(Program& prog, int16_t& attr);
 
 // Cursor.
 void set_cursor_shape(int start, int end);
 void cursor_normal();
 void cursor_hide();
 // Position as row << 8 | column.
-int save_cursor_pos();
+int save_cursor_pos(Program& prog);
 // 0 restores the position kept by save_cursor_pos.
-void restore_cursor_pos(int position);
+void restore_cursor_pos(Program& prog, int position);
 
 // Frames in style 1-5 (any other value: that character everywhere), in
 // frame_attr.
-void draw_box(int top, int left, int bottom, int right, int style);
-void draw_hline(int row, int left, int right, int style);
-void draw_vline(int col, int top, int bottom, int style);
+void draw_box(Program& prog, int top, int left, int bottom, int right, int style);
+void draw_hline(Program& prog, int row, int left, int right, int style);
+void draw_vline(Program& prog, int col, int top, int bottom, int style);
 
 // Text fields. out must hold max(width, length) + 1 characters.
 void center_text(const char* text, char* out, int width);
@@ -75,15 +63,15 @@ inline bool pick_text_selectable(const char* text) { return text[0] != '#' && te
 void error_beep();
 
 // Screen rectangles. Buffers hold (right - left + 1) * 2 bytes per row.
-unsigned video_segment();
+unsigned video_segment(Program& prog);
 void save_rect(int top, int left, int bottom, int right, uint8_t* buffer);
 void restore_rect(int top, int left, int bottom, int right, const uint8_t* buffer);
-void save_screen();
-void restore_screen();
+void save_screen(Program& prog);
+void restore_screen(Program& prog);
 // Blank and unblank the display around multi-rectangle copies.
 void cga_video_off();
 void cga_video_on();
 
 // Waits for the next key from the keyboard or the mouse (motion as arrows
 // when motion is on; left button Enter, right button Escape). Returns the key.
-int read_key(int& key, bool motion);
+int read_key(Program& prog, int& key, bool motion);

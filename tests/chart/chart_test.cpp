@@ -23,7 +23,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "textui/mouse.h"
 #include "support/picture.h"
 #include "support/tz_guard.h"
@@ -53,20 +53,20 @@ int clock_box_pixels() { return lit_pixels(box_left(639), BOX_TOP, box_right(639
 class ChartTest : public ::testing::Test {
  protected:
   TzGuard tz_{"CST6CDT"};
+  Program prog;  // fresh for each test
   void SetUp() override {
-    app_state_reset();
-    app.place_name = "Little Rock";
-    app.latitude = 3445;
-    app.longitude = 9217;
-    app.time_zone = 6;
-    app.month = 3;  // April 3
-    app.day = 3;
+    prog.app.place_name = "Little Rock";
+    prog.app.latitude = 3445;
+    prog.app.longitude = 9217;
+    prog.app.time_zone = 6;
+    prog.app.month = 3;  // April 3
+    prog.app.day = 3;
   }
   // A mouse driver with one mickey per pixel, reporting to app.mouse_event.
-  static void start_mouse() {
+  void start_mouse() {
     int buttons = 0;
-    mouse_reset(buttons);
-    mouse_set_handler(0x55, mouse_event_handler);
+    mouse_reset(prog, buttons);
+    mouse_set_handler(prog, 0x55);
     mouse_set_ratio(8, 8);
   }
 };
@@ -81,8 +81,8 @@ class ChartGolden : public ChartTest, public ::testing::WithParamInterface<Golde
 
 TEST_P(ChartGolden, MatchesReviewedPicture) {
   const GoldenCase& c = GetParam();
-  app.month = int16_t(c.month);
-  app.day = int16_t(c.day);
+  prog.app.month = int16_t(c.month);
+  prog.app.day = int16_t(c.day);
   const std::string path = std::string(LUNAFIN_SOURCE_DIR) + "/tests/chart/golden/" + c.name + ".png";
   const bool update = std::getenv("LUNAFIN_UPDATE_GOLDENS") && *std::getenv("LUNAFIN_UPDATE_GOLDENS") == '1';
   const std::string actual = std::string(LUNAFIN_BINARY_DIR) + "/" + c.name + ".actual.png";
@@ -92,7 +92,7 @@ TEST_P(ChartGolden, MatchesReviewedPicture) {
       shown = screen();
       EXPECT_TRUE(fe.write_png(update ? path : actual));
     }).key(27);
-  run_chart();
+  run_chart(prog);
   ASSERT_EQ(shown.height, c.mode == 0 ? 200 : c.mode == 1 ? 350 : 480);
   if (update) return;
   Picture golden;
@@ -142,7 +142,7 @@ TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
         EXPECT_TRUE(screen() == first);
       })
       .key(27);
-  const ChartState end = run_chart();
+  const ChartState end = run_chart(prog);
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(end.passes, 3);
   EXPECT_EQ(running_chart(), nullptr);
@@ -191,7 +191,7 @@ TEST_F(ChartTest, MoonNotesNameStrictExtremesOnly) {
         });
   }
   fe.key(27);
-  run_chart();
+  run_chart(prog);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -248,7 +248,7 @@ TEST_F(ChartTest, CursorStaysWithinThePlotForKeysButNotForTheMouse) {
   fe.mouse_move(-50, 3);
   at(631, true);
   fe.click(0);
-  run_chart();
+  run_chart(prog);
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 0u);
 }
@@ -264,7 +264,7 @@ TEST_F(ChartTest, LeavesOnOtherKeysAndButtons) {
       case 3: fe.click(1); break;
     }
     fe.then([] { ADD_FAILURE() << "the chart is still running"; });
-    run_chart();
+    run_chart(prog);
     EXPECT_FALSE(pc_framebuffer().active) << way;
     EXPECT_EQ(fe.pending(), 1u) << way;
   }
@@ -274,7 +274,7 @@ TEST_F(ChartTest, BreakKeyClosesGraphicsAndUnwinds) {
   for (const char* before : {"", "T"}) {
     HeadlessFrontend fe(true, 2);
     fe.keys(before).ctrl_break();
-    EXPECT_THROW(run_chart(), ChartBreak);
+    EXPECT_THROW(run_chart(prog), ChartBreak);
     EXPECT_FALSE(pc_framebuffer().active);
     EXPECT_EQ(running_chart(), nullptr);
     // The handler is gone again: a break now is noticed by nobody.
@@ -299,13 +299,13 @@ TEST_F(ChartTest, BreakWhileComputingStopsTheComputation) {
   {
     BreakAtPoll fe(0);
     fe.key('x');
-    run_chart();
+    run_chart(prog);
     whole = fe.polls;
   }
   ASSERT_GT(whole, 100);
   for (int at : {3, 40, whole / 2, whole - 660}) {
     BreakAtPoll fe(at);
-    EXPECT_THROW(run_chart(), ChartBreak) << at;
+    EXPECT_THROW(run_chart(prog), ChartBreak) << at;
     EXPECT_EQ(fe.polls, at) << at;
     EXPECT_FALSE(pc_framebuffer().active) << at;
     EXPECT_EQ(running_chart(), nullptr) << at;
@@ -349,9 +349,9 @@ TEST_F(ChartTest, DatesOfOtherYears) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
-    app.prediction_year = int16_t(c.year);
-    app.month = int16_t(c.month - 1);
-    app.day = int16_t(c.day);
+    prog.app.prediction_year = int16_t(c.year);
+    prog.app.month = int16_t(c.month - 1);
+    prog.app.day = int16_t(c.day);
     HeadlessFrontend fe(true, 2);
     int year_drawn = 0;
     float moon_lit = -1;
@@ -359,7 +359,7 @@ TEST_F(ChartTest, DatesOfOtherYears) {
         year_drawn = running_chart()->input.year;
         moon_lit = running_chart()->model->table.illumination[1];
       }).key(27);
-    const ChartState st = run_chart();
+    const ChartState st = run_chart(prog);
     EXPECT_EQ(year_drawn, c.year);
     EXPECT_STREQ(st.day_labels[1], c.label1);
     EXPECT_STREQ(st.day_labels[2], c.label2);
@@ -421,7 +421,7 @@ TEST_F(ChartTest, TheCurveStaysInItsPlotAndRunsAlongTheTopWhereCut) {
       }
     });
     fe.key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_GT(cut, 0);  // 3 April rises above the scale near the end
   }
 }

@@ -23,8 +23,9 @@
 #include "platform/graphics.h"
 #include "platform/graphics_texts.h"
 #include "print/printer_models.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "support/files.h"
+#include "support/page_decoder.h"
 #include "support/stalled_fifo.h"
 #include "support/tz_guard.h"
 
@@ -44,16 +45,16 @@ size_t nonzero(const std::vector<unsigned char>& bytes) {
 class ChartPrint : public ::testing::Test {
  protected:
   TzGuard tz_{"CST6CDT"};
+  Program prog;  // fresh for each test
   void SetUp() override {
-    app_state_reset();
-    app.place_name = "Little Rock";
-    app.latitude = 3445;
-    app.longitude = 9217;
-    app.time_zone = 6;
-    app.month = 3;
-    app.day = 3;
-    app.printer_model = DEFAULT_PRINTER_MODEL;
-    std::strcpy(app.printer_port, "F0403.DAT");
+    prog.app.place_name = "Little Rock";
+    prog.app.latitude = 3445;
+    prog.app.longitude = 9217;
+    prog.app.time_zone = 6;
+    prog.app.month = 3;
+    prog.app.day = 3;
+    prog.app.printer_model = DEFAULT_PRINTER_MODEL;
+    std::strcpy(prog.app.printer_port, "F0403.DAT");
   }
   // File outputs go to the current directory: a fresh one for each test.
   ScratchDir dir_{"chart-print"};
@@ -93,7 +94,7 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
       registerfarbgidriver(EGAVGA_driver_far);
       registerfarbgidriver(CGA_driver_far);
       initgraph(&driver, &m, "");
-      print_chart(chart_display_class(getmaxy()), {chart_status, chart_ready_status});
+      print_chart(prog.app, chart_display_class(getmaxy()), {chart_status, chart_ready_status});
       closegraph();
       blank = read_bytes("F0403.DAT");
       ASSERT_FALSE(blank.empty());
@@ -133,14 +134,70 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
           })) << "the cursor's clock, mode " << mode;
         })
         .key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 0u);
   }
 }
 
+TEST_F(ChartPrint, ThePrintedPageIsTheChart) {
+  // The chart printed by Epson band printers of 9 and 24 pins and a laser,
+  // decoded as those printers put it on paper: turned, 8 inches down and 6
+  // across, every dot as one of the screen pixels around the place it stands
+  // for (the status line, rewritten while printing, aside).
+  struct Model {
+    int model;
+    bool pcl, twenty_four_pin;
+  } models[] = {{40, false, false}, {41, false, false}, {42, false, false}, {43, false, false},
+                {46, false, false}, {45, false, true},  {56, true, false}};
+  HeadlessFrontend fe(true, 2);
+  std::vector<uint8_t> ink_at;  // the chart's ink, screen row by row
+  const int w = 640, h = 480;
+  fe.then([&] {
+    ASSERT_EQ(getmaxx(), w - 1);
+    uint8_t ink[16];
+    chart_print_ink(running_chart()->state.display_class, ink);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ink_at.push_back(ink[getpixel(x, y)]);
+  });
+  for (const Model& m : models) {
+    fe.then([&] { prog.app.printer_model = int16_t(m.model); }).key('p').then([&] {
+      SCOPED_TRACE("model " + std::to_string(m.model));
+      const std::string job = read_file("F0403.DAT");
+      const PrintedPages page = m.pcl ? decode_pcl(job) : decode_escp(job, m.twenty_four_pin);
+      ASSERT_EQ(page.error, "");
+      ASSERT_FALSE(page.bands.empty());
+      const int rows = 8 * page.pin_dpi, dots = 6 * page.dot_dpi;
+      const int top = page.bands[0].top, left = page.bands[0].left;
+      const ChartLayout& l = CHART_LAYOUTS[running_chart()->state.display_class];
+      int wrong = 0, inked = 0;
+      for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < dots; ++k) {
+          const int sx = w - 1 - r * w / rows, sy = k * h / dots;
+          if (sy >= l.status_top - 1 && sy <= l.status_bottom + 1) continue;
+          const int got = page.ink(0, top + r, left + k) != 0;
+          inked += got;
+          bool seen = false;
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+              const int x = std::clamp(sx + dx, 0, w - 1), y = std::clamp(sy + dy, 0, h - 1);
+              seen |= ink_at[size_t(y * w + x)] == got;
+            }
+          wrong += !seen;
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(inked, rows * dots / 100);
+      // Nothing beyond the printout.
+      EXPECT_LE(int(page.pages[0].size()), top + rows + 24);
+    });
+  }
+  fe.key(27);
+  run_chart(prog);
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
 TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
   setenv("LUNAFIN_LPT1", "/nonexistent/lunafin-lp", 1);  // cannot be opened: off
-  std::strcpy(app.printer_port, "LPT1");
+  std::strcpy(prog.app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 1);
   int64_t slept = 0;
   const int64_t sequence = 5 * (200 + 500) + 2000;
@@ -155,7 +212,7 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
       .then([&] { EXPECT_EQ(fe.slept_ms() - slept, sequence); })
       .key(27)  // gives up: the chart is left
       .then([] { ADD_FAILURE() << "the chart is still running"; });
-  run_chart();
+  run_chart(prog);
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 1u);
   unsetenv("LUNAFIN_LPT1");
@@ -177,7 +234,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
     SCOPED_TRACE(c.what);
     StalledFifo fifo;
     EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
-    std::strcpy(app.printer_port, "LPT1");
+    std::strcpy(prog.app.printer_port, "LPT1");
     HeadlessFrontend fe(true, 2);
     std::vector<uint8_t> ready, during, after;
     int64_t start = 0;
@@ -200,7 +257,7 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
           EXPECT_EQ(running_chart()->state.cursor_column, 637);
         })
         .key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 0u);
   }
 }
@@ -208,10 +265,10 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
 TEST_F(ChartPrint, BreakKeyWhilePrinterStallsLeavesTheChart) {
   StalledFifo fifo;
   EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
-  std::strcpy(app.printer_port, "LPT1");
+  std::strcpy(prog.app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   fe.key('P').idle(500).ctrl_break();
-  EXPECT_THROW(run_chart(), ChartBreak);
+  EXPECT_THROW(run_chart(prog), ChartBreak);
   EXPECT_FALSE(pc_framebuffer().active);
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(fe.waited_ms(), 500);
@@ -223,12 +280,12 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
   {
     HeadlessFrontend fe(true, 2);
     fe.key('P').then([&] { want = read_bytes("F0403.DAT"); }).key(27);
-    run_chart();
+    run_chart(prog);
   }
   ASSERT_FALSE(want.empty());
   StalledFifo fifo;
   EnvVar lpt1("LUNAFIN_LPT1", "lp.fifo");
-  std::strcpy(app.printer_port, "LPT1");
+  std::strcpy(prog.app.printer_port, "LPT1");
   HeadlessFrontend fe(true, 2);
   std::string filler, got;
   bool told = false;
@@ -238,7 +295,7 @@ TEST_F(ChartPrint, PrinterThatResumesGetsTheWholeChart) {
       .then([&] { got = fifo.drain(); })
       .then([&] { told = status_line() == status_line_with("Printed to LPT1"); })
       .key(27);
-  run_chart();
+  run_chart(prog);
   EXPECT_TRUE(told) << "the port it went to";
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_TRUE(std::vector<unsigned char>(got.begin(), got.end()) == want);
@@ -262,7 +319,7 @@ TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
         })
         .key('P')  // the link is gone: printed
         .key(27);
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 0u);
     EXPECT_EQ(read_bytes("victim.txt").size(), 8u);
     EXPECT_GT(read_bytes("F0403.DAT").size(), 1000u);
@@ -271,13 +328,13 @@ TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
   {
     // A full output: the job fails part-way and says so.
     setenv("LUNAFIN_COM1", "/dev/full", 1);
-    std::strcpy(app.printer_port, "COM1");
+    std::strcpy(prog.app.printer_port, "COM1");
     HeadlessFrontend fe(true, 2);
     fe.key('P')
         .then([&] { EXPECT_TRUE(status_line() == status_line_with("Printing failed: the output did not take the whole job.")); })
         .key(27)  // taken by the chart: leaves
         .then([] { ADD_FAILURE() << "the chart is still running"; });
-    run_chart();
+    run_chart(prog);
     EXPECT_EQ(fe.pending(), 1u);
     unsetenv("LUNAFIN_COM1");
   }

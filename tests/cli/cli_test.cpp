@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,26 @@ TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
     EXPECT_LE(nl - start, 80u) << r.out.substr(start, nl - start);
 }
 
-TEST(CommandLine, VersionIsTheProjectVersion) {
+// --version: the project's version, the licence, and the folder that holds
+// the licence text and the third-party notices; from the build tree, the
+// copies of the source's files beside the program.
+TEST(CommandLine, VersionNamesTheLicenceAndWhereItsNoticesAre) {
   Outcome r = run_lunafin({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "lunafin " LUNAFIN_VERSION "\n");
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "lunafin " LUNAFIN_VERSION "\n");
+  EXPECT_TRUE(has(r.out, "MIT licence")) << r.out;
+  const std::string in = " are in ";
+  const size_t at = r.out.rfind(in);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_EQ(r.out.back(), '\n');
+  const std::string dir = r.out.substr(at + in.size(), r.out.size() - 1 - at - in.size());
+  EXPECT_EQ(dir, std::filesystem::canonical(LUNAFIN_BINARY_DIR).string());
+  for (const char* name : {"LICENSE", "THIRD-PARTY"}) {
+    const std::string text = slurp(dir + "/" + name);
+    EXPECT_NE(text, "") << name;
+    EXPECT_EQ(text, slurp(std::string(LUNAFIN_SOURCE_DIR) + "/" + name)) << name;
+  }
 }
 
 TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
@@ -139,6 +155,52 @@ TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
   Outcome extra = run_lunafin({"--window", "extra"});
   EXPECT_EQ(extra.status, 2);
   EXPECT_TRUE(has(extra.err, help.out)) << extra.err;
+}
+
+// The window front end is the module lunafin-window.so, looked for from the
+// program's own file: in LUNAFIN_MODULE_DIR (installed: ../lib/lunafin), else
+// beside it (the build tree). A copy of the program finds the module put there, and says in
+// one line, exit status 2, when there is none or it does not load.
+TEST(CommandLine, WindowFindsItsModuleFromTheProgramsOwnFile) {
+  namespace fs = std::filesystem;
+  const std::string module = std::string(LUNAFIN_BINARY_DIR) + "/lunafin-window.so";
+  ASSERT_TRUE(fs::exists(module));
+  struct Case {
+    const char* where;  // relative to the copy's bin/, "" no module
+    bool real;          // the built module, or a file that is none
+    const char* display;
+    std::string says;
+  } cases[] = {
+      {"", false, ":97", "--window needs the window front end, "},
+      {LUNAFIN_MODULE_DIR, true, "", "no display for a window"},
+      {".", true, "", "no display for a window"},
+      {LUNAFIN_MODULE_DIR, false, ":97", "cannot load the window front end: "},
+      {".", false, ":97", "cannot load the window front end: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + (c.real ? " built module" : " not a module"));
+    TempDir root;
+    fs::create_directories(root.file("bin"));
+    fs::copy_file(std::string(LUNAFIN_BINARY_DIR) + "/lunafin", root.file("bin/lunafin"));
+    const std::string dir = root.file("bin/") + c.where;
+    if (*c.where) {
+      fs::create_directories(dir);
+      if (c.real) fs::copy_file(module, dir + "/lunafin-window.so");
+      else spit(dir + "/lunafin-window.so", "not a module\n");
+    }
+    Outcome r = run_binary(root.file("bin/lunafin"), {"--window"},
+                           RunSetting{{}, {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}}, {}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("lunafin: " + c.says, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (!*c.where) {
+      const fs::path installed = fs::path(root.file("bin")) / LUNAFIN_MODULE_DIR / "lunafin-window.so";
+      EXPECT_TRUE(has(r.err, installed.lexically_normal().string())) << r.err;
+    } else if (!c.real) {
+      EXPECT_TRUE(has(r.err, fs::path(dir + "/lunafin-window.so").lexically_normal().string())) << r.err;
+    }
+  }
 }
 
 }  // namespace

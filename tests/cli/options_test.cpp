@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/options.h"
 #include "cli/place_choice.h"
+#include "state/program.h"
 
 namespace {
 
@@ -87,6 +88,52 @@ TEST(CliGeneralOptions, BeforeTheSubcommandTheyMoveBehindItsName) {
   for (const Case& c : cases) EXPECT_EQ(cli_subcommand_args(c.argv), c.args) << joined(c.argv);
 }
 
+// The interactive program's line: what it takes, and the one reason it
+// refuses a line with.
+TEST(CliProgramLine, ValuesAndReasons) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // nullptr: accepted
+    bool help = false, version = false, window = false;
+    std::optional<int> year = {};
+    std::optional<DisplayClass> display = {};
+  } cases[] = {
+      {{}, nullptr, false, false, false, {}, {}},
+      {{"--help"}, nullptr, true, false, false, {}, {}},
+      {{"--version"}, nullptr, false, true, false, {}, {}},
+      {{"--display=ega", "--year=2027", "--window"}, nullptr, false, false, true, 2027, DisplayClass::EGA},
+      {{"--year", "1900", "--display", "cga"}, nullptr, false, false, false, 1900, DisplayClass::CGA},
+      {{"--help", "--window"}, "unknown option '--help'"},
+      {{"--window", "--version"}, "unknown option '--version'"},
+      {{"--window", "--window"}, "--window is given twice"},
+      {{"--window=1"}, "unknown option '--window=1'"},
+      {{"--display"}, "--display needs cga, ega or vga"},
+      {{"--display", "hga"}, "--display must be cga, ega or vga, not 'hga'"},
+      {{"--display=VGA"}, "--display must be cga, ega or vga, not 'VGA'"},
+      {{"--display", "vga", "--display", "vga"}, "--display is given twice"},
+      {{"--year"}, "--year needs a year from 1900 to 2100"},
+      {{"--year", "1899"}, "--year must be a year from 1900 to 2100, not '1899'"},
+      {{"--year", "2000", "--year=2001"}, "--year is given twice; give one, a year from 1900 to 2100"},
+      {{"--window", "table"}, "--window goes with the interactive program, not with 'table'"},
+      {{"x"}, "unknown command 'x'"},
+      {{""}, "unknown command ''"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--png", "x.png"}, "unknown option '--png'"},
+      {{"--foo=bar"}, "unknown option '--foo=bar'"},
+  };
+  for (const Case& c : cases) {
+    const ProgramParse r = cli_parse_program(c.args);
+    const std::string what = joined(c.args);
+    EXPECT_EQ(r.error, c.reason ? c.reason : "") << what;
+    if (c.reason) continue;
+    EXPECT_EQ(r.options.help, c.help) << what;
+    EXPECT_EQ(r.options.version, c.version) << what;
+    EXPECT_EQ(r.options.window, c.window) << what;
+    EXPECT_EQ(r.options.year, c.year) << what;
+    EXPECT_EQ(r.options.display_class, c.display) << what;
+  }
+}
+
 // Without --zone a point takes the nearest whole hour of its longitude,
 // brought into the zones the search handles (-8 to 12); 180 E and 180 W are
 // one meridian. A zone given by --zone is taken as it is or refused.
@@ -111,6 +158,7 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
       {139.69, -8, -8, true, nullptr},
       {-92.28, 13, 0, false, nullptr},
   };
+  Program prog;
   for (const Case& c : cases) {
     CliOptions o;
     o.at_given = true;
@@ -120,7 +168,7 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
     CliPlace place;
     std::string reason, notice;
     std::vector<std::string> listing;
-    const bool ok = cli_resolve_place(o, place, reason, listing, notice);
+    const bool ok = cli_resolve_place(prog, o, place, reason, listing, notice);
     ASSERT_EQ(ok, c.accepted) << c.longitude << ": " << reason;
     if (!ok) {
       EXPECT_NE(reason.find("is out of range"), std::string::npos) << reason;
@@ -138,8 +186,8 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
   CliPlace a, b;
   std::string reason, notice;
   std::vector<std::string> listing;
-  ASSERT_TRUE(cli_resolve_place(east, a, reason, listing, notice));
-  ASSERT_TRUE(cli_resolve_place(west, b, reason, listing, notice));
+  ASSERT_TRUE(cli_resolve_place(prog, east, a, reason, listing, notice));
+  ASSERT_TRUE(cli_resolve_place(prog, west, b, reason, listing, notice));
   EXPECT_EQ(a.longitude, b.longitude);
   EXPECT_EQ(a.name, b.name);
 }

@@ -25,8 +25,8 @@
 #include "platform/framebuffer.h"
 #include "platform/system.h"
 #include "run_program.h"
-#include "state/app_state.h"
 #include "state/dates.h"
+#include "state/program.h"
 #include "support/files.h"
 #include "support/picture.h"
 #include "support/tz_guard.h"
@@ -46,13 +46,13 @@ struct ChartRun {
 
 ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, int month, int day, int mode,
                     bool no_species = false, int year = DEFAULT_PREDICTION_YEAR) {
-  app_state_reset(year);
-  app.place_name = name;
-  app.latitude = lat;
-  app.longitude = lon;
-  app.time_zone = zone;
-  app.month = int16_t(month - 1);
-  app.day = int16_t(day);
+  Program prog(year);
+  prog.app.place_name = name;
+  prog.app.latitude = lat;
+  prog.app.longitude = lon;
+  prog.app.time_zone = zone;
+  prog.app.month = int16_t(month - 1);
+  prog.app.day = int16_t(day);
   ChartRun run;
   HeadlessFrontend fe(false, mode);
   if (no_species) fe.key('T');
@@ -72,7 +72,7 @@ ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, in
       std::copy(std::begin(m.species_order), std::end(m.species_order), run.order);
     }).key(27);
   pc_attach(&fe);
-  run_chart();
+  run_chart(prog);
   pc_attach(nullptr);
   return run;
 }
@@ -191,7 +191,7 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
   for (const Case& c : cases) {
     const ChartRun shown = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, c.mode, c.no_species, c.year);
     std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", iso_date(c.year, 4, 3), "--png",
-                                  "c.png", "--display", c.display};
+                                  "c.png", "--display", c.display, "--raw"};
     if (c.no_species) args.push_back("--no-species");
     ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.display;
     Picture png;

@@ -10,6 +10,7 @@
 
 struct Outcome {
   int status = -1;  // exit status, or -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
   std::string out, err;
   bool wrote = false;  // something appeared in a fresh working directory
 };
@@ -19,9 +20,14 @@ struct RunSetting {
   std::vector<std::pair<std::string, std::string>> env;  // set (empty value: unset)
   std::string stdout_path;  // standard output into this file instead of capturing it
   bool append = false;      // stdout_path opened for appending, as ">>" does
+  bool closed_pipe = false; // standard output a pipe whose reader is gone
+  std::vector<std::pair<int, long>> limits{};  // setrlimit(resource, soft and hard limit)
+  int user = -1;            // run as this user id (and its group) when >= 0
 };
 
 Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting = {});
+// The same for another program file (a copy of the program elsewhere).
+Outcome run_binary(const std::string& binary, const std::vector<std::string>& args, const RunSetting& setting = {});
 
 // A scratch directory (not entered), removed with everything in it.
 struct TempDir {

@@ -373,6 +373,8 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"--display", "ega", "table"}, "option --display does not go with table"},
       {{"table", "--zone", "6"}, "--zone goes with --at"},
       {{"table", "--frobnicate"}, "unknown option '--frobnicate' for table"},
+      {{"table", "--window"}, "unknown option '--window' for table"},
+      {{"chart", "--version"}, "unknown option '--version' for chart"},
       {{"table", "--png", "x.png"}, "option --png does not go with table"},
       {{"table", "--date"}, "--date needs a value"},
       {{"ics", "-o"}, "-o needs a value"},
@@ -599,8 +601,8 @@ TEST(GeneralOptions, BeforeOrAfterTheSubcommandTheSame) {
   } cases[] = {
       {{"--year", "2027", "table", "--date", "04-03"}, {"table", "--date", "04-03", "--year", "2027"}},
       {{"--year=2027", "ics", "--from", "04-03", "--days", "2"}, {"ics", "--from", "04-03", "--days", "2", "--year=2027"}},
-      {{"--display", "ega", "--year", "2027", "chart", "--date", "04-03", "--png", "/dev/stdout"},
-       {"chart", "--date", "04-03", "--png", "/dev/stdout", "--display", "ega", "--year", "2027"}},
+      {{"--display", "ega", "--year", "2027", "chart", "--date", "04-03", "--raw", "--png", "/dev/stdout"},
+       {"chart", "--date", "04-03", "--raw", "--png", "/dev/stdout", "--display", "ega", "--year", "2027"}},
   };
   for (const Case& c : cases) {
     auto run = [&](std::vector<std::string> args) {
@@ -613,7 +615,7 @@ TEST(GeneralOptions, BeforeOrAfterTheSubcommandTheSame) {
     EXPECT_EQ(before, after) << c.after[0];
     ASSERT_GT(before.size(), 24u);
     if (c.after[0] == "chart") {
-      // The EGA chart: 640 x 350 in the PNG's header.
+      // The EGA chart's own pixels: 640 x 350 in the PNG's header.
       EXPECT_EQ(before.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x5e", 8));
     } else {
       EXPECT_TRUE(has(before, "2027-04-03") || has(before, "20270403T")) << before.substr(0, 400);

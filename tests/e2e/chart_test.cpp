@@ -4,6 +4,10 @@
 #include <pty.h>
 #include <sys/wait.h>
 
+#include <cctype>
+#include <sstream>
+#include <vector>
+
 #include "tmux_session.h"
 
 using e2e::Tmux;
@@ -16,6 +20,47 @@ void write_little_rock(const fs::path& dir) {
   std::ofstream(dir / "userpro.fil") << "A U A  46 LPT1        LAT    LON  TimeZone \n"
                                      << "........NAME........ ##,## ###,## ##\n"
                                      << "Little Rock          34,45  92,17  6\n";
+}
+int count_lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+size_t count_of(const std::string& s, const std::string& text) {
+  size_t n = 0;
+  for (size_t at = 0; (at = s.find(text, at)) != std::string::npos; at += text.size()) ++n;
+  return n;
+}
+
+// The chart of Little Rock on 3 April: its texts, each whole.
+void expect_every_text(const std::string& s) {
+  for (const char* text :
+       {"Chart of Little Rock Predictions { 1994 }", "Lunafin", "Arrows move the time cursor", "Other keys: leave",
+        "Best", "am Sun Apr 03 pm", "am Mon Apr 04 pm", "100.0", "87.5", "75.0", "62.5", "50.0", "37.5", "25.0",
+        "12.5", "Striped Bass", "Trout", "Walleye", "White Bass", "Crappie", "Largemouth Bass", "Catfish", "Sunfish",
+        "1:22", "Moon is 46% illuminated", "Moon is 40% illuminated"})
+    EXPECT_NE(s.find(text), std::string::npos) << text << " in\n" << s;
+  EXPECT_EQ(count_of(s, "MOON"), 2u) << s;
+  EXPECT_EQ(count_of(s, "SUN"), 2u) << s;
+  EXPECT_GE(count_of(s, "Rise"), 4u) << s;
+  EXPECT_GE(count_of(s, "Set"), 4u) << s;
+}
+
+// Between the top line and the bottom line no letter or digit stands on the
+// frame's first or last column.
+void expect_frame_sides_clear(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 3u);
+  for (size_t r = 2; r + 1 < lines.size(); ++r) {
+    const std::string& l = lines[r];
+    if (l.empty()) continue;
+    const unsigned char first = uint8_t(l.front()), last = uint8_t(l.back());
+    EXPECT_FALSE(std::isalnum(first)) << "row " << r << ": " << l;
+    EXPECT_FALSE(std::isalnum(last)) << "row " << r << ": " << l;
+  }
 }
 }  // namespace
 
@@ -35,10 +80,26 @@ TEST_F(Tmux, TheChartReadsAsTextAt80x25) {
   ASSERT_TRUE(wait_for("April 3, 1994")) << screen();
   run(tmux + "send-keys c");
   ASSERT_TRUE(wait_for("Other keys: leave")) << screen();
+  // Every text of the chart whole, and none on the frame's sides, at 80 x 25
+  // and in a larger terminal.
+  for (int size : {0, 1}) {
+    SCOPED_TRACE(size ? "200 x 60" : "80 x 25");
+    if (size) {
+      run(tmux + "resize-window -x 200 -y 60");
+      for (int t = 0; t < 10000 && count_lines(screen()) != 60; t += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_TRUE(wait_for("Chart of Little Rock")) << screen();
+    }
+    const std::string s = screen();
+    expect_every_text(s);
+    expect_frame_sides_clear(s);
+  }
+  run(tmux + "resize-window -x 80 -y 25");
+  ASSERT_TRUE(wait_for("Other keys: leave")) << screen();
+  // Back at 80 x 25 every text reads again.
   const std::string s = screen();
-  for (const char* text : {"Chart of Little Rock Predictions", "White Bass", "Rise", "1:22", "Moon is 46% illuminated",
-                           "am Sun Apr 03 pm", "100.0", "Largemouth Bass"})
-    EXPECT_NE(s.find(text), std::string::npos) << text << " in\n" << s;
+  expect_every_text(s);
+  expect_frame_sides_clear(s);
   // The title in white, the species in light green.
   const std::string c = screen(true);
   auto ink_of = [&c](const std::string& text) {

@@ -1,6 +1,7 @@
 // A private X server (Xvfb) for the window front end's tests, started once
 // per test program and stopped at its end. DISPLAY points at it while it
-// runs; WAYLAND_DISPLAY is cleared so SDL takes the X server.
+// runs; WAYLAND_DISPLAY is cleared so SDL takes the X server. A test that
+// takes a server away starts one of its own (XvfbProcess).
 #pragma once
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,19 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-class Xvfb {
+// One Xvfb process: running after construction unless why() says why not.
+class XvfbProcess {
  public:
-  // The running server, or null with the reason in why (no Xvfb installed,
-  // or it did not start).
-  static Xvfb* get(std::string& why) {
-    static Xvfb server;
-    why = server.why_;
-    return server.pid_ > 0 ? &server : nullptr;
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  Xvfb() {
+  XvfbProcess() {
     if (access("/usr/bin/Xvfb", X_OK) != 0) {
       why_ = "Xvfb is not installed (scripts/setup.sh installs xvfb)";
       return;
@@ -50,11 +42,14 @@ class Xvfb {
       return;
     }
     display_ = ":" + number;
-    setenv("DISPLAY", display_.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
   }
-  ~Xvfb() { stop(); }
+  ~XvfbProcess() { stop(); }
+  XvfbProcess(const XvfbProcess&) = delete;
+  XvfbProcess& operator=(const XvfbProcess&) = delete;
+  bool running() const { return pid_ > 0; }
+  const std::string& display() const { return display_; }
+  const std::string& why() const { return why_; }
+  // Ends the server (its clients lose their connection).
   void stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
@@ -62,6 +57,29 @@ class Xvfb {
     }
     pid_ = -1;
   }
+
+ private:
   pid_t pid_ = -1;
   std::string display_, why_;
+};
+
+class Xvfb {
+ public:
+  // The running server, or null with the reason in why (no Xvfb installed,
+  // or it did not start).
+  static Xvfb* get(std::string& why) {
+    static Xvfb server;
+    why = server.x_.why();
+    return server.x_.running() ? &server : nullptr;
+  }
+  const std::string& display() const { return x_.display(); }
+
+ private:
+  Xvfb() {
+    if (!x_.running()) return;
+    setenv("DISPLAY", x_.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+  XvfbProcess x_;
 };

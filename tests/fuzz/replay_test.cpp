@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_check.h"
 #include "print_check.h"
 #include "terminal_input_check.h"
 #include "text_field_check.h"
@@ -43,5 +44,6 @@ void replay(const char* target, Check check) {
 TEST(FuzzReplay, TerminalInput) { replay("terminal_input", terminal_input_fuzz::check); }
 TEST(FuzzReplay, TextField) { replay("text_field", text_field_fuzz::check); }
 TEST(FuzzReplay, PrinterEngine) { replay("print", print_fuzz::check); }
+TEST(FuzzReplay, CommandLine) { replay("cli", cli_fuzz::check); }
 
 }  // namespace

@@ -44,8 +44,8 @@ class Editor : public PlacesDialogTest {
  protected:
   void SetUp() override {
     PlacesDialogTest::SetUp();
-    pick_colors(0x70, 0x3F, 0x4E);
-    win_set_colors(0x70, 0x3F);
+    pick_colors(prog, 0x70, 0x3F, 0x4E);
+    win_set_colors(prog, 0x70, 0x3F);
   }
   // The keys of one place added by miles, up to the question after it.
   void by_miles(const char* name, int miles0, char dir0, int miles1, char dir1, int notice_key = 13) {
@@ -54,7 +54,7 @@ class Editor : public PlacesDialogTest {
     fe.keys(std::to_string(miles1)).key(13).key(dir1);
   }
   void put(int slot, const char* name, int16_t lat, int16_t lon, int16_t tz) {
-    SpecialPlace& p = special_places[slot];
+    SpecialPlace& p = prog.special.places[slot];
     std::strcpy(p.name, name);
     p.latitude = lat;
     p.longitude = lon;
@@ -77,18 +77,18 @@ TEST_F(Editor, MilesFromTheCurrentPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.m0);
-    special_count = 0;
+    prog.special.count = 0;
     by_miles("Pond", c.m0, c.d0, c.m1, c.d1);
     fe.key('n');  // "Care to add another?"
-    add_special_places();
-    ASSERT_EQ(special_count, 1);
-    EXPECT_STREQ(special_places[0].name, "Pond");
-    EXPECT_EQ(special_places[0].latitude, c.lat);
-    EXPECT_EQ(special_places[0].longitude, c.lon);
-    EXPECT_EQ(special_places[0].time_zone, 6);
+    add_special_places(prog);
+    ASSERT_EQ(prog.special.count, 1);
+    EXPECT_STREQ(prog.special.places[0].name, "Pond");
+    EXPECT_EQ(prog.special.places[0].latitude, c.lat);
+    EXPECT_EQ(prog.special.places[0].longitude, c.lon);
+    EXPECT_EQ(prog.special.places[0].time_zone, 6);
     EXPECT_EQ(fe.pending(), 0u);
-    pick_close(special_list);
-    special_list = -1;
+    pick_close(prog, prog.dialogs.special_list);
+    prog.dialogs.special_list = -1;
   }
 }
 
@@ -106,38 +106,61 @@ TEST_F(Editor, DistanceSentenceAndDirectionKeys) {
   fe.then([&] { EXPECT_EQ(raw(12, 12, 36), "Pond is 0   miles E/W of Little Rock"); });
   fe.keys("10").key(13).keys("9NS").key('e');
   fe.key('n');
-  add_special_places();
-  ASSERT_EQ(special_count, 1);
-  EXPECT_EQ(special_places[0].latitude, 3454);
-  EXPECT_EQ(special_places[0].longitude, 9206);
+  add_special_places(prog);
+  ASSERT_EQ(prog.special.count, 1);
+  EXPECT_EQ(prog.special.places[0].latitude, 3454);
+  EXPECT_EQ(prog.special.places[0].longitude, 9206);
+  EXPECT_EQ(fe.pending(), 0u);
+}
+
+TEST_F(Editor, DirectionPromptShowsWhileItsKeyIsAwaited) {
+  // Once the miles are keyed the prompt of the leg stands where it stood,
+  // column 15 after the name, in the entry colours, until N/S or E/W comes.
+  struct Leg {
+    const char* prompt;
+    char key;
+  };
+  const Leg legs[] = {{"N/S", 'n'}, {"E/W", 'w'}};
+  fe.keys("Pond").key(13).key('y');
+  for (const Leg& leg : legs) {
+    fe.keys("12").key(13).then([&] {
+      SCOPED_TRACE(leg.prompt);
+      EXPECT_EQ(raw(12, 12, 36), std::string("Pond is 12  miles ") + leg.prompt + " of Little Rock");
+      for (int col = 30; col < 33; ++col) EXPECT_EQ(fe.attr_at(12, col), 0x6F) << col;
+    });
+    fe.key(leg.key);
+  }
+  fe.key('n');
+  add_special_places(prog);
+  ASSERT_EQ(prog.special.count, 1);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(Editor, LongNamesDoNotPushTheSentenceOutOfItsLine) {
   // 20 + 21 + 19 characters from column 1 are more than the line's 57 free
   // columns: the sentence is cut there instead of wrapping out of sight.
-  app.place_name = "Island No 39 Lnding";
+  prog.app.place_name = "Island No 39 Lnding";
   fe.keys("Twenty Character Pla").key(13).key(13).then([&] {
     EXPECT_EQ(raw(12, 12, 58), "Twenty Character Pla is 0   miles N/S of Island No 39 Lnd ");
     EXPECT_EQ(fe.char_at(12, 70), 0xB3);  // the frame is untouched
   });
   fe.key(27);
-  add_special_places();
-  EXPECT_EQ(special_count, 0);
+  add_special_places(prog);
+  EXPECT_EQ(prog.special.count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(Editor, CancelledPlacesLeaveTheSlotFree) {
   // Esc in the name field, at a distance, at a direction.
   fe.keys("Pond").key(27);
-  add_special_places();
+  add_special_places(prog);
   fe.keys("Pond").key(13).key(13).key(27);
-  add_special_places();
+  add_special_places(prog);
   fe.keys("Pond").key(13).key(13).keys("5").key(13).key(27);
-  add_special_places();
-  EXPECT_EQ(special_count, 0);
-  EXPECT_EQ(special_list, -1);
-  EXPECT_EQ(win_count, 0);
+  add_special_places(prog);
+  EXPECT_EQ(prog.special.count, 0);
+  EXPECT_EQ(prog.dialogs.special_list, -1);
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -147,10 +170,10 @@ TEST_F(Editor, TooFarOutOfStateIsRefusedWithTheFooter) {
   bool shown = false;
   fe.then([&] { shown = raw(13, 10, 61).find(EDITOR_TOO_FAR) != std::string::npos; });
   fe.key(' ');
-  add_special_places();
+  add_special_places(prog);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(special_count, 0);
-  EXPECT_EQ(win_count, 0);
+  EXPECT_EQ(prog.special.count, 0);
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -162,22 +185,22 @@ TEST_F(Editor, DegreesWithTheirPromptsAndRanges) {
   fe.keys("11").key(13).then([&] { EXPECT_NE(raw(13, 10, 61).find(" Out of Range, Rekey "), std::string::npos); });
   fe.keys("6").key(13).keys("34").key(13).keys("5").key(13).keys("92").key(13).keys("30").key(13);
   fe.key('n');
-  add_special_places();
-  ASSERT_EQ(special_count, 1);
-  EXPECT_STREQ(special_places[0].name, "Lake Hole");
-  EXPECT_EQ(special_places[0].time_zone, 6);
-  EXPECT_EQ(special_places[0].latitude, 3405);
-  EXPECT_EQ(special_places[0].longitude, 9230);
+  add_special_places(prog);
+  ASSERT_EQ(prog.special.count, 1);
+  EXPECT_STREQ(prog.special.places[0].name, "Lake Hole");
+  EXPECT_EQ(prog.special.places[0].time_zone, 6);
+  EXPECT_EQ(prog.special.places[0].latitude, 3405);
+  EXPECT_EQ(prog.special.places[0].longitude, 9230);
 
   // Enter at every prompt takes the shown defaults.
   fe.keys("Cove").key(13).key('n');
   for (int i = 0; i < 5; ++i) fe.key(13);
   fe.key('n');
-  add_special_places();
-  ASSERT_EQ(special_count, 2);
-  EXPECT_EQ(special_places[1].time_zone, 5);
-  EXPECT_EQ(special_places[1].latitude, 3530);
-  EXPECT_EQ(special_places[1].longitude, 9230);
+  add_special_places(prog);
+  ASSERT_EQ(prog.special.count, 2);
+  EXPECT_EQ(prog.special.places[1].time_zone, 5);
+  EXPECT_EQ(prog.special.places[1].latitude, 3530);
+  EXPECT_EQ(prog.special.places[1].longitude, 9230);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -188,15 +211,15 @@ TEST_F(Editor, DegreesOutsideTheStateBoxAreRefusedAtEntry) {
   bool shown = false;
   fe.then([&] { shown = raw(13, 10, 61).find(EDITOR_TOO_FAR) != std::string::npos; });
   fe.key(' ');
-  add_special_places();
+  add_special_places(prog);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(special_count, 0);
+  EXPECT_EQ(prog.special.count, 0);
   // 37 degrees 0 minutes is on the box's edge and is kept.
   fe.keys("Edge").key(13).key('n');
   fe.key(13).keys("37").key(13).keys("0").key(13).key(13).key(13).key('n');
-  add_special_places();
-  ASSERT_EQ(special_count, 1);
-  EXPECT_EQ(special_places[0].latitude, 3700);
+  add_special_places(prog);
+  ASSERT_EQ(prog.special.count, 1);
+  EXPECT_EQ(prog.special.places[0].latitude, 3700);
 }
 
 TEST_F(Editor, MenuAddsOneAfterAnotherAndQuits) {
@@ -217,24 +240,24 @@ TEST_F(Editor, MenuAddsOneAfterAnotherAndQuits) {
     EXPECT_EQ(raw(3, 21, 9), " B. Creek");
   });
   fe.key('q');
-  edit_special_places();
-  EXPECT_EQ(special_count, 2);
-  EXPECT_STREQ(special_places[1].name, "Creek");
-  EXPECT_EQ(special_list, -1);
-  EXPECT_EQ(win_count, 0);
+  edit_special_places(prog);
+  EXPECT_EQ(prog.special.count, 2);
+  EXPECT_STREQ(prog.special.places[1].name, "Creek");
+  EXPECT_EQ(prog.dialogs.special_list, -1);
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 
   // Any key but A at the first notice leaves at once.
-  special_count = 0;
+  prog.special.count = 0;
   fe.key('x');
-  edit_special_places();
-  EXPECT_EQ(win_count, 0);
+  edit_special_places(prog);
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(Editor, TheTwentyFirstPlaceEndsTheAddingAndTheNextIsRefused) {
   for (int i = 0; i < 20; ++i) put(i, ("Hole " + std::to_string(i + 1)).c_str(), 3445, 9217, 6);
-  special_count = 20;
+  prog.special.count = 20;
   fe.key('a');
   by_miles("Last", 1, 'n', 1, 'w');
   // No "Care to add another?": the menu question comes next.
@@ -245,18 +268,18 @@ TEST_F(Editor, TheTwentyFirstPlaceEndsTheAddingAndTheNextIsRefused) {
   fe.then([&] { full = screen_has(EDITOR_FULL_NOTICE); });
   fe.key('q');  // only dismisses the notice
   fe.key(27);
-  edit_special_places();
+  edit_special_places(prog);
   EXPECT_TRUE(asked_again);
   EXPECT_TRUE(full);
-  EXPECT_EQ(special_count, 21);
-  EXPECT_STREQ(special_places[20].name, "Last");
-  EXPECT_EQ(win_count, 0);
+  EXPECT_EQ(prog.special.count, 21);
+  EXPECT_STREQ(prog.special.places[20].name, "Last");
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(Editor, DeletingTheOnlyPlaceReturnsToTheQuestion) {
   put(0, "Pond", 3454, 9206, 6);
-  special_count = 1;
+  prog.special.count = 1;
   fe.key('d').key(13);  // the list's first row
   bool list_gone = false;
   fe.then([&] { list_gone = screen_has(EDITOR_QUESTION) && !screen_has("Locations"); });
@@ -264,11 +287,11 @@ TEST_F(Editor, DeletingTheOnlyPlaceReturnsToTheQuestion) {
   bool sorry = false;
   fe.then([&] { sorry = screen_has(EDITOR_EMPTY_NOTICE); });
   fe.key(13).key(13);  // dismiss, then leave
-  edit_special_places();
+  edit_special_places(prog);
   EXPECT_TRUE(list_gone);
   EXPECT_TRUE(sorry);
-  EXPECT_EQ(special_count, 0);
-  EXPECT_EQ(win_count, 0);
+  EXPECT_EQ(prog.special.count, 0);
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -276,19 +299,19 @@ TEST_F(Editor, DeletingShiftsTheLaterSlotsDown) {
   put(0, "One", 3401, 9201, 6);
   put(1, "Two", 3402, 9202, 7);
   put(2, "Three", 3403, 9203, 8);
-  special_count = 3;
+  prog.special.count = 3;
   fe.key('d').key('a').then([&] {
     EXPECT_TRUE(screen_has(EDITOR_DELETE_ANOTHER));
     EXPECT_EQ(raw(2, 21, 7), " A. Two");
   });
   fe.key('Y').key('b').key('n');
   fe.key('q');
-  edit_special_places();
-  ASSERT_EQ(special_count, 1);
-  EXPECT_STREQ(special_places[0].name, "Two");
-  EXPECT_EQ(special_places[0].latitude, 3402);
-  EXPECT_EQ(special_places[0].longitude, 9202);
-  EXPECT_EQ(special_places[0].time_zone, 7);
+  edit_special_places(prog);
+  ASSERT_EQ(prog.special.count, 1);
+  EXPECT_STREQ(prog.special.places[0].name, "Two");
+  EXPECT_EQ(prog.special.places[0].latitude, 3402);
+  EXPECT_EQ(prog.special.places[0].longitude, 9202);
+  EXPECT_EQ(prog.special.places[0].time_zone, 7);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -315,10 +338,10 @@ TEST_F(Editor, EveryPlaceCanBeRemovedWhateverItsNameBeginsWith) {
   });
   fe.key('y').key('a').key('n');
   fe.key('q');
-  edit_special_places();
-  ASSERT_EQ(special_count, 1);
-  EXPECT_STREQ(special_places[0].name, "Lake");
-  EXPECT_EQ(win_count, 0);
+  edit_special_places(prog);
+  ASSERT_EQ(prog.special.count, 1);
+  EXPECT_STREQ(prog.special.places[0].name, "Lake");
+  EXPECT_EQ(prog.ui.win_count, 0);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
@@ -329,27 +352,27 @@ TEST_F(Editor, PlacesAddedThroughTheEditorSurviveTheProfile) {
   fe.keys("Lake Hole").key(13).key('n');
   fe.keys("6").key(13).keys("34").key(13).keys("5").key(13).keys("92").key(13).keys("30").key(13);
   fe.key('n').key('q');
-  edit_special_places();
-  ASSERT_EQ(special_count, 2);
+  edit_special_places(prog);
+  ASSERT_EQ(prog.special.count, 2);
 
   ScratchDir scratch("editor", false);
   const std::string path = (scratch.path() / "userpro.fil").string();
   FILE* out = std::fopen(path.c_str(), "w");
   ASSERT_NE(out, nullptr);
-  ASSERT_TRUE(write_profile(out));  // closes the file
+  ASSERT_TRUE(write_profile(prog, out));  // closes the file
   const std::string text = read_file(path);
   EXPECT_NE(text.find("\nPond                 34,54  92,06  6\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nLake Hole            34,05  92,30  6\n"), std::string::npos) << text;
 
-  SpecialPlace before[2] = {special_places[0], special_places[1]};
-  special_places_clear();
-  load_profile(path.c_str());
-  ASSERT_EQ(special_count, 2);
+  SpecialPlace before[2] = {prog.special.places[0], prog.special.places[1]};
+  prog.special = SpecialPlaces{};
+  load_profile(prog, path.c_str());
+  ASSERT_EQ(prog.special.count, 2);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_STREQ(special_places[i].name, before[i].name);
-    EXPECT_EQ(special_places[i].latitude, before[i].latitude);
-    EXPECT_EQ(special_places[i].longitude, before[i].longitude);
-    EXPECT_EQ(special_places[i].time_zone, before[i].time_zone);
+    EXPECT_STREQ(prog.special.places[i].name, before[i].name);
+    EXPECT_EQ(prog.special.places[i].latitude, before[i].latitude);
+    EXPECT_EQ(prog.special.places[i].longitude, before[i].longitude);
+    EXPECT_EQ(prog.special.places[i].time_zone, before[i].time_zone);
   }
 }
 }  // namespace

@@ -253,40 +253,39 @@ TEST(Gazetteer, StateBoxIncludesItsEdges) {
 }
 
 TEST(Gazetteer, DeriveCurrentPlaceFromTheTableAndFromTheUsersPlaces) {
-  app_state_reset();
-  special_places_clear();
-  derive_current_place();
-  EXPECT_STREQ(app.area_name, "Arkansas A-H");
-  EXPECT_STREQ(app.place_name, "Almyra");
-  EXPECT_EQ(app.latitude, 3424);
-  EXPECT_EQ(app.longitude, 9125);
-  EXPECT_EQ(app.time_zone, 6);
+  Program prog;
+  derive_current_place(prog);
+  EXPECT_STREQ(prog.app.area_name, "Arkansas A-H");
+  EXPECT_STREQ(prog.app.place_name, "Almyra");
+  EXPECT_EQ(prog.app.latitude, 3424);
+  EXPECT_EQ(prog.app.longitude, 9125);
+  EXPECT_EQ(prog.app.time_zone, 6);
 
   const Area* pulaski = find_area("Pulaski H-M");
-  app.region = 6;
-  for (app.area = 0; &gazetteer.regions[6].areas[app.area] != pulaski; ++app.area) {}
-  for (app.place = 0; std::strcmp(pulaski->places[app.place].name, "Little Rock") != 0; ++app.place) {}
-  derive_current_place();
-  EXPECT_EQ(app.place_name, pulaski->places[app.place].name);  // the table's own text, not a copy
-  EXPECT_EQ(app.latitude, 3445);
-  EXPECT_EQ(app.longitude, 9217);
+  prog.app.region = 6;
+  for (prog.app.area = 0; &gazetteer.regions[6].areas[prog.app.area] != pulaski; ++prog.app.area) {
+  }
+  for (prog.app.place = 0; std::strcmp(pulaski->places[prog.app.place].name, "Little Rock") != 0; ++prog.app.place) {
+  }
+  derive_current_place(prog);
+  EXPECT_EQ(prog.app.place_name, pulaski->places[prog.app.place].name);  // the table's own text, not a copy
+  EXPECT_EQ(prog.app.latitude, 3445);
+  EXPECT_EQ(prog.app.longitude, 9217);
 
-  std::strcpy(special_places[1].name, "Lake Hole");
-  special_places[1].latitude = 3405;
-  special_places[1].longitude = 9230;
-  special_places[1].time_zone = 7;
-  special_count = 2;
-  app.region = 0;
-  app.area = gazetteer.regions[0].area_count;
-  app.place = 1;
-  derive_current_place();
-  EXPECT_STREQ(app.area_name, "'Special' Places");
-  EXPECT_EQ(app.place_name, special_places[1].name);
-  EXPECT_EQ(app.latitude, 3405);
-  EXPECT_EQ(app.longitude, 9230);
-  EXPECT_EQ(app.time_zone, 7);
-  special_places_clear();
-  app_state_reset();
+  std::strcpy(prog.special.places[1].name, "Lake Hole");
+  prog.special.places[1].latitude = 3405;
+  prog.special.places[1].longitude = 9230;
+  prog.special.places[1].time_zone = 7;
+  prog.special.count = 2;
+  prog.app.region = 0;
+  prog.app.area = gazetteer.regions[0].area_count;
+  prog.app.place = 1;
+  derive_current_place(prog);
+  EXPECT_STREQ(prog.app.area_name, "'Special' Places");
+  EXPECT_EQ(prog.app.place_name, prog.special.places[1].name);
+  EXPECT_EQ(prog.app.latitude, 3405);
+  EXPECT_EQ(prog.app.longitude, 9230);
+  EXPECT_EQ(prog.app.time_zone, 7);
 }
 
 TEST(Gazetteer, SelectionFromTheSourceReproducesTheCommittedTable) {

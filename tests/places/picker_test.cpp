@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,21 +15,33 @@
 namespace {
 using Dialogs = DialogTest;
 
-void add_special(const char* name, int16_t lat, int16_t lon, int16_t tz) {
-  SpecialPlace& s = special_places[special_count++];
+// Runs the picker, which leaves the current place alone, then makes its
+// choice current as the main menu does; whether a place was chosen.
+bool choose_place(Program& prog) {
+  const AppState before = prog.app;
+  const std::optional<PlaceSelection> chosen = pick_place(prog);
+  EXPECT_EQ(prog.app.region, before.region);
+  EXPECT_EQ(prog.app.area, before.area);
+  EXPECT_EQ(prog.app.place, before.place);
+  EXPECT_EQ(prog.app.place_name, before.place_name);
+  if (chosen) make_current_place(prog, *chosen);
+  return chosen.has_value();
+}
+
+void add_special(Program& prog, const char* name, int16_t lat, int16_t lon, int16_t tz) {
+  SpecialPlace& s = prog.special.places[prog.special.count++];
   std::strcpy(s.name, name);
   s.latitude = lat;
   s.longitude = lon;
   s.time_zone = tz;
 }
 
-
 TEST_F(Dialogs, OpensOnTheCurrentPlaceAndEnterChoosesItAgain) {
   const PlaceIndex little_rock = find_place("Pulaski H-M", "Little Rock");
   ASSERT_GE(little_rock.place, 0);
   select(little_rock);
-  app.area_name = "stale";
-  app.latitude = 0;
+  prog.app.area_name = "stale";
+  prog.app.latitude = 0;
   fe.then([&] {
     const int regions = list_at(4), areas = list_at(12), places = list_at(20);
     ASSERT_GE(regions, 0);
@@ -44,18 +57,18 @@ TEST_F(Dialogs, OpensOnTheCurrentPlaceAndEnterChoosesItAgain) {
     EXPECT_NE(fe.row_text(0).find("ENT keeps ESC exits"), std::string::npos);
   });
   fe.key(KEY_ENTER);
-  pick_place();
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.region, little_rock.region);
-  EXPECT_EQ(app.area, little_rock.area);
-  EXPECT_EQ(app.place, little_rock.place);
-  EXPECT_STREQ(app.area_name, "Pulaski H-M");
-  EXPECT_STREQ(app.place_name, "Little Rock");
-  EXPECT_EQ(app.latitude, 3445);
-  EXPECT_EQ(app.longitude, 9217);
-  EXPECT_EQ(app.time_zone, 6);
+  EXPECT_EQ(prog.app.region, little_rock.region);
+  EXPECT_EQ(prog.app.area, little_rock.area);
+  EXPECT_EQ(prog.app.place, little_rock.place);
+  EXPECT_STREQ(prog.app.area_name, "Pulaski H-M");
+  EXPECT_STREQ(prog.app.place_name, "Little Rock");
+  EXPECT_EQ(prog.app.latitude, 3445);
+  EXPECT_EQ(prog.app.longitude, 9217);
+  EXPECT_EQ(prog.app.time_zone, 6);
   EXPECT_EQ(open_lists(), 0);
-  EXPECT_EQ(win_count, 0);
+  EXPECT_EQ(prog.ui.win_count, 0);
 }
 
 TEST_F(Dialogs, EscapeAtAnyLevelLeavesTheSelectionAndTheScreen) {
@@ -68,17 +81,17 @@ TEST_F(Dialogs, EscapeAtAnyLevelLeavesTheSelectionAndTheScreen) {
     fill_page_pattern();
     uint8_t before[PC_PAGE_BYTES];
     std::memcpy(before, pc_text_page().cells, PC_PAGE_BYTES);
-    const char* area_name = app.area_name;
+    const char* area_name = prog.app.area_name;
     for (int i = 0; i < left; ++i) fe.ext(KEY_LEFT);
     fe.then([&] { EXPECT_EQ(open_lists(), 3 - left); }).key(KEY_ESCAPE);
-    pick_place();
+    EXPECT_FALSE(choose_place(prog));
     EXPECT_EQ(fe.pending(), 0u);
-    EXPECT_EQ(app.region, jonesboro.region);
-    EXPECT_EQ(app.area, jonesboro.area);
-    EXPECT_EQ(app.place, jonesboro.place);
-    EXPECT_EQ(app.area_name, area_name);
+    EXPECT_EQ(prog.app.region, jonesboro.region);
+    EXPECT_EQ(prog.app.area, jonesboro.area);
+    EXPECT_EQ(prog.app.place, jonesboro.place);
+    EXPECT_EQ(prog.app.area_name, area_name);
     EXPECT_EQ(open_lists(), 0) << left;
-    EXPECT_EQ(win_count, 0);
+    EXPECT_EQ(prog.ui.win_count, 0);
     EXPECT_EQ(std::memcmp(before, pc_text_page().cells, PC_PAGE_BYTES), 0) << "after " << left << " lefts";
   }
 }
@@ -112,13 +125,13 @@ TEST_F(Dialogs, SideArrowsClimbAndDescendWithHighlightsKept) {
     EXPECT_EQ(highlighted(list_at(20)), std::vector<int>{3});
   });
   fe.key(KEY_ENTER);
-  pick_place();
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.region, 1);
-  EXPECT_EQ(app.area, 1);
-  EXPECT_EQ(app.place, 3);
-  EXPECT_STREQ(app.area_name, "Clay M-W");
-  EXPECT_STREQ(app.place_name, gazetteer.regions[1].areas[1].places[3].name);
+  EXPECT_EQ(prog.app.region, 1);
+  EXPECT_EQ(prog.app.area, 1);
+  EXPECT_EQ(prog.app.place, 3);
+  EXPECT_STREQ(prog.app.area_name, "Clay M-W");
+  EXPECT_STREQ(prog.app.place_name, gazetteer.regions[1].areas[1].places[3].name);
 }
 
 TEST_F(Dialogs, PlaceRowBeyondASmallerAreaFallsBackToTheFirst) {
@@ -129,13 +142,13 @@ TEST_F(Dialogs, PlaceRowBeyondASmallerAreaFallsBackToTheFirst) {
   select(start);
   fe.ext(KEY_LEFT).ext(KEY_DOWN).key(KEY_ENTER).then([&] {
     ASSERT_EQ(open_lists(), 3);
-    EXPECT_EQ(pick_lists[list_at(20)].count, 9);
+    EXPECT_EQ(prog.ui.pick_lists[list_at(20)].count, 9);
     EXPECT_EQ(highlighted(list_at(20)), std::vector<int>{0});
   });
   fe.key(KEY_ESCAPE);
-  pick_place();
-  EXPECT_EQ(app.area, 7);
-  EXPECT_EQ(app.place, 15);
+  choose_place(prog);
+  EXPECT_EQ(prog.app.area, 7);
+  EXPECT_EQ(prog.app.place, 15);
 }
 
 TEST_F(Dialogs, SpecialRowWithoutSpecialPlacesCannotBeChosen) {
@@ -143,9 +156,9 @@ TEST_F(Dialogs, SpecialRowWithoutSpecialPlacesCannotBeChosen) {
   ASSERT_EQ(gazetteer.regions[0].area_count, 20);
   fe.ext(KEY_LEFT).then([&] {
     const int areas = list_at(12);
-    ASSERT_EQ(pick_lists[areas].count, 21);
+    ASSERT_EQ(prog.ui.pick_lists[areas].count, 21);
     EXPECT_EQ(raw(21, 13, 20), " U. 'Special' Places");
-    EXPECT_EQ(pick_lists[areas].hotkey[20], PICK_UNSELECTABLE);
+    EXPECT_EQ(prog.ui.pick_lists[areas].hotkey[20], PICK_UNSELECTABLE);
   });
   // Up from the first area wraps past it to the last real area; its letter does nothing.
   fe.ext(KEY_UP).then([&] { EXPECT_EQ(highlighted(list_at(12)), std::vector<int>{19}); });
@@ -154,62 +167,63 @@ TEST_F(Dialogs, SpecialRowWithoutSpecialPlacesCannotBeChosen) {
     EXPECT_EQ(highlighted(list_at(12)), std::vector<int>{19});
   });
   fe.key(KEY_ESCAPE);
-  pick_place();
+  choose_place(prog);
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.area, 0);
+  EXPECT_EQ(prog.app.area, 0);
 }
 
 TEST_F(Dialogs, ChosenSpecialPlaceTakesItsOwnTimeZone) {
-  add_special("Lake Hole", 3405, 9230, 6);
-  add_special("Far Camp", 3612, 9401, 7);
+  add_special(prog, "Lake Hole", 3405, 9230, 6);
+  add_special(prog, "Far Camp", 3612, 9401, 7);
   fe.ext(KEY_LEFT).keys("u").then([&] {
     ASSERT_EQ(open_lists(), 3);
     const int places = list_at(20);
-    EXPECT_EQ(pick_lists[places].count, 2);
+    EXPECT_EQ(prog.ui.pick_lists[places].count, 2);
     EXPECT_EQ(item_text(places, 1), "Far Camp");
     EXPECT_EQ(item_text(list_at(12), 20), "'Special' Places");
     EXPECT_EQ(fe.char_at(21, 13), ' ');  // no '#' shown, the row has its letter
   });
   fe.keys("b");
-  pick_place();
+  EXPECT_TRUE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.region, 0);
-  EXPECT_EQ(app.area, 20);
-  EXPECT_EQ(app.place, 1);
-  EXPECT_STREQ(app.area_name, "'Special' Places");
-  EXPECT_STREQ(app.place_name, "Far Camp");
-  EXPECT_EQ(app.time_zone, 7);
-  EXPECT_EQ(app.latitude, 3612);
-  EXPECT_EQ(app.longitude, 9401);
+  EXPECT_EQ(prog.app.region, 0);
+  EXPECT_EQ(prog.app.area, 20);
+  EXPECT_EQ(prog.app.place, 1);
+  EXPECT_STREQ(prog.app.area_name, "'Special' Places");
+  EXPECT_STREQ(prog.app.place_name, "Far Camp");
+  EXPECT_EQ(prog.app.time_zone, 7);
+  EXPECT_EQ(prog.app.latitude, 3612);
+  EXPECT_EQ(prog.app.longitude, 9401);
 }
 
 TEST_F(Dialogs, CurrentSpecialPlaceThatNoLongerExistsOpensOnTheFirstArea) {
   // Chosen in region 2 (21 areas) before every special place was deleted.
-  app.region = 2;
-  app.area = 21;
-  app.place = 4;
+  prog.app.region = 2;
+  prog.app.area = 21;
+  prog.app.place = 4;
   fe.then([&] {
     ASSERT_EQ(open_lists(), 3);
     EXPECT_EQ(highlighted(list_at(12)), std::vector<int>{0});
-    EXPECT_STREQ(pick_lists[list_at(12)].label[0].get() + 4, "Dallas B-J        ");  // w = 17 + 5 from the special row
+    EXPECT_STREQ(prog.ui.pick_lists[list_at(12)].label[0].get() + 4,
+                 "Dallas B-J        ");  // w = 17 + 5 from the special row
     EXPECT_EQ(highlighted(list_at(20)), std::vector<int>{4});
   });
   fe.key(KEY_ENTER);
-  pick_place();
-  EXPECT_EQ(app.region, 2);
-  EXPECT_EQ(app.area, 0);
-  EXPECT_EQ(app.place, 4);
-  EXPECT_STREQ(app.area_name, "Dallas B-J");
+  EXPECT_TRUE(choose_place(prog));
+  EXPECT_EQ(prog.app.region, 2);
+  EXPECT_EQ(prog.app.area, 0);
+  EXPECT_EQ(prog.app.place, 4);
+  EXPECT_STREQ(prog.app.area_name, "Dallas B-J");
 }
 
 TEST_F(Dialogs, PlaceListWithNothingToChooseKeepsTheUserInTheAreaList) {
-  add_special("#Hidden", 3405, 9230, 6);
-  add_special("-", 3405, 9230, 6);
-  app.region = 0;
-  app.area = 20;
-  app.place = 0;
-  derive_current_place();
-  const char* name = app.place_name;
+  add_special(prog, "#Hidden", 3405, 9230, 6);
+  add_special(prog, "-", 3405, 9230, 6);
+  prog.app.region = 0;
+  prog.app.area = 20;
+  prog.app.place = 0;
+  derive_current_place(prog);
+  const char* name = prog.app.place_name;
   // On opening the pass-through reaches the special row; its list is not opened.
   fe.then([&] {
     EXPECT_EQ(open_lists(), 2);
@@ -222,11 +236,11 @@ TEST_F(Dialogs, PlaceListWithNothingToChooseKeepsTheUserInTheAreaList) {
     EXPECT_EQ(fe.bells(), 2);
   });
   fe.key(KEY_ESCAPE);
-  pick_place();
+  EXPECT_FALSE(choose_place(prog));
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.area, 20);
-  EXPECT_EQ(app.place, 0);
-  EXPECT_EQ(app.place_name, name);
+  EXPECT_EQ(prog.app.area, 20);
+  EXPECT_EQ(prog.app.place, 0);
+  EXPECT_EQ(prog.app.place_name, name);
   EXPECT_EQ(open_lists(), 0);
 }
 

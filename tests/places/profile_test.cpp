@@ -16,8 +16,7 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "state/special_places.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "profile_invariants.h"
 #include "support/files.h"
 
@@ -25,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void expect_sane_profile_state() {
-  const char* fault = profile_state_fault();
+void expect_sane_profile_state(const Program& prog) {
+  const char* fault = profile_state_fault(prog);
   EXPECT_EQ(fault, nullptr) << fault;
 }
 
@@ -35,15 +34,7 @@ const char HEADER[] = "........NAME........ ##,## ###,## ##\n";
 
 class Profile : public testing::Test {
  protected:
-  void SetUp() override {
-    app_state_reset();
-    special_places_clear();
-    path = dir + "/userpro.fil";
-  }
-  void TearDown() override {
-    app_state_reset();
-    special_places_clear();
-  }
+  void SetUp() override { path = dir + "/userpro.fil"; }
   void put(const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -54,8 +45,8 @@ class Profile : public testing::Test {
   // Loads a profile text and checks what every profile must give.
   void load(const std::string& text) {
     put(text);
-    load_profile(path.c_str());
-    expect_sane_profile_state();
+    load_profile(prog, path.c_str());
+    expect_sane_profile_state(prog);
   }
   int files_in_dir() const {
     int n = 0;
@@ -65,32 +56,33 @@ class Profile : public testing::Test {
 
   ScratchDir scratch{"profile", false};
   std::string dir = scratch.path(), path;
+  Program prog;  // fresh for each test
 };
 
 TEST_F(Profile, MissingFileGivesDefaultsAndWritesTheDefaultProfile) {
-  load_profile(path.c_str());
-  expect_sane_profile_state();
-  EXPECT_EQ(app.region, 0);
-  EXPECT_EQ(app.area, 0);
-  EXPECT_EQ(app.place, 0);
-  EXPECT_EQ(app.printer_model, 46);
-  EXPECT_STREQ(app.printer_port, "LPT1");
-  EXPECT_STREQ(app.place_name, "Almyra");
-  EXPECT_STREQ(app.area_name, "Arkansas A-H");
-  EXPECT_EQ(special_count, 0);
-  ASSERT_TRUE(save_profile(path.c_str()));
+  load_profile(prog, path.c_str());
+  expect_sane_profile_state(prog);
+  EXPECT_EQ(prog.app.region, 0);
+  EXPECT_EQ(prog.app.area, 0);
+  EXPECT_EQ(prog.app.place, 0);
+  EXPECT_EQ(prog.app.printer_model, 46);
+  EXPECT_STREQ(prog.app.printer_port, "LPT1");
+  EXPECT_STREQ(prog.app.place_name, "Almyra");
+  EXPECT_STREQ(prog.app.area_name, "Arkansas A-H");
+  EXPECT_EQ(prog.special.count, 0);
+  ASSERT_TRUE(save_profile(prog, path.c_str()));
   EXPECT_EQ(get(), std::string(DEFAULT_LINE1) + HEADER);
   EXPECT_EQ(std::strlen(DEFAULT_LINE1), 44u);
 
   load("");  // an empty file is a missing one
-  EXPECT_EQ(app.printer_model, 46);
-  EXPECT_STREQ(app.printer_port, "LPT1");
+  EXPECT_EQ(prog.app.printer_model, 46);
+  EXPECT_STREQ(prog.app.printer_port, "LPT1");
 }
 
 TEST_F(Profile, RoundTripOfTwentyOneSpecialPlaces) {
-  special_count = MAX_SPECIAL_PLACES;
+  prog.special.count = MAX_SPECIAL_PLACES;
   for (int i = 0; i < MAX_SPECIAL_PLACES; ++i) {
-    SpecialPlace& p = special_places[i];
+    SpecialPlace& p = prog.special.places[i];
     std::snprintf(p.name, sizeof p.name, i == 20 ? "Twenty Characters %02d" : "Place %d (x)", i);
     p.latitude = int16_t(3300 + i * 19);   // 3300 .. 3680, minutes 0..59 only where valid
     if (p.latitude % 100 >= 60) p.latitude = int16_t(p.latitude - 40);
@@ -98,19 +90,19 @@ TEST_F(Profile, RoundTripOfTwentyOneSpecialPlaces) {
     if (p.longitude % 100 >= 60) p.longitude = int16_t(p.longitude - 40);
     p.time_zone = int16_t(5 + i % 6);
   }
-  special_places[0].latitude = 3405;  // the example line "Lake Hole" at 3405 N 9230 W, zone 6
-  special_places[0].longitude = 9230;
-  special_places[0].time_zone = 6;
-  std::strcpy(special_places[0].name, "Lake Hole");
-  app.region = 3;
-  app.area = gazetteer.regions[3].area_count;  // the 'Special' Places pseudo-area
-  app.place = 20;
-  app.printer_model = 123;
-  std::strcpy(app.printer_port, "F0704.DAT");
+  prog.special.places[0].latitude = 3405;  // the example line "Lake Hole" at 3405 N 9230 W, zone 6
+  prog.special.places[0].longitude = 9230;
+  prog.special.places[0].time_zone = 6;
+  std::strcpy(prog.special.places[0].name, "Lake Hole");
+  prog.app.region = 3;
+  prog.app.area = gazetteer.regions[3].area_count;  // the 'Special' Places pseudo-area
+  prog.app.place = 20;
+  prog.app.printer_model = 123;
+  std::strcpy(prog.app.printer_port, "F0704.DAT");
   SpecialPlace saved[MAX_SPECIAL_PLACES];
-  std::memcpy(saved, special_places, sizeof saved);
+  std::memcpy(saved, prog.special.places, sizeof saved);
 
-  ASSERT_TRUE(save_profile(path.c_str()));
+  ASSERT_TRUE(save_profile(prog, path.c_str()));
   std::istringstream lines(get());
   std::string line;
   std::getline(lines, line);
@@ -121,25 +113,24 @@ TEST_F(Profile, RoundTripOfTwentyOneSpecialPlaces) {
   EXPECT_EQ(line, "Lake Hole            34,05  92,30  6");
   EXPECT_EQ(line.size() + 1, 37u);
 
-  app_state_reset();
-  special_places_clear();
-  load_profile(path.c_str());
-  expect_sane_profile_state();
-  ASSERT_EQ(special_count, MAX_SPECIAL_PLACES);
+  prog = Program{};
+  load_profile(prog, path.c_str());
+  expect_sane_profile_state(prog);
+  ASSERT_EQ(prog.special.count, MAX_SPECIAL_PLACES);
   for (int i = 0; i < MAX_SPECIAL_PLACES; ++i) {
-    EXPECT_STREQ(special_places[i].name, saved[i].name);
-    EXPECT_EQ(special_places[i].latitude, saved[i].latitude) << i;
-    EXPECT_EQ(special_places[i].longitude, saved[i].longitude) << i;
-    EXPECT_EQ(special_places[i].time_zone, saved[i].time_zone) << i;
+    EXPECT_STREQ(prog.special.places[i].name, saved[i].name);
+    EXPECT_EQ(prog.special.places[i].latitude, saved[i].latitude) << i;
+    EXPECT_EQ(prog.special.places[i].longitude, saved[i].longitude) << i;
+    EXPECT_EQ(prog.special.places[i].time_zone, saved[i].time_zone) << i;
   }
-  EXPECT_EQ(app.region, 3);
-  EXPECT_EQ(app.area, gazetteer.regions[3].area_count);
-  EXPECT_EQ(app.place, 20);
-  EXPECT_EQ(app.printer_model, 123);
-  EXPECT_STREQ(app.printer_port, "F0704.DAT");
-  EXPECT_STREQ(app.area_name, "'Special' Places");
-  EXPECT_EQ(app.place_name, special_places[20].name);
-  EXPECT_EQ(app.time_zone, saved[20].time_zone);
+  EXPECT_EQ(prog.app.region, 3);
+  EXPECT_EQ(prog.app.area, gazetteer.regions[3].area_count);
+  EXPECT_EQ(prog.app.place, 20);
+  EXPECT_EQ(prog.app.printer_model, 123);
+  EXPECT_STREQ(prog.app.printer_port, "F0704.DAT");
+  EXPECT_STREQ(prog.app.area_name, "'Special' Places");
+  EXPECT_EQ(prog.app.place_name, prog.special.places[20].name);
+  EXPECT_EQ(prog.app.time_zone, saved[20].time_zone);
 }
 
 TEST_F(Profile, SettingsLineFallbacks) {
@@ -176,11 +167,11 @@ TEST_F(Profile, SettingsLineFallbacks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line1);
     load(std::string(c.line1) + "\n" + HEADER);
-    EXPECT_EQ(app.region, c.region);
-    EXPECT_EQ(app.area, c.area);
-    EXPECT_EQ(app.place, c.place);
-    EXPECT_EQ(app.printer_model, c.model);
-    EXPECT_STREQ(app.printer_port, c.port);
+    EXPECT_EQ(prog.app.region, c.region);
+    EXPECT_EQ(prog.app.area, c.area);
+    EXPECT_EQ(prog.app.place, c.place);
+    EXPECT_EQ(prog.app.printer_model, c.model);
+    EXPECT_STREQ(prog.app.printer_port, c.port);
   }
 }
 
@@ -211,46 +202,46 @@ TEST_F(Profile, SpecialPlaceLinesAreCheckedAgainstTheStateAndZones) {
     accepted += c.accepted;
   }
   load(text);
-  ASSERT_EQ(special_count, accepted);
+  ASSERT_EQ(prog.special.count, accepted);
   int slot = 0;
   for (const Case& c : cases) {
     if (!c.accepted) continue;
     std::string name(c.line, 20);
     name.erase(name.find_last_not_of(' ') + 1);
     name.erase(0, name.find_first_not_of(' '));
-    EXPECT_STREQ(special_places[slot].name, name.c_str());
+    EXPECT_STREQ(prog.special.places[slot].name, name.c_str());
     ++slot;
   }
-  EXPECT_STREQ(special_places[0].name, "Zone Five");
-  EXPECT_EQ(special_places[0].latitude, 3405);
-  EXPECT_EQ(special_places[0].longitude, 9230);
-  EXPECT_EQ(special_places[0].time_zone, 5);
-  EXPECT_STREQ(special_places[slot - 1].name, "Leading Blanks");
+  EXPECT_STREQ(prog.special.places[0].name, "Zone Five");
+  EXPECT_EQ(prog.special.places[0].latitude, 3405);
+  EXPECT_EQ(prog.special.places[0].longitude, 9230);
+  EXPECT_EQ(prog.special.places[0].time_zone, 5);
+  EXPECT_STREQ(prog.special.places[slot - 1].name, "Leading Blanks");
 }
 
 TEST_F(Profile, SpecialSelectionFallsBackWithinTheList) {
   const std::string one = "Only One             34,05  92,30  6\n";
   // A U B: region 0 (20 areas), the pseudo-area, slot 1 of a single place.
   load("A U B  46 LPT1\n" + std::string(HEADER) + one);
-  EXPECT_EQ(app.area, 20);
-  EXPECT_EQ(app.place, 0);
-  EXPECT_STREQ(app.place_name, "Only One");
+  EXPECT_EQ(prog.app.area, 20);
+  EXPECT_EQ(prog.app.place, 0);
+  EXPECT_STREQ(prog.app.place_name, "Only One");
 
   const std::string marked = "#Hidden              34,05  92,30  6\n"
                              "-                    34,05  92,30  6\n"
                              "Visible              34,05  92,30  6\n"
                              "#Also Hidden         34,05  92,30  6\n";
   load("A U A  46 LPT1\n" + std::string(HEADER) + marked);
-  EXPECT_EQ(app.area, 20);
-  EXPECT_EQ(app.place, 2);
+  EXPECT_EQ(prog.app.area, 20);
+  EXPECT_EQ(prog.app.place, 2);
   load("A U D  46 LPT1\n" + std::string(HEADER) + marked);  // wraps past the end
-  EXPECT_EQ(app.place, 2);
-  EXPECT_STREQ(app.place_name, "Visible");
+  EXPECT_EQ(prog.app.place, 2);
+  EXPECT_STREQ(prog.app.place_name, "Visible");
 
   load("A U B  46 LPT1\n" + std::string(HEADER) + "#Hidden              34,05  92,30  6\n");
-  EXPECT_EQ(app.area, 0);
-  EXPECT_EQ(app.place, 0);
-  EXPECT_STREQ(app.place_name, "Almyra");
+  EXPECT_EQ(prog.app.area, 0);
+  EXPECT_EQ(prog.app.place, 0);
+  EXPECT_STREQ(prog.app.place_name, "Almyra");
 }
 
 TEST_F(Profile, DamagedProfilesGiveSaneDefaults) {
@@ -271,29 +262,29 @@ TEST_F(Profile, DamagedProfilesGiveSaneDefaults) {
     load(text);  // checks every index, model and port
   }
   load(oversized);
-  EXPECT_STREQ(app.printer_port, "LPT1");
-  EXPECT_EQ(special_count, MAX_SPECIAL_PLACES);
-  EXPECT_STREQ(special_places[20].name, "Many");
+  EXPECT_STREQ(prog.app.printer_port, "LPT1");
+  EXPECT_EQ(prog.special.count, MAX_SPECIAL_PLACES);
+  EXPECT_STREQ(prog.special.places[20].name, "Many");
   load(cases[0]);
-  EXPECT_EQ(app.printer_model, 0);  // no model could be scanned
-  EXPECT_STREQ(app.printer_port, "LPT1");
-  EXPECT_EQ(special_count, 0);
+  EXPECT_EQ(prog.app.printer_model, 0);  // no model could be scanned
+  EXPECT_STREQ(prog.app.printer_port, "LPT1");
+  EXPECT_EQ(prog.special.count, 0);
 }
 
 TEST_F(Profile, OnlyARegularFileIsRead) {
   // A device that never ends and a pipe without a writer (which would block
   // an ordinary open) both read as a missing profile.
   ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
-  load_profile(path.c_str());
-  expect_sane_profile_state();
-  EXPECT_EQ(app.printer_model, 46);
+  load_profile(prog, path.c_str());
+  expect_sane_profile_state(prog);
+  EXPECT_EQ(prog.app.printer_model, 46);
   EXPECT_FALSE(profile_can_be_written(path.c_str()));
   ASSERT_EQ(unlink(path.c_str()), 0);
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  load_profile(path.c_str());
-  expect_sane_profile_state();
-  EXPECT_EQ(app.printer_model, 46);
-  EXPECT_FALSE(save_profile(path.c_str()));
+  load_profile(prog, path.c_str());
+  expect_sane_profile_state(prog);
+  EXPECT_EQ(prog.app.printer_model, 46);
+  EXPECT_FALSE(save_profile(prog, path.c_str()));
 }
 
 TEST_F(Profile, StartUpCheckLeavesTheFileAndDirectoryAsTheyWere) {
@@ -307,13 +298,13 @@ TEST_F(Profile, StartUpCheckLeavesTheFileAndDirectoryAsTheyWere) {
 
 TEST_F(Profile, FailedWriteLeavesTheOldFileByteForByte) {
   const std::string old = std::string(DEFAULT_LINE1) + HEADER + "Keep Me              34,05  92,30  6\n";
-  special_count = 0;
+  prog.special.count = 0;
 
   // A write-protected profile (refused by its mode bits, also for the superuser).
   put(old);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   EXPECT_FALSE(profile_can_be_written(path.c_str()));
-  EXPECT_FALSE(save_profile(path.c_str()));
+  EXPECT_FALSE(save_profile(prog, path.c_str()));
   EXPECT_EQ(get(), old);
   EXPECT_EQ(files_in_dir(), 1);
   ASSERT_EQ(chmod(path.c_str(), 0644), 0);
@@ -323,20 +314,20 @@ TEST_F(Profile, FailedWriteLeavesTheOldFileByteForByte) {
   std::ofstream(file_as_dir) << "x";
   for (const std::string& p : {file_as_dir + "/userpro.fil", dir + "/missing/userpro.fil"}) {
     EXPECT_FALSE(profile_can_be_written(p.c_str())) << p;
-    EXPECT_FALSE(save_profile(p.c_str())) << p;
+    EXPECT_FALSE(save_profile(prog, p.c_str())) << p;
   }
   // The profile's name is a directory.
   const std::string sub = dir + "/sub";
   fs::create_directory(sub);
   EXPECT_FALSE(profile_can_be_written(sub.c_str()));
-  EXPECT_FALSE(save_profile(sub.c_str()));
+  EXPECT_FALSE(save_profile(prog, sub.c_str()));
   EXPECT_TRUE(fs::is_directory(sub));
   EXPECT_EQ(get(), old);
   EXPECT_EQ(files_in_dir(), 3);
 
   // A full disk: write_profile reports the failed write.
   if (FILE* full = std::fopen("/dev/full", "w")) {
-    EXPECT_FALSE(write_profile(full));
+    EXPECT_FALSE(write_profile(prog, full));
   }
 }
 
@@ -346,17 +337,17 @@ TEST_F(Profile, ReadOnlyDirectoryKeepsTheOldFile) {
   put(old);
   ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
   EXPECT_FALSE(profile_can_be_written(path.c_str()));
-  EXPECT_FALSE(save_profile(path.c_str()));
+  EXPECT_FALSE(save_profile(prog, path.c_str()));
   EXPECT_EQ(get(), old);
 }
 
 TEST_F(Profile, SaveReplacesTheFileAndKeepsItsMode) {
   put("A A A  46 COM3\n" + std::string(HEADER) + "Old Place            34,05  92,30  6\n");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  load_profile(path.c_str());
-  ASSERT_EQ(special_count, 1);
-  special_count = 0;
-  ASSERT_TRUE(save_profile(path.c_str()));
+  load_profile(prog, path.c_str());
+  ASSERT_EQ(prog.special.count, 1);
+  prog.special.count = 0;
+  ASSERT_TRUE(save_profile(prog, path.c_str()));
   EXPECT_EQ(get(), "A A A  46 COM3        LAT    LON  TimeZone \n" + std::string(HEADER));
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -366,22 +357,43 @@ TEST_F(Profile, SaveReplacesTheFileAndKeepsItsMode) {
 
 TEST_F(Profile, ReadErrorGivesTheDefaultsAndIsReported) {
   load("B C D  12 COM2\n" + std::string(HEADER) + "Keep Me              34,05  92,30  6\n");
-  ASSERT_EQ(special_count, 1);
+  ASSERT_EQ(prog.special.count, 1);
   // A stream that cannot be read (opened for writing only) fails its reads
   // as an I/O error would.
   FILE* broken = std::fopen(path.c_str(), "a");
   ASSERT_NE(broken, nullptr);
-  EXPECT_FALSE(read_profile_from(broken));
+  EXPECT_FALSE(read_profile_from(prog, broken));
   std::fclose(broken);
-  expect_sane_profile_state();
-  EXPECT_EQ(app.region, 0);
-  EXPECT_EQ(app.printer_model, 46);
-  EXPECT_STREQ(app.printer_port, "LPT1");
-  EXPECT_EQ(special_count, 0);
+  expect_sane_profile_state(prog);
+  EXPECT_EQ(prog.app.region, 0);
+  EXPECT_EQ(prog.app.printer_model, 46);
+  EXPECT_STREQ(prog.app.printer_port, "LPT1");
+  EXPECT_EQ(prog.special.count, 0);
 
   // What can be opened reads as before; a missing file is no error.
-  EXPECT_TRUE(load_profile(path.c_str()));
-  EXPECT_TRUE(load_profile((dir + "/missing").c_str()));
+  EXPECT_TRUE(load_profile(prog, path.c_str()));
+  EXPECT_TRUE(load_profile(prog, (dir + "/missing").c_str()));
+}
+
+TEST_F(Profile, AFileNobodyMayReadIsKeptAndNotRead) {
+  // Mode 000, also for the superuser: the run has the defaults, may not save,
+  // and the file stays as it was.
+  const std::string old = "B C D  12 COM2\n" + std::string(HEADER) + "Keep Me              34,05  92,30  6\n";
+  put(old);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  {
+    ProfileSession run(prog, path.c_str());
+    EXPECT_EQ(run.hold(), PROFILE_UNREADABLE);
+    EXPECT_EQ(prog.app.printer_model, 46);
+    EXPECT_EQ(prog.special.count, 0);
+    EXPECT_EQ(run.save(), PROFILE_NOT_HELD);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0u);
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  EXPECT_EQ(get(), old);
+  EXPECT_EQ(files_in_dir(), 1);
 }
 
 TEST_F(Profile, LinksAreFollowedToTheFinalTarget) {
@@ -407,9 +419,9 @@ TEST_F(Profile, LinksAreFollowedToTheFinalTarget) {
 
   // A loop cannot be read or written; nothing is created.
   const std::string loop = dir + "/loop";
-  EXPECT_FALSE(load_profile(loop.c_str()));
+  EXPECT_FALSE(load_profile(prog, loop.c_str()));
   EXPECT_FALSE(profile_can_be_written(loop.c_str()));
-  EXPECT_FALSE(save_profile(loop.c_str()));
+  EXPECT_FALSE(save_profile(prog, loop.c_str()));
   EXPECT_TRUE(fs::is_symlink(loop));
 }
 
@@ -418,26 +430,26 @@ TEST_F(Profile, ARunHoldsTheProfileUntilItEnds) {
   put(old);
   const std::string stale = path + PROFILE_TEMP_INFIX + "k1lLed";
   {
-    ProfileSession first(path.c_str());
+    ProfileSession first(prog, path.c_str());
     EXPECT_EQ(first.hold(), PROFILE_HELD);
     std::ofstream(stale) << "A A";  // as if the first were saving now
     {
-      ProfileSession second(path.c_str());
+      ProfileSession second(prog, path.c_str());
       EXPECT_EQ(second.hold(), PROFILE_IN_USE);
       EXPECT_TRUE(fs::exists(stale)) << "removed while another run may be writing it";
-      app.printer_model = 7;
+      prog.app.printer_model = 7;
       EXPECT_EQ(second.save(), PROFILE_NOT_HELD);
       EXPECT_EQ(get(), old);
     }
     // The second's end does not free the first's hold.
-    EXPECT_EQ(ProfileSession(path.c_str()).hold(), PROFILE_IN_USE);
-    app.printer_model = 5;
+    EXPECT_EQ(ProfileSession(prog, path.c_str()).hold(), PROFILE_IN_USE);
+    prog.app.printer_model = 5;
     EXPECT_EQ(first.save(), PROFILE_SAVED);
     EXPECT_EQ(get(), "A A A   5 LPT1        LAT    LON  TimeZone \n" + std::string(HEADER));
   }
-  ProfileSession next(path.c_str());
+  ProfileSession next(prog, path.c_str());
   EXPECT_EQ(next.hold(), PROFILE_HELD);
-  EXPECT_EQ(app.printer_model, 5);
+  EXPECT_EQ(prog.app.printer_model, 5);
   EXPECT_FALSE(fs::exists(stale));
 }
 
@@ -447,7 +459,7 @@ TEST_F(Profile, AKilledRunDoesNotBlockTheNext) {
   pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    ProfileSession held(path.c_str());
+    ProfileSession held(prog, path.c_str());
     char c = held.hold() == PROFILE_HELD ? 'h' : 'x';
     if (write(ready[1], &c, 1) != 1) _exit(1);
     pause();
@@ -458,10 +470,10 @@ TEST_F(Profile, AKilledRunDoesNotBlockTheNext) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   close(ready[0]);
   EXPECT_EQ(c, 'h');
-  EXPECT_EQ(ProfileSession(path.c_str()).hold(), PROFILE_IN_USE);
+  EXPECT_EQ(ProfileSession(prog, path.c_str()).hold(), PROFILE_IN_USE);
   kill(holder, SIGKILL);
   ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-  EXPECT_EQ(ProfileSession(path.c_str()).hold(), PROFILE_HELD);
+  EXPECT_EQ(ProfileSession(prog, path.c_str()).hold(), PROFILE_HELD);
 }
 
 TEST_F(Profile, SaveRefusesAFileReplacedSinceItWasRead) {
@@ -486,7 +498,7 @@ TEST_F(Profile, SaveRefusesAFileReplacedSinceItWasRead) {
     SCOPED_TRACE(c.name);
     fs::remove(path);
     if (c.file_at_start) put(std::string(DEFAULT_LINE1) + HEADER);
-    ProfileSession run(path.c_str());
+    ProfileSession run(prog, path.c_str());
     ASSERT_EQ(run.hold(), PROFILE_HELD);
     c.change();
     EXPECT_EQ(run.save(), PROFILE_CHANGED);
@@ -502,14 +514,12 @@ TEST(ProfileCorpus, EveryCorpusFileReadsToASaneState) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     SCOPED_TRACE(entry.path().string());
-    app_state_reset();
-    load_profile(entry.path().c_str());
-    expect_sane_profile_state();
+    Program prog;
+    load_profile(prog, entry.path().c_str());
+    expect_sane_profile_state(prog);
     ++files;
   }
   EXPECT_GT(files, 0);
-  app_state_reset();
-  special_places_clear();
 }
 
 }  // namespace

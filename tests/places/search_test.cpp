@@ -41,24 +41,24 @@ TEST(SoundCode, TextsLongerThanThirtyAreRefused) {
 }
 
 TEST(SoundCode, MatchComparesFromTheFirstLetterAndZeroMatchesAnyRest) {
-  std::memcpy(search_key, "S500", SOUND_CODE_SIZE);
-  EXPECT_TRUE(soundex_match("Sandy"));         // S530
-  EXPECT_TRUE(soundex_match("Summit"));        // S530
-  EXPECT_TRUE(soundex_match("Saint Joe"));     // S532
-  EXPECT_TRUE(soundex_match("smead"));         // first letter compared in upper case
-  EXPECT_TRUE(soundex_match("  'Sand Hill"));  // leading non-letters skipped
-  EXPECT_FALSE(soundex_match("Sills"));        // S420
-  EXPECT_FALSE(soundex_match("Mound"));
-  EXPECT_FALSE(soundex_match("123 ..."));
-  EXPECT_FALSE(soundex_match(""));
+  const char* key = "S500";
+  EXPECT_TRUE(soundex_match(key, "Sandy"));         // S530
+  EXPECT_TRUE(soundex_match(key, "Summit"));        // S530
+  EXPECT_TRUE(soundex_match(key, "Saint Joe"));     // S532
+  EXPECT_TRUE(soundex_match(key, "smead"));         // first letter compared in upper case
+  EXPECT_TRUE(soundex_match(key, "  'Sand Hill"));  // leading non-letters skipped
+  EXPECT_FALSE(soundex_match(key, "Sills"));        // S420
+  EXPECT_FALSE(soundex_match(key, "Mound"));
+  EXPECT_FALSE(soundex_match(key, "123 ..."));
+  EXPECT_FALSE(soundex_match(key, ""));
   // A name longer than a code can be made of is matched on its first 30.
-  EXPECT_TRUE(soundex_match(("Sm" + std::string(40, 'x')).c_str()));
+  EXPECT_TRUE(soundex_match(key, ("Sm" + std::string(40, 'x')).c_str()));
 
-  std::memcpy(search_key, "S530", SOUND_CODE_SIZE);
-  EXPECT_TRUE(soundex_match("Smith"));
-  EXPECT_TRUE(soundex_match("Smithton"));  // S533: the key's 0 matches any third digit
-  EXPECT_TRUE(soundex_match("Saint Joe"));  // S532
-  EXPECT_FALSE(soundex_match("Smyrna"));    // S565
+  key = "S530";
+  EXPECT_TRUE(soundex_match(key, "Smith"));
+  EXPECT_TRUE(soundex_match(key, "Smithton"));   // S533: the key's 0 matches any third digit
+  EXPECT_TRUE(soundex_match(key, "Saint Joe"));  // S532
+  EXPECT_FALSE(soundex_match(key, "Smyrna"));    // S565
 }
 
 // The search's rows: "name, area".
@@ -71,13 +71,14 @@ std::vector<std::string> rows(const std::list<SearchMatch>& matches) {
 
 // Every gazetteer place the sound code of `typed` matches, in table order.
 std::vector<std::string> sound_alikes(const char* typed) {
-  soundex_code(typed, search_key);
+  char key[SOUND_CODE_SIZE];
+  soundex_code(typed, key);
   std::vector<std::string> out;
   for (int r = 0; r < gazetteer.region_count; ++r)
     for (int a = 0; a < gazetteer.regions[r].area_count; ++a) {
       const Area& area = gazetteer.regions[r].areas[a];
       for (int p = 0; p < area.place_count; ++p)
-        if (soundex_match(area.places[p].name)) out.push_back(std::string(area.places[p].name) + ", " + area.name);
+        if (soundex_match(key, area.places[p].name)) out.push_back(std::string(area.places[p].name) + ", " + area.name);
     }
   return out;
 }
@@ -89,7 +90,9 @@ std::vector<std::string> last(const std::vector<std::string>& v, size_t n) {
 TEST(NameSearch, LittleRockListsItsFourPlacesInTableOrder) {
   std::list<SearchMatch> matches;
   EXPECT_EQ(search_candidates("Little Rock", matches), 4);
-  EXPECT_STREQ(search_key, "L346");
+  char key[SOUND_CODE_SIZE];
+  soundex_code("Little Rock", key);
+  EXPECT_STREQ(key, "L346");  // the code the candidates match
   const std::vector<std::string> expected = {"Little Arkansaw, Boone K-Z", "Little River, Mississippi G-L",
                                              "Little Rock, Pulaski H-M", "Little Red, White H-N"};
   EXPECT_EQ(rows(matches), expected);
@@ -120,7 +123,9 @@ TEST(NameSearch, NarrowingStopsAtTwentyThreeEvenMidWalk) {
   // "SMITH": the same key, but 'M' matches no lower-case second letter, so
   // the first two candidates go whatever they are.
   EXPECT_EQ(search_candidates("SMITH", matches), 23);
-  EXPECT_STREQ(search_key, "S530");
+  char key[SOUND_CODE_SIZE];
+  soundex_code("SMITH", key);
+  EXPECT_STREQ(key, "S530");
   EXPECT_EQ(rows(matches), std::vector<std::string>(all.begin() + 2, all.end()));
 }
 
@@ -163,7 +168,21 @@ TEST(NameSearch, DotsAndNonLettersMatchNothing) {
   EXPECT_EQ(search_candidates("", matches), 0);
 }
 
-class SearchDialog : public PlacesDialogTest {};
+class SearchDialog : public PlacesDialogTest {
+ protected:
+  // Runs the dialog, which leaves the current place alone, then makes its
+  // choice current as the main menu does.
+  SearchOutcome search() {
+    const AppState before = prog.app;
+    const SearchOutcome found = search_by_name(prog);
+    EXPECT_EQ(prog.app.region, before.region);
+    EXPECT_EQ(prog.app.area, before.area);
+    EXPECT_EQ(prog.app.place, before.place);
+    EXPECT_EQ(prog.app.place_name, before.place_name);
+    if (found.chosen) make_current_place(prog, *found.chosen);
+    return found;
+  }
+};
 
 TEST_F(SearchDialog, ChoosingARowMakesItTheCurrentPlace) {
   fe.keys("Little Rock").key(13).then([&] {
@@ -180,17 +199,19 @@ TEST_F(SearchDialog, ChoosingARowMakesItTheCurrentPlace) {
     EXPECT_EQ(raw(5, 20, 50).find("More!"), std::string::npos);
   });
   fe.key('a');
-  search_by_name();
-  EXPECT_STREQ(app.place_name, "Little Arkansaw");
-  EXPECT_STREQ(app.area_name, "Boone K-Z");
+  const SearchOutcome found = search();
+  EXPECT_TRUE(found.listed);
+  ASSERT_TRUE(found.chosen.has_value());
+  EXPECT_STREQ(prog.app.place_name, "Little Arkansaw");
+  EXPECT_STREQ(prog.app.area_name, "Boone K-Z");
   PlaceIndex want = find_place("Boone K-Z", "Little Arkansaw");
-  EXPECT_EQ(app.region, want.region);
-  EXPECT_EQ(app.area, want.area);
-  EXPECT_EQ(app.place, want.place);
+  EXPECT_EQ(prog.app.region, want.region);
+  EXPECT_EQ(prog.app.area, want.area);
+  EXPECT_EQ(prog.app.place, want.place);
   const Place& p = gazetteer.regions[want.region].areas[want.area].places[want.place];
-  EXPECT_EQ(app.latitude, p.latitude);
-  EXPECT_EQ(app.longitude, p.longitude);
-  EXPECT_EQ(win_count, 0);
+  EXPECT_EQ(prog.app.latitude, p.latitude);
+  EXPECT_EQ(prog.app.longitude, p.longitude);
+  EXPECT_EQ(prog.ui.win_count, 0);
 }
 
 TEST_F(SearchDialog, LongListShowsMoreAndEscapeChangesNothing) {
@@ -200,9 +221,11 @@ TEST_F(SearchDialog, LongListShowsMoreAndEscapeChangesNothing) {
     EXPECT_NE(raw(23, 21, 40).find("Sulphur Springs, Yell Q-Y"), std::string::npos);
   });
   fe.key(27);
-  search_by_name();
-  EXPECT_STREQ(app.place_name, "Little Rock");
-  EXPECT_EQ(win_count, 0);
+  const SearchOutcome found = search();
+  EXPECT_TRUE(found.listed);
+  EXPECT_FALSE(found.chosen.has_value());
+  EXPECT_STREQ(prog.app.place_name, "Little Rock");
+  EXPECT_EQ(prog.ui.win_count, 0);
 }
 
 TEST_F(SearchDialog, EnterAtOnceFindsNothingAndShowsTheNotice) {
@@ -212,19 +235,23 @@ TEST_F(SearchDialog, EnterAtOnceFindsNothingAndShowsTheNotice) {
     EXPECT_EQ(raw(12, 0, 80).find(SEARCH_NONE_NOTICE), size_t((76 - 54) / 2 + 1));
   });
   fe.key(' ');
-  search_by_name();
+  const SearchOutcome found = search();
+  EXPECT_FALSE(found.listed);
+  EXPECT_FALSE(found.chosen.has_value());
   EXPECT_TRUE(shown);
-  EXPECT_STREQ(app.place_name, "Little Rock");
-  EXPECT_EQ(win_count, 0);
+  EXPECT_STREQ(prog.app.place_name, "Little Rock");
+  EXPECT_EQ(prog.ui.win_count, 0);
 }
 
 TEST_F(SearchDialog, EscapeInTheFieldLeavesAtOnce) {
   std::string before = fe.screen_text();
   fe.then([&] { EXPECT_TRUE(screen_has(SEARCH_PROMPT)); });
   fe.keys("Smith").key(27);
-  search_by_name();
+  const SearchOutcome found = search();
+  EXPECT_FALSE(found.listed);
+  EXPECT_FALSE(found.chosen.has_value());
   EXPECT_EQ(fe.screen_text(), before);
-  EXPECT_STREQ(app.place_name, "Little Rock");
+  EXPECT_STREQ(prog.app.place_name, "Little Rock");
   EXPECT_EQ(fe.pending(), 0u);
 }
 }  // namespace

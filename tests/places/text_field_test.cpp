@@ -22,10 +22,10 @@ class TextField : public PlacesDialogTest {
   char result[32] = "unset";
   void SetUp() override {
     PlacesDialogTest::SetUp();
-    window = win_open(11, 10, 13, 70, 2);
+    window = win_open(prog, 11, 10, 13, 70, 2);
     ASSERT_GE(window, 0);
   }
-  int edit(int width, const char* initial) { return edit_text_field(window, 0, 36, width, result, initial); }
+  int edit(int width, const char* initial) { return edit_text_field(prog, window, 0, 36, width, result, initial); }
   std::string field(int width) const { return raw(FIELD_ROW, FIELD_COL, width); }
 };
 
@@ -146,11 +146,11 @@ TEST_F(TextField, NoticeIsCentredAndReturnsTheKey) {
     EXPECT_EQ(raw(12, 26, 25), message);
   });
   fe.key('y');
-  EXPECT_EQ(show_notice(message), 'y');
+  EXPECT_EQ(show_notice(prog, message), 'y');
   // The box is gone and what it covered is back.
   EXPECT_NE(fe.char_at(11, 25), 0xDA);
 
   fe.ext(SCAN_PGDN);
-  EXPECT_EQ(show_notice(message), SCAN_PGDN);
+  EXPECT_EQ(show_notice(prog, message), SCAN_PGDN);
 }
 }  // namespace

@@ -59,7 +59,7 @@ TEST(Console, ExtendedKeysArriveAsZeroThenScanCode) {
   EXPECT_EQ(pc_console_read_key(), 'a');
   EXPECT_EQ(pc_console_read_key(), 0);
   EXPECT_EQ(pc_console_read_key(), SCAN_UP);
-  EXPECT_THROW(pc_console_read_key(), HeadlessScriptEnd);
+  EXPECT_THROW(pc_console_read_key(), PcScriptEnd);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // The printer dialog in the headless front end: the model pages, the output
-// list and the choice they leave in AppState.
+// list and the choice they return, which AppState does not see until the
+// caller applies it.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,16 +15,25 @@
 namespace {
 using Dialogs = DialogTest;
 
+// Runs the dialog: what it returns, with AppState's printer left as it was.
+std::optional<PrinterChoice> choose_printer(Program& prog) {
+  const AppState before = prog.app;
+  std::optional<PrinterChoice> chosen = pick_printer(prog);
+  EXPECT_EQ(prog.app.printer_model, before.printer_model);
+  EXPECT_STREQ(prog.app.printer_port, before.printer_port);
+  return chosen;
+}
+
 TEST_F(Dialogs, SixPagesNineColumnsApart) {
   for (int i = 0; i < 5; ++i) fe.ext(KEY_RIGHT);
   fe.then([&] {
-    EXPECT_EQ(printer_page, 5);
+    EXPECT_EQ(prog.dialogs.printer_page, 5);
     ASSERT_EQ(open_lists(), 6);
     for (int p = 0; p < 6; ++p) {
       const int h = list_at(9 * p);
       ASSERT_GE(h, 0) << "page " << p;
-      EXPECT_EQ(pick_lists[h].count, p < 5 ? 22 : 14) << "page " << p;
-      EXPECT_EQ(text_windows[pick_lists[h].window].right, 9 * p + 30) << "page " << p;
+      EXPECT_EQ(prog.ui.pick_lists[h].count, p < 5 ? 22 : 14) << "page " << p;
+      EXPECT_EQ(prog.ui.text_windows[prog.ui.pick_lists[h].window].right, 9 * p + 30) << "page " << p;
     }
     const int last = list_at(45);
     EXPECT_EQ(item_text(last, 0), "TI 850");
@@ -38,16 +49,14 @@ TEST_F(Dialogs, SixPagesNineColumnsApart) {
   });
   fe.ext(KEY_RIGHT).then([&] {
     EXPECT_EQ(open_lists(), 6);
-    EXPECT_EQ(printer_page, 5);
+    EXPECT_EQ(prog.dialogs.printer_page, 5);
   });
   fe.key(KEY_ESCAPE);
-  app.printer_model = 12;
-  pick_printer();
+  prog.app.printer_model = 12;
+  EXPECT_FALSE(choose_printer(prog).has_value());
   EXPECT_EQ(fe.pending(), 0u);
   EXPECT_EQ(open_lists(), 0);
-  EXPECT_EQ(win_count, 0);
-  EXPECT_EQ(app.printer_model, 12);
-  EXPECT_STREQ(app.printer_port, "LPT1");
+  EXPECT_EQ(prog.ui.win_count, 0);
 }
 
 TEST_F(Dialogs, FirstPageArrowsAndLeftThere) {
@@ -59,46 +68,47 @@ TEST_F(Dialogs, FirstPageArrowsAndLeftThere) {
   });
   fe.ext(KEY_LEFT).then([&] {
     EXPECT_EQ(open_lists(), 1);
-    EXPECT_EQ(printer_page, 0);
+    EXPECT_EQ(prog.dialogs.printer_page, 0);
   });
   fe.ext(KEY_RIGHT).then([&] {
     EXPECT_EQ(fe.attr_at(23, 20), NAV_OPEN_ATTR);  // page 1: both open
     EXPECT_EQ(fe.attr_at(23, 27), NAV_OPEN_ATTR);
   });
   fe.key(KEY_ESCAPE);
-  pick_printer();
+  EXPECT_FALSE(choose_printer(prog).has_value());
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(Dialogs, LeftGivesThePageBeforeItsRowBack) {
   fe.ext(KEY_RIGHT).ext(KEY_RIGHT).ext(KEY_DOWN).ext(KEY_DOWN).ext(KEY_DOWN).ext(KEY_RIGHT).ext(KEY_DOWN);
   fe.then([&] {
-    EXPECT_EQ(printer_page, 3);
+    EXPECT_EQ(prog.dialogs.printer_page, 3);
     EXPECT_EQ(highlighted(list_at(18)), std::vector<int>{});
     EXPECT_EQ(highlighted(list_at(27)), std::vector<int>{1});
   });
   fe.ext(KEY_LEFT).then([&] {
-    EXPECT_EQ(printer_page, 2);
+    EXPECT_EQ(prog.dialogs.printer_page, 2);
     EXPECT_EQ(open_lists(), 3);
     EXPECT_EQ(list_at(27), -1);
     EXPECT_EQ(highlighted(list_at(18)), std::vector<int>{3});
   });
   fe.key(KEY_ENTER).keys("b");
-  pick_printer();
+  const std::optional<PrinterChoice> chosen = choose_printer(prog);
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.printer_model, 47);  // page 2 starts at 44
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->model, 47);  // page 2 starts at 44
   EXPECT_STREQ(PRINTER_MODEL_NAMES[47], "Fortis/Dynax DM1310     ");
-  EXPECT_STREQ(app.printer_port, "LPT2");
+  EXPECT_STREQ(chosen->port, "LPT2");
   EXPECT_EQ(open_lists(), 0);
 }
 
 TEST_F(Dialogs, ModelThenOutputFileNamedAfterTheDate) {
-  app.printer_model = 0;
+  prog.app.printer_model = 0;
   fe.ext(KEY_RIGHT).ext(KEY_RIGHT).then([&] { EXPECT_EQ(item_text(list_at(18), 2), "Epson MX-80"); });
   fe.keys("c").then([&] {
     const int out = list_at(23, 4);
     ASSERT_GE(out, 0);
-    EXPECT_EQ(pick_lists[out].count, 10);
+    EXPECT_EQ(prog.ui.pick_lists[out].count, 10);
     EXPECT_EQ(raw(4, 23 + (20 + 3 - 12) / 2, 12), "\xB4" "Connect to\xC3");
     EXPECT_EQ(raw(15, 23 + (20 + 3 - 12) / 2, 12), "\xB4" "ESC Aborts\xC3");
     EXPECT_EQ(raw(14, 24, 14), " J. F0704.DAT ");
@@ -113,51 +123,53 @@ TEST_F(Dialogs, ModelThenOutputFileNamedAfterTheDate) {
     EXPECT_EQ(highlighted(list_at(23, 4)), std::vector<int>{4});
   });
   fe.keys("j");
-  pick_printer();
+  const std::optional<PrinterChoice> chosen = choose_printer(prog);
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.printer_model, DEFAULT_PRINTER_MODEL);
-  EXPECT_STREQ(app.printer_port, "F0704.DAT");
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->model, DEFAULT_PRINTER_MODEL);
+  EXPECT_STREQ(chosen->port, "F0704.DAT");
   EXPECT_EQ(open_lists(), 0);
-  // The stored name stays when the date changes.
-  app.month = 11;
-  app.day = 25;
-  EXPECT_STREQ(app.printer_port, "F0704.DAT");
+  // The chosen name is text, not a date: it stays when the date changes.
+  prog.app.month = 11;
+  prog.app.day = 25;
+  EXPECT_STREQ(chosen->port, "F0704.DAT");
 }
 
 TEST_F(Dialogs, OutputRowsByLetter) {
   struct Case {
     int16_t month, day;
     const char* letter;
-    int result;
     const char* port;
   };
-  const Case cases[] = {{6, 4, "a", 1, "LPT1"},      {6, 4, "c", 3, "LPT3"},   {6, 4, "h", 8, "COM4"},
-                        {11, 25, "j", 10, "F1225.DAT"}, {0, 9, "j", 10, "F0109.DAT"}};
+  const Case cases[] = {{6, 4, "a", "LPT1"},      {6, 4, "c", "LPT3"},      {6, 4, "h", "COM4"},
+                        {11, 25, "j", "F1225.DAT"}, {0, 9, "j", "F0109.DAT"}};
   for (const Case& c : cases) {
-    app.month = c.month;
-    app.day = c.day;
-    std::strcpy(app.printer_port, "none");
+    prog.app.month = c.month;
+    prog.app.day = c.day;
+    std::strcpy(prog.app.printer_port, "none");
     fe.keys(c.letter);
-    EXPECT_EQ(pick_output_port(99), c.result) << c.port;
-    EXPECT_STREQ(app.printer_port, c.port);
-    EXPECT_EQ(app.printer_model, 99);
+    const std::optional<PrinterChoice> chosen = pick_output_port(prog, 99);
+    ASSERT_TRUE(chosen.has_value()) << c.port;
+    EXPECT_STREQ(chosen->port, c.port);
+    EXPECT_EQ(chosen->model, 99);
+    EXPECT_STREQ(prog.app.printer_port, "none");
   }
+  fe.key(KEY_ESCAPE);
+  EXPECT_FALSE(pick_output_port(prog, 99).has_value());
   EXPECT_EQ(open_lists(), 0);
 }
 
 TEST_F(Dialogs, EscapeInTheOutputListReturnsToThePage) {
-  app.printer_model = 10;
-  std::strcpy(app.printer_port, "COM2");
+  prog.app.printer_model = 10;
+  std::strcpy(prog.app.printer_port, "COM2");
   fe.ext(KEY_DOWN).key(KEY_ENTER).then([&] { EXPECT_EQ(open_lists(), 2); });
   fe.key(KEY_ESCAPE).then([&] {
     EXPECT_EQ(open_lists(), 1);
     EXPECT_EQ(highlighted(list_at(0)), std::vector<int>{1});
   });
   fe.key(KEY_ESCAPE);
-  pick_printer();
+  EXPECT_FALSE(choose_printer(prog).has_value());
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_EQ(app.printer_model, 10);
-  EXPECT_STREQ(app.printer_port, "COM2");
   EXPECT_EQ(open_lists(), 0);
 }
 

@@ -30,7 +30,7 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "shell/program.h"
 #include "support/clock.h"
 #include "support/files.h"
@@ -112,6 +112,12 @@ class Scenario : public ::testing::Test {
   const fs::path dir_ = scratch_.path();
   uint8_t user_screen_[PC_PAGE_BYTES];
   std::string console_;
+  Program prog;  // the program of the last run, as it ended
+  // Runs a fresh program for the year to its end on the attached front end.
+  int run_program(int year = DEFAULT_PREDICTION_YEAR) {
+    prog = Program(year);
+    return program_main(prog, &console_);
+  }
 };
 
 TEST_F(Scenario, MainScreenMenuAndBanners) {
@@ -175,7 +181,7 @@ TEST_F(Scenario, MainScreenMenuAndBanners) {
     EXPECT_EQ(pc_mouse_state().ratio_v, 48);
   });
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_TRUE(seen);
   EXPECT_EQ(console_, "");
   expect_user_screen_restored();
@@ -194,10 +200,10 @@ TEST_F(Scenario, SpecialPlaceBannersLeadingDotAndTwoDigitMinutes) {
     expect_banner(2, " ► Predictions for Dot Pond on May 14, 1994 ◄ ", 46);
     expect_banner(5, " 'Special' Places, Arkansas ", 28);
     expect_banner(22, " Located 33°05' N, 94°02' W; Time Zone 6 ", 41);
-    EXPECT_STREQ(app.place_name, "Dot Pond");  // the stored name lost its full stop too
+    EXPECT_STREQ(prog.app.place_name, "Dot Pond");  // the stored name lost its full stop too
   });
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A U B  46 LPT1        LAT    LON  TimeZone \n") +
                                                  HEADER_LINE +
                                                  "Lake Hole            34,05  92,30  6\n"
@@ -212,14 +218,14 @@ TEST_F(Scenario, ChoicesShowInTheBannersAndComeBackInTheNextRun) {
   };
   // Place C of the first area of the first region; model A and output E (COM1).
   fe_.keys("ac").keys("fae").then(expect_choices).keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(read_file(dir_ / "userpro.fil"),
             std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 
   HeadlessFrontend again;
   again.set_time(utc_seconds(2026, 5, 14, 12));
   again.then(expect_choices).key(27);
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(again.pending(), 0u);
 }
 
@@ -244,8 +250,8 @@ TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
     c.script(fe);
-    EXPECT_EQ(program_main(&console_), 0);
-    EXPECT_EQ(run_state, c.run_state);
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(prog.run_state, c.run_state);
     EXPECT_EQ(fe.pending(), 0u);
     expect_user_screen_restored();
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
@@ -276,7 +282,7 @@ TEST_F(Scenario, HighlightAfterEachEntry) {
     fe_.then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{step.highlighted}) << "after " << step.entry; });
   }
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(fe_.pending(), 0u);
 }
 
@@ -287,14 +293,11 @@ TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
   fe_.then([&] { std::memcpy(menu_screen, pc_text_page().cells, PC_PAGE_BYTES); });
   fe_.keys("c").then([&] {
     in_chart = pc_framebuffer().active;
-    // The menu marks its chart entry while the chart runs.
-    EXPECT_NE(app.chart_abort_point, 0);
     EXPECT_NE(running_chart(), nullptr);
     slept_in_chart = fe_.slept_ms();
   });
   fe_.key(27).then([&] {
     EXPECT_FALSE(pc_framebuffer().active);
-    EXPECT_EQ(app.chart_abort_point, 0);
     EXPECT_EQ(running_chart(), nullptr);
     EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
     // The text screen as it was, but for the highlight, which moved to entry 0.
@@ -310,7 +313,7 @@ TEST_F(Scenario, ChartIsChosenAtOnceAndTheTextScreenComesBack) {
     EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0});
   });
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_TRUE(in_chart);
 }
 
@@ -318,38 +321,37 @@ TEST_F(Scenario, BreakKeyDuringTheChartReturnsToTheMenu) {
   int64_t slept_in_chart = 0;
   fe_.keys("c").then([&] { slept_in_chart = fe_.slept_ms(); }).ctrl_break().then([&] {
     // The break handler threw out of the chart: its session is gone, the
-    // menu's chart entry has caught the break and cleared its mark.
+    // menu's chart entry has caught the break.
     EXPECT_FALSE(pc_framebuffer().active);
     EXPECT_EQ(running_chart(), nullptr);
-    EXPECT_EQ(app.chart_abort_point, 0);
     EXPECT_GE(fe_.slept_ms() - slept_in_chart, 500);
     EXPECT_EQ(fe_.char_at(7, 18), 0xC9);
     EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0});
   });
   // Back in the menu the break key is an ordinary key again.
   fe_.ctrl_break().then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{0}); }).keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
-  EXPECT_EQ(run_state, RUN_QUIT);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(prog.run_state, RUN_QUIT);
 }
 
 TEST_F(Scenario, WithoutAMouseDriverTheKeyboardAlone) {
   HeadlessFrontend fe(false);
   fe.set_time(utc_seconds(2026, 5, 14, 12));
   fe.then([&] {
-      EXPECT_EQ(app.mouse_present, 0);
+      EXPECT_EQ(prog.app.mouse_present, 0);
       EXPECT_EQ(pc_mouse_state().handler, nullptr);
     })
       .click(1)  // no driver: this is not Escape
       .keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
-  EXPECT_EQ(run_state, RUN_QUIT);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(prog.run_state, RUN_QUIT);
   EXPECT_EQ(fe.pending(), 0u);
 }
 
 TEST_F(Scenario, BreakKeyOutsideTheChartIsAnOrdinaryKey) {
   fe_.ctrl_break().then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{2}); }).keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
-  EXPECT_EQ(run_state, RUN_QUIT);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(prog.run_state, RUN_QUIT);
 }
 
 TEST_F(Scenario, InformationWindowAndTheHighlightAfterIt) {
@@ -372,21 +374,21 @@ TEST_F(Scenario, InformationWindowAndTheHighlightAfterIt) {
     EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{6});
   });
   fe_.keys("g").key(' ').then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{6}); }).keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
 }
 
 TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
   fe_.set_time(utc_seconds(2028, 2, 29, 12));
   fe_.then([&] {
-    EXPECT_EQ(app.month, 1);
-    EXPECT_EQ(app.day, 29);
-    EXPECT_EQ(app.days_in_month[1], 28);  // 1994 is not a leap year
-    EXPECT_EQ(app.first_weekday, 2);      // 1 February 1994 was a Tuesday
+    EXPECT_EQ(prog.app.month, 1);
+    EXPECT_EQ(prog.app.day, 29);
+    EXPECT_EQ(prog.app.days_in_month[1], 28);  // 1994 is not a leap year
+    EXPECT_EQ(prog.app.first_weekday, 2);      // 1 February 1994 was a Tuesday
     expect_banner(2, " ► Predictions for Almyra on February 29, 1994 ◄ ", 49);
   });
   // The date picker chooses February at once and clamps the day; Enter keeps it.
   fe_.keys("b").then([&] { EXPECT_EQ(fe_.text_at(12, 41, 2), "28"); }).key(13).then([&] {
-    EXPECT_EQ(app.day, 28);
+    EXPECT_EQ(prog.app.day, 28);
     expect_banner(2, " ► Predictions for Almyra on February 28, 1994 ◄ ", 49);
   });
   fe_.keys("b").keys("7\r").then([&] {
@@ -394,7 +396,7 @@ TEST_F(Scenario, StartedOnTheTwentyNinthOfFebruary) {
     expect_banner(19, " ► Printer output styled for Epson MX-80 » LPT1 ◄ ", 50);
   });
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
 }
 
 // A run for another year, started on 29 February: a leap year keeps the day
@@ -412,10 +414,10 @@ TEST_F(Scenario, TwentyNinthOfFebruaryInOtherYears) {
     const bool leap = c.year == 2000;
     const std::string year = std::to_string(c.year);
     fe.then([&] {
-      EXPECT_EQ(app.prediction_year, c.year);
-      EXPECT_EQ(app.day, 29);
-      EXPECT_EQ(app.days_in_month[1], leap ? 29 : 28);
-      EXPECT_EQ(app.first_weekday, c.first_weekday);
+      EXPECT_EQ(prog.app.prediction_year, c.year);
+      EXPECT_EQ(prog.app.day, 29);
+      EXPECT_EQ(prog.app.days_in_month[1], leap ? 29 : 28);
+      EXPECT_EQ(prog.app.first_weekday, c.first_weekday);
       EXPECT_EQ(fe.text_at(2, 15, 49), " ► Predictions for Almyra on February 29, " + year + " ◄ ");
     });
     // The calendar's last cell of February, and the day field.
@@ -429,7 +431,7 @@ TEST_F(Scenario, TwentyNinthOfFebruaryInOtherYears) {
                                            " ◄ ");
     });
     fe.keys("h");
-    EXPECT_EQ(program_main(&console_, c.year), 0);
+    EXPECT_EQ(run_program(c.year), 0);
     EXPECT_EQ(fe.pending(), 0u);
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);  // no year in it
   }
@@ -448,7 +450,7 @@ TEST_F(Scenario, ChosenDateOfAnotherYearInTheTitleAndTheChart) {
     EXPECT_STREQ(running_chart()->state.day_labels[2], "am Sun Apr 04 pm");
   });
   fe_.key(27).keys("h");
-  EXPECT_EQ(program_main(&console_, 2027), 0);
+  EXPECT_EQ(run_program(2027), 0);
   EXPECT_EQ(fe_.pending(), 0u);
 }
 
@@ -477,9 +479,9 @@ TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {
     pc_video_set_cursor(3, 6);
     bool graphics = !c.graphics;
     fe.keys(c.keys).then([&] { graphics = pc_framebuffer().active; }).shutdown();
-    EXPECT_EQ(program_main(&console_), 0);
+    EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(graphics, c.graphics);
-    EXPECT_EQ(run_state, RUN_QUIT);
+    EXPECT_EQ(prog.run_state, RUN_QUIT);
     EXPECT_FALSE(pc_framebuffer().active);
     expect_user_screen_restored();
     EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string(DEFAULT_SETTINGS) + HEADER_LINE);
@@ -492,7 +494,7 @@ TEST_F(Scenario, AnUnexpectedErrorStillWritesTheProfileAndRestoresTheScreen) {
   // Choices made, then the run fails (memory ran out): the screen comes back,
   // the choices are saved, and the error goes on to the caller to report.
   fe_.keys("ac").keys("fae").then([] { throw std::bad_alloc(); });
-  EXPECT_THROW(program_main(&console_), std::bad_alloc);
+  EXPECT_THROW(run_program(), std::bad_alloc);
   expect_user_screen_restored();
   EXPECT_EQ(read_file(dir_ / "userpro.fil"),
             std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
@@ -503,8 +505,8 @@ TEST_F(Scenario, AnUnexpectedErrorStillWritesTheProfileAndRestoresTheScreen) {
 class ProfileCannotBeWritten : public Scenario {
  protected:
   void run_and_expect_refusal() {
-    EXPECT_NE(program_main(&console_), 0);
-    EXPECT_EQ(run_state, RUN_CANNOT_CREATE_PROFILE);
+    EXPECT_NE(run_program(), 0);
+    EXPECT_EQ(prog.run_state, RUN_CANNOT_CREATE_PROFILE);
     EXPECT_EQ(console_, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
     expect_user_screen_restored();
   }
@@ -565,12 +567,12 @@ TEST_F(Scenario, ProfileWriteFailingAtQuitKeepsTheOldFileAndSaysSo) {
     }
   });
   fe_.keys("h");
-  int status = program_main(&console_);
+  int status = run_program();
   set_immutable(profile, false);
   fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
   if (!locked) GTEST_SKIP() << "this file system or user cannot make a file immutable";
   EXPECT_NE(status, 0);
-  EXPECT_EQ(run_state, RUN_QUIT);
+  EXPECT_EQ(prog.run_state, RUN_QUIT);
   EXPECT_EQ(console_, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
   expect_user_screen_restored();
   EXPECT_EQ(read_file(profile), old_profile);
@@ -591,8 +593,8 @@ TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
     std::memcpy(pc_text_page().cells, user_screen_, PC_PAGE_BYTES);
     pc_video_set_cursor(3, 6);
     console_.clear();
-    EXPECT_NE(program_main(&console_), 0);
-    EXPECT_EQ(run_state, RUN_CANNOT_CREATE_PROFILE);
+    EXPECT_NE(run_program(), 0);
+    EXPECT_EQ(prog.run_state, RUN_CANNOT_CREATE_PROFILE);
     EXPECT_EQ(console_, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
     expect_user_screen_restored();
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace);
@@ -664,35 +666,41 @@ TEST_F(Scenario, UnreadableProfileIsKeptAndTheRunSaysSo) {
   const fs::path profile = dir_ / "userpro.fil";
   const std::string old_profile = std::string("B C D  12 COM2        LAT    LON  TimeZone \n") + HEADER_LINE +
                                   "Lake Hole            34,05  92,30  6\n";
-  write_file(profile, old_profile);
-  fs::permissions(profile, fs::perms::owner_write, fs::perm_options::replace);  // mode 0200
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chown(profile.c_str(), 65534, 65534), 0);
-  }
-  ChildRun run = run_program_in_child(
-      [](HeadlessFrontend& fe, std::string& note) {
-        fe.then([&] {
-            // The run works on the defaults, the notice over the menu.
-            if (row_shows(fe, 12, UNREADABLE_NOTICE)) note += "notice ";
-            if (row_shows(fe, 19, "Epson MX-80 » LPT1")) note += "defaults ";
-          })
-            .key(13)
-            .then([&] {
-              if (!row_shows(fe, 12, UNREADABLE_NOTICE) && highlighted_entries(fe) == std::vector<int>{2})
-                note += "menu";
+  // Write-only, and no permission at all: neither can be read, so neither
+  // run may save; the file keeps its contents and its mode.
+  for (fs::perms mode : {fs::perms::owner_write, fs::perms::none}) {
+    SCOPED_TRACE(mode == fs::perms::none ? "mode 000" : "mode 0200");
+    write_file(profile, old_profile);
+    fs::permissions(profile, mode, fs::perm_options::replace);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(chown(profile.c_str(), 65534, 65534), 0);
+    }
+    ChildRun run = run_program_in_child(
+        [](HeadlessFrontend& fe, std::string& note) {
+          fe.then([&] {
+              // The run works on the defaults, the notice over the menu.
+              if (row_shows(fe, 12, UNREADABLE_NOTICE)) note += "notice ";
+              if (row_shows(fe, 19, "Epson MX-80 » LPT1")) note += "defaults ";
             })
-            .keys("fae")  // a printer chosen: still not saved
-            .keys("h");
-      },
-      true);
-  if (run.status == 77) GTEST_SKIP() << "cannot become the user nobody";
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.note, "notice defaults menu");
-  EXPECT_EQ(run.console, UNREADABLE_MESSAGE);
-  fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-  EXPECT_EQ(read_file(profile), old_profile);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+              .key(13)
+              .then([&] {
+                if (!row_shows(fe, 12, UNREADABLE_NOTICE) && highlighted_entries(fe) == std::vector<int>{2})
+                  note += "menu";
+              })
+              .keys("fae")  // a printer chosen: still not saved
+              .keys("h");
+        },
+        true);
+    if (run.status == 77) GTEST_SKIP() << "cannot become the user nobody";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.note, "notice defaults menu");
+    EXPECT_EQ(run.console, UNREADABLE_MESSAGE);
+    EXPECT_EQ(fs::status(profile).permissions(), mode);
+    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    EXPECT_EQ(read_file(profile), old_profile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
 }
 
 TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
@@ -729,7 +737,7 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
   // The second chooses a printer and quits while the first still runs.
   bool noticed = false;
   fe_.then([&] { noticed = row_shows(fe_, 12, IN_USE_NOTICE); }).key(13).keys("fae").keys("h");
-  EXPECT_EQ(program_main(&console_), 1);
+  EXPECT_EQ(run_program(), 1);
   EXPECT_TRUE(noticed);
   EXPECT_EQ(console_, IN_USE_MESSAGE);
   expect_user_screen_restored();
@@ -749,7 +757,7 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
   fe.set_time(utc_seconds(2026, 5, 14, 12));
   fe.keys("fae").keys("h");
   console_.clear();
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(console_, "");
   EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 }
@@ -760,7 +768,7 @@ TEST_F(Scenario, ProfileChangedByAnotherProgramDuringTheRunIsKept) {
   const std::string edited = std::string("A A C  46 COM2        LAT    LON  TimeZone \n") + HEADER_LINE +
                              "Edited In              34,05  92,30  6\n";
   fe_.then([&] { write_file(profile, edited); }).keys("fae").keys("h");  // an editor saves meanwhile
-  EXPECT_EQ(program_main(&console_), 1);
+  EXPECT_EQ(run_program(), 1);
   EXPECT_EQ(console_, "userpro.fil changed during the run: it is kept, and changes were not saved.\n");
   expect_user_screen_restored();
   EXPECT_EQ(read_file(profile), edited);
@@ -801,7 +809,7 @@ TEST_F(Scenario, LinkedProfileIsSavedThroughTheLink) {
     fe.set_time(utc_seconds(2026, 5, 14, 12));
     fe.keys("h");
     console_.clear();
-    EXPECT_EQ(program_main(&console_), 0);
+    EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(console_, "");
     EXPECT_TRUE(fs::is_symlink(dir_ / "userpro.fil"));
     EXPECT_EQ(fs::read_symlink(dir_ / "userpro.fil"), link);
@@ -832,13 +840,14 @@ TEST_F(Scenario, TemporariesOfAKilledPrintAreRemovedByTheRunThatHoldsTheProfile)
   fs::create_symlink("F1224.DAT", dir_ / ".F1224.DAT.LINK01");
   {
     // Another run on this directory's profile may be printing now.
-    ProfileSession other((dir_ / "userpro.fil").c_str());
+    Program other_run;
+    ProfileSession other(other_run, (dir_ / "userpro.fil").c_str());
     fe_.key(13).keys("h");
-    EXPECT_EQ(program_main(&console_), 1);
+    EXPECT_EQ(run_program(), 1);
     EXPECT_EQ(read_file(stale), partial);
   }
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_FALSE(fs::exists(stale));
   for (const char* keep : kept_files) EXPECT_EQ(read_file(dir_ / keep), partial) << keep;
   EXPECT_TRUE(fs::is_symlink(dir_ / ".F1224.DAT.LINK01"));
@@ -863,7 +872,7 @@ TEST_F(Scenario, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
     other_owner = chown((dir_ / "userpro.fil.saving-OTHER1").c_str(), 65534, 65534) == 0;
   }
   fe_.keys("h");
-  EXPECT_EQ(program_main(&console_), 0);
+  EXPECT_EQ(run_program(), 0);
   EXPECT_FALSE(fs::exists(dir_ / "userpro.fil.saving-Ab3dE9"));
   EXPECT_FALSE(fs::exists(dir_ / "userpro.fil.saving-000000"));
   for (const char* keep : kept_files) EXPECT_EQ(read_file(dir_ / keep), partial) << keep;

@@ -13,7 +13,7 @@
 
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "shell/program.h"
 #include "support/clock.h"
 #include "support/files.h"
@@ -60,6 +60,7 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
         << "Third Hole           36,00  93,40  6\n";
   }
   HeadlessFrontend fe;
+  Program prog;
   fe.set_time(utc_seconds(2026, 5, 14, 12));
 
   // The editor: D, the row of the place to remove, Enter, no other, Q.
@@ -69,15 +70,15 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
   bool checked = false;
   fe.then([&] {
     checked = true;
-    EXPECT_STREQ(app.place_name, r.place);
-    EXPECT_EQ(app.latitude, r.latitude);
-    EXPECT_EQ(app.longitude, r.longitude);
+    EXPECT_STREQ(prog.app.place_name, r.place);
+    EXPECT_EQ(prog.app.latitude, r.latitude);
+    EXPECT_EQ(prog.app.longitude, r.longitude);
     EXPECT_NE(fe.row_text(2).find(std::string("Predictions for ") + r.place + " on"), std::string::npos)
         << fe.row_text(2);
   });
   fe.keys("h");
   std::string console;
-  EXPECT_EQ(program_main(&console), 0);
+  EXPECT_EQ(program_main(prog, &console), 0);
   EXPECT_TRUE(checked);
 
   const std::string file = read_file("userpro.fil");

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "shell/program.h"
 #include "support/clock.h"
 #include "support/files.h"
@@ -26,15 +26,16 @@ TEST(DottedName, TitleBannerShowsTheStoredName) {
         << "..Pond               34,05  92,30  6\n";
   }
   HeadlessFrontend fe;
+  Program prog;
   fe.set_time(utc_seconds(2026, 5, 14, 12));
   bool checked = false;
   fe.then([&] {
     checked = true;
-    EXPECT_STREQ(app.place_name, ".Pond");
+    EXPECT_STREQ(prog.app.place_name, ".Pond");
     EXPECT_NE(fe.row_text(2).find("Predictions for .Pond on May 14, 1994"), std::string::npos) << fe.row_text(2);
   });
   fe.keys("h");
   std::string console;
-  EXPECT_EQ(program_main(&console), 0);
+  EXPECT_EQ(program_main(prog, &console), 0);
   EXPECT_TRUE(checked);
 }

@@ -12,7 +12,7 @@ namespace {
 using Dialogs = DialogTest;
 
 TEST_F(Dialogs, MainMenuRunsThePickerAndThePrinterDialog) {
-  main_menu_create();
+  main_menu_create(prog);
   const PlaceIndex jonesboro = find_place("Craighead D-L", "Jonesboro");
   fe.keys("a").ext(KEY_LEFT).ext(KEY_LEFT);
   for (int i = 0; i < jonesboro.region; ++i) fe.ext(KEY_DOWN);
@@ -28,11 +28,11 @@ TEST_F(Dialogs, MainMenuRunsThePickerAndThePrinterDialog) {
         << fe.row_text(19);
   });
   fe.keys("h");
-  main_menu_run();
-  main_menu_close();
+  main_menu_run(prog);
+  main_menu_close(prog);
   EXPECT_EQ(fe.pending(), 0u);
-  EXPECT_STREQ(app.place_name, "Jonesboro");
-  EXPECT_EQ(app.printer_model, 0);
-  EXPECT_STREQ(app.printer_port, "COM1");
+  EXPECT_STREQ(prog.app.place_name, "Jonesboro");
+  EXPECT_EQ(prog.app.printer_model, 0);
+  EXPECT_STREQ(prog.app.printer_port, "COM1");
 }
 }  // namespace

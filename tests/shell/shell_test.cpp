@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 
@@ -20,36 +20,36 @@ TEST(Calendar, LeapYearRule) {
 }
 
 TEST(Calendar, FirstWeekdayOf1994MatchesTheCivilCalendar) {
-  app_state_reset();
+  Program prog;
   for (int month = 0; month < 12; ++month) {
-    app.month = int16_t(month);
-    compute_first_weekday();
+    prog.app.month = int16_t(month);
+    compute_first_weekday(prog.app);
     struct tm tm {};
-    tm.tm_year = app.prediction_year - 1900;
+    tm.tm_year = prog.app.prediction_year - 1900;
     tm.tm_mon = month;
     tm.tm_mday = 1;
     tm.tm_hour = 12;
     time_t t = timegm(&tm);
     struct tm check {};
     gmtime_r(&t, &check);
-    EXPECT_EQ(app.first_weekday, check.tm_wday) << "month " << month;
+    EXPECT_EQ(prog.app.first_weekday, check.tm_wday) << "month " << month;
   }
   const int first_weekdays[][2] = {{0, 6}, {3, 5}, {11, 4}};  // 1994: January Saturday, April Friday, December Thursday
   for (const auto& s : first_weekdays) {
-    app.month = int16_t(s[0]);
-    compute_first_weekday();
-    EXPECT_EQ(app.first_weekday, s[1]) << "month " << s[0];
+    prog.app.month = int16_t(s[0]);
+    compute_first_weekday(prog.app);
+    EXPECT_EQ(prog.app.first_weekday, s[1]) << "month " << s[0];
   }
 }
 
 TEST(Calendar, DefaultDateIsTodayInLocalTime) {
   HeadlessFrontend fe;
-  app_state_reset();
+  Program prog;
   fe.set_time(1719835200);  // 2024-07-01 12:00 UTC
-  set_default_date();
-  EXPECT_EQ(app.month, 6);
-  EXPECT_EQ(app.day, 1);
-  EXPECT_EQ(app.first_weekday, 5);  // 1 July 1994 was a Friday
+  set_default_date(prog.app);
+  EXPECT_EQ(prog.app.month, 6);
+  EXPECT_EQ(prog.app.day, 1);
+  EXPECT_EQ(prog.app.first_weekday, 5);  // 1 July 1994 was a Friday
 }
 
 TEST(MainMenu, NextHighlightTable) {
@@ -76,8 +76,9 @@ TEST(Banners, StripLeadingDot) {
 
 TEST(Banners, FortyFourCharacterBannerGeometry) {
   HeadlessFrontend fe;
+  Program prog;
   const std::string text(44, 'x');
-  banner(text.c_str(), 12);
+  banner(prog, text.c_str(), 12);
   // Frame from column 17 to 62 in style 2, text from column 18.
   EXPECT_EQ(fe.char_at(11, 17), 0xD5);
   EXPECT_EQ(fe.char_at(11, 62), 0xB8);

@@ -27,7 +27,7 @@
 #include "platform/video.h"
 #include "print/printer_models.h"
 #include "profile_invariants.h"
-#include "state/app_state.h"
+#include "state/program.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "textui/pick_list.h"
@@ -64,20 +64,20 @@ std::string utf8(const std::string& cp437) {
 }
 
 // The open pick lists.
-int open_pick_lists() {
+int open_pick_lists(const Program& prog) {
   int n = 0;
-  for (const PickList& p : pick_lists) n += p.count != 0;
+  for (const PickList& p : prog.ui.pick_lists) n += p.count != 0;
   return n;
 }
 
 // The main menu is the window on top: its place and its list.
-bool menu_on_top() {
-  if (pc_framebuffer().active || win_top < 0) return false;
-  const TextWindow& w = text_windows[win_top];
+bool menu_on_top(const Program& prog) {
+  if (pc_framebuffer().active || prog.ui.win_top < 0) return false;
+  const TextWindow& w = prog.ui.text_windows[prog.ui.win_top];
   if (w.top != MENU_TOP || w.left != MENU_LEFT || w.bottom != MENU_BOTTOM || w.right != MENU_RIGHT)
     return false;
-  for (const PickList& p : pick_lists)
-    if (p.count == MAIN_MENU_ENTRY_COUNT && p.window == win_top) return true;
+  for (const PickList& p : prog.ui.pick_lists)
+    if (p.count == MAIN_MENU_ENTRY_COUNT && p.window == prog.ui.win_top) return true;
   return false;
 }
 
@@ -94,19 +94,19 @@ int highlighted_entry() {
 
 // The window stack and the lists on it hold together: the chain from the top
 // window down names every open window once, and every open list has one.
-const char* window_stack_fault() {
+const char* window_stack_fault(const Program& prog) {
   int in_use = 0;
-  for (const TextWindow& w : text_windows) in_use += w.in_use != 0;
-  if (in_use != win_count) return "open windows and win_count disagree";
+  for (const TextWindow& w : prog.ui.text_windows) in_use += w.in_use != 0;
+  if (in_use != prog.ui.win_count) return "open windows and win_count disagree";
   int seen = 0;
-  for (int h = win_top, above = -1; h != -1; above = h, h = text_windows[h].below) {
-    if (h < 0 || h >= MAX_WINDOWS || !text_windows[h].in_use) return "the window chain names a closed window";
-    if (text_windows[h].above != above) return "the window chain's links disagree";
-    if (++seen > win_count) return "the window chain is longer than win_count";
+  for (int h = prog.ui.win_top, above = -1; h != -1; above = h, h = prog.ui.text_windows[h].below) {
+    if (h < 0 || h >= MAX_WINDOWS || !prog.ui.text_windows[h].in_use) return "the window chain names a closed window";
+    if (prog.ui.text_windows[h].above != above) return "the window chain's links disagree";
+    if (++seen > prog.ui.win_count) return "the window chain is longer than win_count";
   }
-  if (seen != win_count) return "the window chain misses open windows";
-  for (const PickList& p : pick_lists)
-    if (p.count != 0 && (p.window < 0 || p.window >= MAX_WINDOWS || !text_windows[p.window].in_use))
+  if (seen != prog.ui.win_count) return "the window chain misses open windows";
+  for (const PickList& p : prog.ui.pick_lists)
+    if (p.count != 0 && (p.window < 0 || p.window >= MAX_WINDOWS || !prog.ui.text_windows[p.window].in_use))
       return "an open pick list without its window";
   return nullptr;
 }
@@ -130,7 +130,7 @@ class Storm : public ::testing::TestWithParam<unsigned> {
 // it waits for input, so each next event can depend on what is open.
 class StormDriver {
  public:
-  StormDriver(HeadlessFrontend& fe, unsigned seed) : fe_(fe), rng_(seed) {}
+  StormDriver(HeadlessFrontend& fe, const Program& p, unsigned seed) : fe_(fe), prog(p), rng_(seed) {}
 
   void start() { fe_.then([this] { pump(); }); }
 
@@ -147,12 +147,12 @@ class StormDriver {
 
   void pump() {
     if (failed) return;  // nothing more is queued: the run ends with the script
-    if (const char* fault = window_stack_fault()) {
+    if (const char* fault = window_stack_fault(prog)) {
       ADD_FAILURE() << fault << " after " << events << " events\n" << fe_.screen_text();
       fail_and_leave();
       return;
     }
-    bool at_menu = menu_on_top();
+    bool at_menu = menu_on_top(prog);
     if (at_menu && macro_sent_) macro_.clear();  // the dialog ended another way
     macro_sent_ = false;
     if (!macro_.empty()) {
@@ -202,7 +202,7 @@ class StormDriver {
   void menu_event() {
     burst_ = 1 + pick(40);
     int r = pick(100);
-    if (r < 3 && special_count < MAX_SPECIAL_PLACES) {
+    if (r < 3 && prog.special.count < MAX_SPECIAL_PLACES) {
       add_place();
     } else if (r < 70) {
       char c = char((chance(50) ? 'a' : 'A') + pick(7));
@@ -292,8 +292,8 @@ class StormDriver {
     ++menu_checks;
     std::vector<std::string> faults;
     auto fault = [&](const std::string& f) { faults.push_back(f); };
-    if (win_count != 1) fault("open windows: " + std::to_string(win_count));
-    if (open_pick_lists() != 1) fault("open pick lists: " + std::to_string(open_pick_lists()));
+    if (prog.ui.win_count != 1) fault("open windows: " + std::to_string(prog.ui.win_count));
+    if (open_pick_lists(prog) != 1) fault("open pick lists: " + std::to_string(open_pick_lists(prog)));
     const TextPage& page = pc_text_page();
     if (page.cursor_start != 0x20) fault("the cursor is shown");
 
@@ -311,20 +311,18 @@ class StormDriver {
 
     // The banners of the current selection.
     char text[160];
-    std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", app.place_name,
-                  app.month_names[app.month], app.day, int(app.prediction_year));
+    std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", prog.app.place_name,
+                  prog.app.month_names[prog.app.month], prog.app.day, int(prog.app.prediction_year));
     check_banner(2, text, fault);
-    std::snprintf(text, sizeof text, " %s, %s ", app.area_name, gazetteer.state_name);
+    std::snprintf(text, sizeof text, " %s, %s ", prog.app.area_name, gazetteer.state_name);
     check_banner(5, text, fault);
     char model[64];
-    std::snprintf(model, sizeof model, "%s", PRINTER_MODEL_NAMES[app.printer_model]);
+    std::snprintf(model, sizeof model, "%s", PRINTER_MODEL_NAMES[prog.app.printer_model]);
     while (*model && model[std::strlen(model) - 1] == ' ') model[std::strlen(model) - 1] = 0;
-    std::snprintf(text, sizeof text, " \x10 Printer output styled for %s \xAF %s \x11 ", model,
-                  app.printer_port);
+    std::snprintf(text, sizeof text, " \x10 Printer output styled for %s \xAF %s \x11 ", model, prog.app.printer_port);
     check_banner(19, text, fault);
-    std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ",
-                  app.latitude / 100, app.latitude % 100, app.longitude / 100, app.longitude % 100,
-                  app.time_zone);
+    std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", prog.app.latitude / 100,
+                  prog.app.latitude % 100, prog.app.longitude / 100, prog.app.longitude % 100, prog.app.time_zone);
     check_banner(22, text, fault);
     if (row_bytes(22, 2, 8) != "Version:" || row_bytes(22, 70, 8) != "Release:") fault("labels");
 
@@ -400,6 +398,7 @@ class StormDriver {
   }
 
   HeadlessFrontend& fe_;
+  const Program& prog;  // the program driven, read at each checkpoint
   std::mt19937 rng_;
   std::deque<int> macro_;  // keys of a scripted step, one per wait
   bool macro_sent_ = false;
@@ -421,13 +420,14 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   HeadlessFrontend fe(seed % 2 == 0, int(seed % 3));
   fe.set_time(utc_seconds(2026, 1 + int(seed % 12), 1 + int(seed % 28), 12));
 
-  StormDriver driver(fe, seed);
+  Program prog;
+  StormDriver driver(fe, prog, seed);
   driver.start();
   std::string console;
   int status = -1;
   try {
-    status = program_main(&console);
-  } catch (const HeadlessScriptEnd&) {
+    status = program_main(prog, &console);
+  } catch (const PcScriptEnd&) {
     ADD_FAILURE() << "the program waited for input with nothing left to give\n" << fe.screen_text();
   }
   // The seed's figures go to the test report (--gtest_output), not stdout.
@@ -437,7 +437,7 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   ::testing::Test::RecordProperty("charts", driver.charts);
   ::testing::Test::RecordProperty("chart_prints", driver.chart_prints);
   ::testing::Test::RecordProperty("chart_breaks", driver.chart_breaks);
-  ::testing::Test::RecordProperty("special_places_at_the_end", int(special_count));
+  ::testing::Test::RecordProperty("special_places_at_the_end", int(prog.special.count));
   ASSERT_FALSE(driver.failed);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(console, "");
@@ -445,8 +445,8 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   EXPECT_GT(driver.menu_checks, 10);
 
   // The profile holds the state at the end of the run, and reads back to it.
-  const AppState at_end = app;
-  std::vector<SpecialPlace> places(special_places, special_places + special_count);
+  const AppState at_end = prog.app;
+  std::vector<SpecialPlace> places(prog.special.places, prog.special.places + prog.special.count);
   std::string file = read_file("userpro.fil");
   char line[128];
   std::snprintf(line, sizeof line, "%c %c %c %3d %-12s%-7s%-5s%-9s\n", 'A' + at_end.region, 'A' + at_end.area,
@@ -459,23 +459,23 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
   }
   EXPECT_EQ(file, want);
 
-  read_profile();
-  EXPECT_EQ(profile_state_fault(), nullptr) << file;
-  EXPECT_EQ(app.region, at_end.region);
-  EXPECT_EQ(app.area, at_end.area);
-  EXPECT_EQ(app.place, at_end.place);
-  EXPECT_EQ(app.printer_model, at_end.printer_model);
-  EXPECT_STREQ(app.printer_port, at_end.printer_port);
-  ASSERT_EQ(special_count, int(places.size())) << file;
+  read_profile(prog);
+  EXPECT_EQ(profile_state_fault(prog), nullptr) << file;
+  EXPECT_EQ(prog.app.region, at_end.region);
+  EXPECT_EQ(prog.app.area, at_end.area);
+  EXPECT_EQ(prog.app.place, at_end.place);
+  EXPECT_EQ(prog.app.printer_model, at_end.printer_model);
+  EXPECT_STREQ(prog.app.printer_port, at_end.printer_port);
+  ASSERT_EQ(prog.special.count, int(places.size())) << file;
   for (size_t i = 0; i < places.size(); ++i) {
     // A name comes back without leading and trailing blanks.
     std::string name = places[i].name;
     name.erase(0, name.find_first_not_of(' '));
     name.erase(name.find_last_not_of(' ') + 1);
-    EXPECT_EQ(special_places[i].name, name) << i;
-    EXPECT_EQ(special_places[i].latitude, places[i].latitude) << i;
-    EXPECT_EQ(special_places[i].longitude, places[i].longitude) << i;
-    EXPECT_EQ(special_places[i].time_zone, places[i].time_zone) << i;
+    EXPECT_EQ(prog.special.places[i].name, name) << i;
+    EXPECT_EQ(prog.special.places[i].latitude, places[i].latitude) << i;
+    EXPECT_EQ(prog.special.places[i].longitude, places[i].longitude) << i;
+    EXPECT_EQ(prog.special.places[i].time_zone, places[i].time_zone) << i;
   }
 }
 

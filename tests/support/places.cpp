@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "places/gazetteer.h"
-#include "state/app_state.h"
+#include "state/program.h"
 
 PlaceIndex find_place(const char* area, const char* name) {
   for (int r = 0; r < gazetteer.region_count; ++r) {
@@ -17,15 +17,15 @@ PlaceIndex find_place(const char* area, const char* name) {
   return {};
 }
 
-void select_place(PlaceIndex p) {
-  app.region = p.region;
-  app.area = p.area;
-  app.place = p.place;
-  derive_current_place();
+void select_place(Program& prog, PlaceIndex p) {
+  prog.app.region = p.region;
+  prog.app.area = p.area;
+  prog.app.place = p.place;
+  derive_current_place(prog);
 }
 
-PlaceIndex select_little_rock() {
+PlaceIndex select_little_rock(Program& prog) {
   PlaceIndex lr = find_place("Pulaski H-M", "Little Rock");
-  if (lr.region >= 0) select_place(lr);
+  if (lr.region >= 0) select_place(prog, lr);
   return lr;
 }

@@ -1,7 +1,9 @@
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "state/app_state.h"
@@ -21,17 +23,28 @@ class DatePickerTest : public TextUiTest {
  protected:
   void SetUp() override {
     TextUiTest::SetUp();
-    pick_colors(0x70, 0x6E, 0x4E);
-    set_text_attr(0x1E);
+    pick_colors(prog, 0x70, 0x6E, 0x4E);
+    set_text_attr(prog, 0x1E);
     clear_screen(0x1E);
   }
   void start(int month, int day) {
-    app.month = int16_t(month);
-    app.day = int16_t(day);
+    prog.app.month = int16_t(month);
+    prog.app.day = int16_t(day);
   }
-  // Screen cell of a day of the month on the calendar.
-  static int day_row(int day) { return 14 + (app.first_weekday + day - 1) / 7; }
-  static int day_col(int day) { return 50 + 3 * ((app.first_weekday + day - 1) % 7); }
+  // Screen cell of a day of the month the open calendar shows.
+  int day_row(int day) const { return 14 + (prog.dialogs.calendar.first_weekday + day - 1) / 7; }
+  int day_col(int day) const { return 50 + 3 * ((prog.dialogs.calendar.first_weekday + day - 1) % 7); }
+  // Runs the picker; the date it returns. The program's own date stays as
+  // it was: applying it is the caller's.
+  CalendarCursor picked() {
+    const AppState before = prog.app;
+    const std::optional<CalendarCursor> date = pick_date(prog);
+    EXPECT_TRUE(date.has_value());
+    EXPECT_EQ(prog.app.month, before.month);
+    EXPECT_EQ(prog.app.day, before.day);
+    EXPECT_EQ(prog.app.first_weekday, before.first_weekday);
+    return date.value_or(CalendarCursor{-1, -1, -1});
+  }
   std::string field() { return raw(12, 41, 2); }
   bool footer_shown() { return raw(13, 18, 21) == " Out of Range, Rekey "; }
 };
@@ -40,7 +53,7 @@ TEST_F(DatePickerTest, JanuaryStartsOnSaturdayAndTheCurrentDayIsShown) {
   start(0, 15);
   Page before = page();
   fe.then([&] {
-      EXPECT_EQ(app.first_weekday, 6);
+      EXPECT_EQ(prog.dialogs.calendar.first_weekday, 6);
       EXPECT_EQ(raw(12, 49, 22), std::string(7, ' ') + "January" + std::string(8, ' '));
       EXPECT_EQ(raw(13, 49, 22), " Su Mo Tu We Th Fr Sa ");
       EXPECT_EQ(raw(14, 49, 22), std::string(20, ' ') + "1 ");  // under "Sa"
@@ -56,13 +69,12 @@ TEST_F(DatePickerTest, JanuaryStartsOnSaturdayAndTheCurrentDayIsShown) {
       // The month list chose January at once.
       EXPECT_EQ(fe.attr_at(6, 9), 0x4E);
       EXPECT_EQ(raw(5, 13, 11), "\xB6 Month ? \xC7");
-    })
-      .key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 0);
-  EXPECT_EQ(app.day, 15);
+    }).key(KEY_ENTER);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 0);
+  EXPECT_EQ(date.day, 15);
   EXPECT_EQ(page(), before);
-  EXPECT_EQ(win_count, 0);
+  EXPECT_EQ(prog.ui.win_count, 0);
 }
 
 TEST_F(DatePickerTest, OutOfRangeDaysAreRekeyedAndEmptyEnterTakesTheShownDay) {
@@ -77,9 +89,9 @@ TEST_F(DatePickerTest, OutOfRangeDaysAreRekeyedAndEmptyEnterTakesTheShownDay) {
       .key(KEY_ENTER)
       .then([&] { EXPECT_TRUE(footer_shown()); })
       .key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 3);
-  EXPECT_EQ(app.day, 10);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 3);
+  EXPECT_EQ(date.day, 10);
 }
 
 TEST_F(DatePickerTest, RekeyAfterAnArrowOffersTheDayTheCalendarShows) {
@@ -93,16 +105,16 @@ TEST_F(DatePickerTest, RekeyAfterAnArrowOffersTheDayTheCalendarShows) {
         EXPECT_EQ(fe.attr_at(day_row(15), day_col(15)), 0x4E);
       })
       .key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 11);
-  EXPECT_EQ(app.day, 15);  // what the field and the calendar showed, not the day the picker opened on
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 11);
+  EXPECT_EQ(date.day, 15);  // what the field and the calendar showed, not the day the picker opened on
 }
 
 TEST_F(DatePickerTest, MessageIsWipedByTheNextEnter) {
   start(3, 10);
   fe.keys("31").key(KEY_ENTER).keys("30").then([&] { EXPECT_TRUE(footer_shown()); }).key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.day, 30);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.day, 30);
 }
 
 struct Move {
@@ -115,20 +127,19 @@ TEST_F(DatePickerTest, CalendarMovesAcrossMonthBoundaries) {
       {2, 1, 4, 1, 28},   {0, 31, 2, 1, 1},    {11, 25, 3, 11, 31}, {0, 24, 3, 0, 31}, {5, 10, 4, 5, 9},
       {6, 10, 0, 6, 10},  {4, 8, 1, 4, 1},     {1, 28, 2, 2, 1},
   };
-  set_text_attr(0x70);
+  set_text_attr(prog, 0x70);
   for (const Move& m : moves) {
     SCOPED_TRACE(testing::Message() << m.month << "/" << m.day << " dir " << m.direction);
-    win_reset();
-    day_window = int16_t(win_open(11, 12, 13, 44, 2));
-    start(m.month, m.day);
-    compute_first_weekday();
-    draw_calendar();
-    calendar_move(m.direction);
-    EXPECT_EQ(app.month, m.to_month);
-    EXPECT_EQ(app.day, m.to_day);
-    int16_t shown = app.first_weekday;
-    compute_first_weekday();
-    EXPECT_EQ(shown, app.first_weekday);  // the calendar shows the new month
+    win_reset(prog);
+    prog.ui.day_window = int16_t(win_open(prog, 11, 12, 13, 44, 2));
+    CalendarCursor& cal = prog.dialogs.calendar;
+    cal = CalendarCursor{int16_t(m.month), int16_t(m.day), int16_t(first_weekday(m.month, prog.app.prediction_year))};
+    draw_calendar(prog);
+    calendar_move(prog, m.direction);
+    EXPECT_EQ(cal.month, m.to_month);
+    EXPECT_EQ(cal.day, m.to_day);
+    EXPECT_EQ(cal.first_weekday,
+              first_weekday(cal.month, prog.app.prediction_year));  // the calendar shows the new month
     EXPECT_EQ(fe.attr_at(day_row(m.to_day), day_col(m.to_day)), 0x4E);
     char two[3];
     std::snprintf(two, sizeof two, "%2d", m.to_day);
@@ -149,19 +160,19 @@ TEST_F(DatePickerTest, ArrowThenEnterTakesTheDayReachedAndRedrawsTheMonth) {
         EXPECT_EQ(field(), " 4");
       })
       .key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 1);
-  EXPECT_EQ(app.day, 4);
-  EXPECT_EQ(app.first_weekday, 2);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 1);
+  EXPECT_EQ(date.day, 4);
+  EXPECT_EQ(date.first_weekday, 2);
 }
 
 TEST_F(DatePickerTest, ArrowThenAnotherKeyThenEnterTakesTheInitialDay) {
   start(0, 20);
   // P and K act as down and left arrows; x then forgets the direction.
-  fe.keys("P").ext(SCAN_DOWN).keys("K").then([&] { EXPECT_EQ(app.day, 2); }).keys("x").key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 1);
-  EXPECT_EQ(app.day, 20);
+  fe.keys("P").ext(SCAN_DOWN).keys("K").then([&] { EXPECT_EQ(prog.dialogs.calendar.day, 2); }).keys("x").key(KEY_ENTER);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 1);
+  EXPECT_EQ(date.day, 20);
 }
 
 TEST_F(DatePickerTest, ThirdDigitBeepsAndBackspaceDropsADigit) {
@@ -178,16 +189,16 @@ TEST_F(DatePickerTest, ThirdDigitBeepsAndBackspaceDropsADigit) {
       })
       .keys("7")
       .key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.day, 17);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.day, 17);
 }
 
 TEST_F(DatePickerTest, TwentyNinthOfFebruaryIsClampedTo28) {
   start(1, 29);
   fe.then([&] { EXPECT_EQ(field(), "28"); }).key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 1);
-  EXPECT_EQ(app.day, 28);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 1);
+  EXPECT_EQ(date.day, 28);
 }
 
 TEST_F(DatePickerTest, EscapeInTheDayFieldOffersTheMonthsAgainAndEscapeThereRestores) {
@@ -198,40 +209,40 @@ TEST_F(DatePickerTest, EscapeInTheDayFieldOffersTheMonthsAgainAndEscapeThereRest
       .ext(SCAN_DOWN)  // 5 February
       .key(KEY_ESCAPE)
       .then([&] {
-        EXPECT_EQ(app.month, 1);
-        EXPECT_EQ(app.day, 5);
-        EXPECT_EQ(win_count, 1);                // only the month list
+        EXPECT_EQ(prog.dialogs.calendar.month, 1);
+        EXPECT_EQ(prog.dialogs.calendar.day, 5);
+        EXPECT_EQ(prog.ui.win_count, 1);    // only the month list
         EXPECT_EQ(fe.attr_at(7, 9), 0x4E);  // February highlighted
         EXPECT_EQ(fe.attr_at(6, 9), 0x70);
       })
       .key(KEY_ESCAPE);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 0);
-  EXPECT_EQ(app.day, 15);
+  const CalendarCursor date = picked();
+  EXPECT_EQ(date.month, 0);
+  EXPECT_EQ(date.day, 15);
   EXPECT_EQ(page(), before);
 
   start(0, 15);
   fe.ext(SCAN_DOWN).key(KEY_ESCAPE).keys("c").then([&] { EXPECT_EQ(field(), "22"); }).key(KEY_ENTER);
-  EXPECT_TRUE(pick_date());
-  EXPECT_EQ(app.month, 2);
-  EXPECT_EQ(app.day, 22);
+  const CalendarCursor again = picked();
+  EXPECT_EQ(again.month, 2);
+  EXPECT_EQ(again.day, 22);
 }
 
 TEST_F(DatePickerTest, NumberEntryValuesCancelAndFixedRange) {
-  set_text_attr(0x1F);
-  int w = win_open(5, 5, 9, 40, 1);
+  set_text_attr(prog, 0x1F);
+  int w = win_open(prog, 5, 5, 9, 40, 1);
   int16_t out = 3;
   fe.keys("127").key(KEY_ENTER);
-  EXPECT_EQ(number_entry(w, 1, 4, 3, out, 0, 200, 5, false), 127);
+  EXPECT_EQ(number_entry(prog, w, 1, 4, 3, out, 0, 200, 5, false), 127);
   EXPECT_EQ(out, 127);
   EXPECT_EQ(raw(7, 10, 3), "127");
 
   fe.keys("9").ext(SCAN_UP).key(KEY_ESCAPE);  // arrows mean nothing outside the calendar
-  EXPECT_EQ(number_entry(w, 1, 4, 3, out, 0, 200, 5, false), NUMBER_ENTRY_CANCEL);
+  EXPECT_EQ(number_entry(prog, w, 1, 4, 3, out, 0, 200, 5, false), NUMBER_ENTRY_CANCEL);
   EXPECT_EQ(out, 127);
 
   fe.keys("201").key(KEY_ENTER).key(KEY_ENTER);  // out of range, then the initial value
-  EXPECT_EQ(number_entry(w, 1, 4, 3, out, 0, 200, 5, false), 5);
+  EXPECT_EQ(number_entry(prog, w, 1, 4, 3, out, 0, 200, 5, false), 5);
   EXPECT_EQ(raw(9, 5, 4), "\xC0\xC4\xC4\xC4");  // the message is wiped by a single frame
 
   // Five digits beyond 16 bits are out of range, not a wrapped value.
@@ -240,15 +251,15 @@ TEST_F(DatePickerTest, NumberEntryValuesCancelAndFixedRange) {
       .then([&] { EXPECT_EQ(raw(9, 12, 21), " Out of Range, Rekey "); })
       .keys("32767")
       .key(KEY_ENTER);
-  EXPECT_EQ(number_entry(w, 1, 4, 5, out, 0, 32767, 5, false), 32767);
+  EXPECT_EQ(number_entry(prog, w, 1, 4, 5, out, 0, 32767, 5, false), 32767);
   EXPECT_EQ(out, 32767);
 }
 
 TEST_F(DatePickerTest, EqualBoundsReturnTheInitialValueWithoutShowingAnything) {
-  int w = win_open(5, 5, 9, 40, 1);
+  int w = win_open(prog, 5, 5, 9, 40, 1);
   Page before = page();
   int16_t out = 0;
-  EXPECT_EQ(number_entry(w, 1, 4, 3, out, -1, -1, -1, false), -1);  // not a cancel
+  EXPECT_EQ(number_entry(prog, w, 1, 4, 3, out, -1, -1, -1, false), -1);  // not a cancel
   EXPECT_EQ(out, -1);
   EXPECT_EQ(page(), before);
 }

@@ -26,13 +26,13 @@ TEST_F(ScreenTest, MouseMotionBecomesArrowsPastThirtyMickeysHorizontalFirst) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     fe.mouse_move(c.dx, c.dy).keys("x");
     int key = -1;
-    EXPECT_EQ(read_key(key, true), c.key);
+    EXPECT_EQ(read_key(prog, key, true), c.key);
     EXPECT_EQ(key, c.key);
-    EXPECT_EQ(key_extended, c.extended);
+    EXPECT_EQ(prog.ui.key_extended, c.extended);
     pc_console_clear();
     while (fe.pending()) {  // drop the x a mouse arrow left unread
       key = 0;
-      read_key(key, true);
+      read_key(prog, key, true);
     }
   }
 }
@@ -40,37 +40,37 @@ TEST_F(ScreenTest, MouseMotionBecomesArrowsPastThirtyMickeysHorizontalFirst) {
 TEST_F(ScreenTest, MotionAccumulatesWithinOneReadAndRestartsAfterAKey) {
   fe.mouse_move(-20, 0).mouse_move(-20, 0).mouse_move(-20, 0).keys("y");
   int key = 0;
-  EXPECT_EQ(read_key(key, true), KEY_LEFT);  // 40 mickeys over two events
+  EXPECT_EQ(read_key(prog, key, true), KEY_LEFT);  // 40 mickeys over two events
   // The third event's 20 mickeys start afresh and make no arrow.
-  EXPECT_EQ(read_key(key, true), 'y');
+  EXPECT_EQ(read_key(prog, key, true), 'y');
 }
 
 TEST_F(ScreenTest, ButtonsAreEnterAndEscapeAfterAMouseArrowAndWithMotionOff) {
   fe.mouse_move(-31, 0).click(0).click(1).click(2).mouse_move(-100, 0).keys("q");
   int key = 0;
-  EXPECT_EQ(read_key(key, true), KEY_LEFT);
-  EXPECT_TRUE(key_extended);
-  EXPECT_EQ(read_key(key, true), KEY_ENTER);
-  EXPECT_FALSE(key_extended);
-  EXPECT_EQ(read_key(key, false), KEY_ESCAPE);
+  EXPECT_EQ(read_key(prog, key, true), KEY_LEFT);
+  EXPECT_TRUE(prog.ui.key_extended);
+  EXPECT_EQ(read_key(prog, key, true), KEY_ENTER);
+  EXPECT_FALSE(prog.ui.key_extended);
+  EXPECT_EQ(read_key(prog, key, false), KEY_ESCAPE);
   // The middle button does nothing; with motion off neither does motion.
-  EXPECT_EQ(read_key(key, false), 'q');
-  EXPECT_FALSE(key_extended);
+  EXPECT_EQ(read_key(prog, key, false), 'q');
+  EXPECT_FALSE(prog.ui.key_extended);
 }
 
 TEST_F(ScreenTest, ExtendedKeysArriveAsTheirSecondCode) {
   fe.ext(SCAN_DOWN).key(0xE9);
   int key = 0;
-  EXPECT_EQ(read_key(key, false), KEY_DOWN);
-  EXPECT_TRUE(key_extended);
-  EXPECT_EQ(read_key(key, false), 0xE9);
-  EXPECT_FALSE(key_extended);
-  EXPECT_THROW(read_key(key, false), HeadlessScriptEnd);
+  EXPECT_EQ(read_key(prog, key, false), KEY_DOWN);
+  EXPECT_TRUE(prog.ui.key_extended);
+  EXPECT_EQ(read_key(prog, key, false), 0xE9);
+  EXPECT_FALSE(prog.ui.key_extended);
+  EXPECT_THROW(read_key(prog, key, false), PcScriptEnd);
 }
 
 TEST_F(ScreenTest, BoxStylesAndSeparators) {
-  set_text_attr(0x1E);
-  draw_box(2, 3, 5, 10, 219);
+  set_text_attr(prog, 0x1E);
+  draw_box(prog, 2, 3, 5, 10, 219);
   for (int c = 3; c <= 10; ++c) {
     EXPECT_EQ(fe.char_at(2, c), 219);
     EXPECT_EQ(fe.char_at(5, c), 219);
@@ -82,15 +82,15 @@ TEST_F(ScreenTest, BoxStylesAndSeparators) {
     EXPECT_EQ(fe.char_at(r, 4), ' ');  // the interior is not touched
     EXPECT_EQ(fe.attr_at(r, 4), 0x07);
   }
-  draw_box(10, 0, 12, 3, 3);
+  draw_box(prog, 10, 0, 12, 3, 3);
   EXPECT_EQ(raw(10, 0, 4), "\xC9\xCD\xCD\xBB");
   EXPECT_EQ(raw(11, 0, 4), "\xBA  \xBA");
   EXPECT_EQ(raw(12, 0, 4), "\xC8\xCD\xCD\xBC");
-  draw_box(14, 0, 15, 2, 5);
+  draw_box(prog, 14, 0, 15, 2, 5);
   EXPECT_EQ(raw(14, 0, 3), "+-+");
-  draw_hline(11, 0, 3, 3);
+  draw_hline(prog, 11, 0, 3, 3);
   EXPECT_EQ(raw(11, 0, 4), "\xCC\xCD\xCD\xB9");
-  draw_vline(20, 16, 19, 2);
+  draw_vline(prog, 20, 16, 19, 2);
   EXPECT_EQ(fe.char_at(16, 20), 0xD1);
   EXPECT_EQ(fe.char_at(18, 20), 0xB3);
   EXPECT_EQ(fe.char_at(19, 20), 0xCF);
@@ -124,25 +124,25 @@ TEST_F(ScreenTest, MonochromeAttributesOnlyInModeSeven) {
   };
   const Case cases[] = {{0x4E, 0x0F}, {0x70, 0x70}, {0x1E, 0x0F}, {0x71, 0x70}, {0x10, 0x70},
                         {0x00, 0x00}, {0x77, 0x07}, {0xF0, 0xF0}, {0x8F, 0x8F}, {0x07, 0x07}};
-  EXPECT_EQ(video_segment(), 0xB800u);
+  EXPECT_EQ(video_segment(prog), 0xB800u);
   for (const Case& c : cases) {
     int16_t a = int16_t(c.in);
-    mono_attr(a);
+    mono_attr(prog, a);
     EXPECT_EQ(a, c.in) << std::hex << c.in;
   }
   pc_video_reset(true);
-  screen_reset();
+  prog.ui = TextUi{};  // the interface of a fresh program, which reads the new mode
   EXPECT_EQ(get_video_mode(), 7);
   for (const Case& c : cases) {
     int16_t a = int16_t(c.in);
-    mono_attr(a);
+    mono_attr(prog, a);
     EXPECT_EQ(a, c.mode7) << std::hex << c.in;
   }
-  EXPECT_EQ(video_segment(), 0xB000u);
-  EXPECT_EQ(set_text_attr(0x4E), 0x0F);
-  EXPECT_EQ(text_attr, 0x0F);
-  EXPECT_EQ(frame_attr, 0x0F);
-  EXPECT_EQ(set_text_attr(-1), 0x0F);
+  EXPECT_EQ(video_segment(prog), 0xB000u);
+  EXPECT_EQ(set_text_attr(prog, 0x4E), 0x0F);
+  EXPECT_EQ(prog.ui.text_attr, 0x0F);
+  EXPECT_EQ(prog.ui.frame_attr, 0x0F);
+  EXPECT_EQ(set_text_attr(prog, -1), 0x0F);
   cursor_normal();
   EXPECT_EQ(pc_text_page().cursor_start, 12);
   EXPECT_EQ(pc_text_page().cursor_end, 13);
@@ -155,14 +155,14 @@ TEST_F(ScreenTest, CursorShapeAndKeptPosition) {
   EXPECT_EQ(pc_text_page().cursor_start, 6);
   EXPECT_EQ(pc_text_page().cursor_end, 7);
   set_cursor(7, 33);
-  EXPECT_EQ(save_cursor_pos(), 7 * 256 + 33);
+  EXPECT_EQ(save_cursor_pos(prog), 7 * 256 + 33);
   set_cursor(1, 1);
-  restore_cursor_pos(0);
+  restore_cursor_pos(prog, 0);
   int r, c;
   get_cursor(r, c);
   EXPECT_EQ(r, 7);
   EXPECT_EQ(c, 33);
-  restore_cursor_pos(0x0203);
+  restore_cursor_pos(prog, 0x0203);
   get_cursor(r, c);
   EXPECT_EQ(r, 2);
   EXPECT_EQ(c, 3);
@@ -192,10 +192,10 @@ TEST_F(ScreenTest, CellOutputAndRectangles) {
   EXPECT_EQ(raw(11, 10, 4), "*#**");
   EXPECT_EQ(fe.attr_at(11, 11), 0x13);
 
-  save_screen();
+  save_screen(prog);
   clear_screen(0x1E);
   EXPECT_EQ(fe.attr_at(11, 11), 0x1E);
-  restore_screen();
+  restore_screen(prog);
   EXPECT_EQ(fe.char_at(11, 11), '#');
   EXPECT_EQ(fe.attr_at(11, 11), 0x13);
 }

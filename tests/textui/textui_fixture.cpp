@@ -1,5 +1,5 @@
 // The text UI tests' fixture: a headless PC with a mouse driver whose events
-// reach the program's callback, and the program state as start-up leaves it.
+// reach the program's callback, and a fresh program object.
 #include "textui_fixture.h"
 
 #include "platform/mouse_driver.h"
@@ -11,18 +11,10 @@
 #include "textui/window.h"
 
 void TextUiTest::SetUp() {
-  app_state_reset();
-  screen_reset();
-  win_reset();
-  pick_reset();
   int buttons = 0;
-  mouse_reset(buttons);
-  mouse_set_handler(0x55, mouse_event_handler);
+  mouse_reset(prog, buttons);
+  mouse_set_handler(prog, 0x55);
   mouse_set_ratio(8, 8);
 }
 
-void TextUiTest::TearDown() {
-  pick_reset();
-  win_reset();
-}
-
+void TextUiTest::TearDown() { pc_mouse_set_handler(0, nullptr); }  // the callback holds this test's program

@@ -6,8 +6,9 @@
 //   fontgen OUT.cpp BITMAP.psf [MORE.psf ...] -- TRIPLEX.jhf SANS.jhf SMALL.jhf
 //   fontgen --text16 OUT.cpp BITMAP.psf [MORE.psf ...]
 //
-// The first bitmap font that has a code point wins; a few code points are
-// drawn here or taken from a look-alike.
+// The first bitmap font that draws a code point as its own character wins
+// (a glyph a font only lists as a stand-in counts where no font has one of
+// its own); a few code points are drawn here or taken from a look-alike.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +48,25 @@ char32_t next_utf8(const std::string& s, size_t& i) {
   return cp;
 }
 
-// Reads a PSF1 or PSF2 file of 8 x height glyphs into code point -> glyph
-// (single code points only; sequences are skipped; a code point already
-// there is kept).
-void read_psf(const std::string& path, std::map<char32_t, Bitmap>& out, size_t height = 8) {
+// Glyphs by code point. A PSF Unicode table lists for each glyph the code
+// points it draws: the first is the character the glyph was drawn for, the
+// rest are stand-ins the font offers where it has no glyph of their own (an
+// arrow for a triangle, a single box line for a double one). A code point
+// takes its own glyph from the first font that has one; a stand-in only
+// where no font has it as its own.
+struct Glyphs {
+  std::map<char32_t, Bitmap> own, stand_in;
+  // The glyph for cp, or null.
+  const Bitmap* find(char32_t cp) const {
+    if (auto it = own.find(cp); it != own.end()) return &it->second;
+    if (auto it = stand_in.find(cp); it != stand_in.end()) return &it->second;
+    return nullptr;
+  }
+};
+
+// Reads a PSF1 or PSF2 file of 8 x height glyphs into out (single code
+// points only; sequences are skipped; a code point already there is kept).
+void read_psf(const std::string& path, Glyphs& out, size_t height = 8) {
   std::string d = slurp(path);
   auto u8 = [&](size_t i) { return i < d.size() ? uint8_t(d[i]) : uint8_t(0); };
   auto u32 = [&](size_t i) { return uint32_t(u8(i)) | uint32_t(u8(i + 1)) << 8 | uint32_t(u8(i + 2)) << 16 | uint32_t(u8(i + 3)) << 24; };
@@ -80,7 +96,7 @@ void read_psf(const std::string& path, std::map<char32_t, Bitmap>& out, size_t h
   for (size_t g = 0; g < count && i < d.size(); ++g) {
     Bitmap bm{};
     for (size_t r = 0; r < height; ++r) bm.rows[r] = u8(glyphs_at + g * size + r);
-    bool in_sequence = false;
+    bool in_sequence = false, first = true;
     while (i < d.size()) {
       char32_t cp;
       if (utf8) {
@@ -94,7 +110,9 @@ void read_psf(const std::string& path, std::map<char32_t, Bitmap>& out, size_t h
         if (cp == 0xFFFF) break;
         if (cp == 0xFFFE) { in_sequence = true; continue; }
       }
-      if (!in_sequence) out.emplace(cp, bm);
+      if (in_sequence) continue;
+      (first ? out.own : out.stand_in).emplace(cp, bm);
+      first = false;
     }
   }
 }
@@ -140,7 +158,7 @@ std::vector<StrokeGlyph> read_jhf(const std::string& path) {
 // Glyphs drawn here: code points no console font has, and the Greek letters
 // and signs of code page 437, whose images in the console fonts do not match
 // their Unicode tables (alpha draws as sharp s, Gamma as a box tee, ...).
-void hand_drawn(std::map<char32_t, Bitmap>& m) {
+void hand_drawn(Glyphs& m) {
   const std::pair<char32_t, Bitmap> drawn[] = {
       {0x03B1, {{0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00, 0x00}}},  // alpha
       {0x0393, {{0xFE, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00}}},  // Gamma
@@ -160,42 +178,47 @@ void hand_drawn(std::map<char32_t, Bitmap>& m) {
       {0x20A7, {{0xF8, 0xCC, 0xCC, 0xFA, 0xC6, 0xCF, 0xC6, 0xC7}}},  // peseta
       {0x2310, {{0x00, 0x00, 0x00, 0xFC, 0xC0, 0xC0, 0x00, 0x00}}},  // reversed not
   };
-  for (const auto& d : drawn) m[d.first] = d.second;
+  for (const auto& d : drawn) m.own[d.first] = d.second;
 }
 
 }  // namespace
 
-// Look-alikes for pointers the console fonts spell differently.
-void add_look_alikes(std::map<char32_t, Bitmap>& glyphs) {
+// Look-alikes for the pointers of code page 437 (U+25BA, U+25C4), which no
+// console font has: the solid triangles pointing right and left, from a
+// font that draws them as its own (the arrows some fonts also list for
+// them are other characters of the code page).
+void add_look_alikes(Glyphs& glyphs) {
   const std::pair<char32_t, char32_t> alike[] = {{0x25BA, 0x25B6}, {0x25BA, 0x25B8}, {0x25C4, 0x25C0}, {0x25C4, 0x25C2}};
   for (const auto& [want, have] : alike)
-    if (!glyphs.count(want) && glyphs.count(have)) glyphs.emplace(want, glyphs.at(have));
+    if (!glyphs.own.count(want))
+      if (auto it = glyphs.own.find(have); it != glyphs.own.end()) glyphs.own.emplace(want, it->second);
 }
 
 // The rows of a font table in code page 437 order, one line a byte value
 // (byte 0 is a blank, 0xFF the no-break space).
-void write_table(std::ostringstream& o, const std::map<char32_t, Bitmap>& glyphs, int height) {
+void write_table(std::ostringstream& o, const Glyphs& glyphs, int height) {
   for (int b = 0; b < 256; ++b) {
     char32_t cp = b == 0 ? U' ' : cp437_to_unicode(uint8_t(b));
     if (b == 0xFF) cp = 0x00A0;
-    auto it = glyphs.find(cp);
-    if (it == glyphs.end() && cp == 0x00A0) it = glyphs.find(U' ');
-    if (it == glyphs.end()) {
+    const Bitmap* g = glyphs.find(cp);
+    if (!g && cp == 0x00A0) g = glyphs.find(U' ');
+    if (!g) {
       char msg[80];
       std::snprintf(msg, sizeof msg, "no 8 x %d glyph for code page 437 byte 0x%02X (U+%04X)", height, b,
                     unsigned(cp));
       die(msg);
     }
     o << "  {";
-    for (int r = 0; r < height; ++r) o << (r ? ", " : "") << unsigned(it->second.rows[r]);
+    for (int r = 0; r < height; ++r) o << (r ? ", " : "") << unsigned(g->rows[r]);
     o << "},\n";
   }
 }
 
-// The text-mode font: the first file that has a code point gives its glyph.
+// The text-mode font: the first file that draws a code point as its own
+// character gives its glyph.
 int text16(int argc, char** argv) {
   if (argc < 4) die("usage: fontgen --text16 OUT.cpp BITMAP.psf...");
-  std::map<char32_t, Bitmap> glyphs;
+  Glyphs glyphs;
   for (int a = 3; a < argc; ++a) read_psf(argv[a], glyphs, 16);
   add_look_alikes(glyphs);
   std::ostringstream o;
@@ -214,7 +237,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--text16") return text16(argc, argv);
   if (argc < 7) die("usage: fontgen OUT.cpp BITMAP.psf... -- TRIPLEX.jhf SANS.jhf SMALL.jhf");
   std::string out_path = argv[1];
-  std::map<char32_t, Bitmap> glyphs;
+  Glyphs glyphs;
   int a = 2;
   hand_drawn(glyphs);
   for (; a < argc && std::string(argv[a]) != "--"; ++a) read_psf(argv[a], glyphs);

@@ -88,7 +88,7 @@ int window_tour(const fs::path& out, int64_t clock) {
     }
     try {
       status = program_main();
-    } catch (const WindowScriptEnd&) {
+    } catch (const PcScriptEnd&) {
       std::fprintf(stderr, "lunafin_screenshots: the program asked for more keys than scripted\n");
       pc_attach(nullptr);
       return 1;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     status = program_main();
-  } catch (const HeadlessScriptEnd&) {
+  } catch (const PcScriptEnd&) {
     std::fprintf(stderr, "lunafin_screenshots: the program asked for more keys than scripted\n");
     return 1;
   }

@@ -116,7 +116,7 @@ void HeadlessFrontend::wait_input(int) {
     deliver(e);
     if (e.kind != Event::CALL && e.kind != Event::IDLE) return;
   }
-  throw HeadlessScriptEnd{};
+  throw PcScriptEnd{};
 }
 
 void HeadlessFrontend::wait_output(int fd, int timeout_ms) {
@@ -171,13 +171,19 @@ namespace {
 // two-colour CGA mode shows its colour 1 as white).
 uint32_t snapshot_rgb(int index, bool two_colours) { return two_colours ? (index ? 0xFFFFFF : 0) : pc_palette_rgb(index); }
 
+// libpng's errors end the write through its jump buffer and its warnings
+// are dropped: the caller tells the failure in a line of its own.
+void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_ignore(png_structp, png_const_charp) {}
+
 // Writes a PNG whose rows row(y) gives: 8-bit colour indices with the
-// sixteen PC colours as its palette (palette), or 8-bit RGB.
+// sixteen PC colours as its palette (palette), or 8-bit RGB. errno tells why
+// it failed.
 bool write_png_rows(const std::string& path, int width, int height, bool palette, bool two_colours,
                     const std::function<png_const_bytep(int)>& row) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_ignore);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
@@ -199,7 +205,8 @@ bool write_png_rows(const std::string& path, int width, int height, bool palette
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return true;
+  // What is still buffered is written now, and may not fit either.
+  return std::fclose(f.release()) == 0;
 }
 
 // Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
@@ -214,6 +221,18 @@ bool HeadlessFrontend::write_png(const std::string& path) const {
   const PcFramebuffer& fb = pc_framebuffer();
   if (fb.width <= 0 || fb.height <= 0) return false;
   return write_palette_png(path, fb.width, fb.height, fb.pixels, fb.colours == 2);
+}
+
+bool HeadlessFrontend::write_display_png(const std::string& path) const {
+  const PcFramebuffer& fb = pc_framebuffer();
+  if (fb.width <= 0 || fb.height <= 0) return false;
+  const int height = fb.width * 3 / 4;
+  if (fb.height >= height) return write_png(path);
+  // Output row y shows the framebuffer row under its centre.
+  return write_png_rows(path, fb.width, height, true, fb.colours == 2, [&](int y) {
+    const int source = int((int64_t(2 * y + 1) * fb.height) / (2 * int64_t(height)));
+    return png_const_bytep(fb.pixels + size_t(source) * fb.width);
+  });
 }
 
 bool HeadlessFrontend::write_text_png(const std::string& path) const {

@@ -14,9 +14,6 @@
 #include "platform/keys.h"
 #include "platform/pointer.h"
 
-// Thrown when the program waits for input and the script has nothing left:
-// a test that forgot a key fails instead of hanging.
-struct HeadlessScriptEnd {};
 
 class HeadlessFrontend : public PcFrontend {
  public:
@@ -63,6 +60,11 @@ class HeadlessFrontend : public PcFrontend {
   std::string text_at(int row, int col, int len) const;  // UTF-8
   // The framebuffer as a PNG file; false when it cannot be written.
   bool write_png(const std::string& path) const;
+  // The framebuffer as a 4:3 display shows it: a 640 x 200 or 640 x 350
+  // framebuffer (whose pixels are taller than wide) becomes 640 x 480, each
+  // row repeated by nearest neighbour so that it stays sharp; 640 x 480 is
+  // written as it is.
+  bool write_display_png(const std::string& path) const;
   // The text page as a 640 x 400 PNG: each cell in the 8 x 8 font doubled in
   // height, attribute low nibble the ink, bits 4-6 the paper (blink drawn steady).
   bool write_text_png(const std::string& path) const;

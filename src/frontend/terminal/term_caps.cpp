@@ -44,31 +44,32 @@ TermCaps term_caps_load(int fd) {
   if (!(s = cap("civis")).empty()) c.hide_cursor = s;
   if (!(s = cap("cnorm")).empty()) c.show_cursor = s;
   if (!(s = cap("bel")).empty()) c.bell_seq = s;
+  c.bce = flag("bce");
   c.cursor_shapes = !cap("Ss").empty();
   c.reset_cursor_shape = cap("Se");
   if (c.cursor_shapes && c.reset_cursor_shape.empty()) c.reset_cursor_shape = "\x1b[0 q";  // the terminal's default
 
   struct KeyCap {
     const char* name;
-    TermEvent ev;
+    int scan;  // of the extended key it sends
   };
   static const KeyCap KEYS[] = {
-      {"kcuu1", {TermEvent::EXT, SCAN_UP}},     {"kcud1", {TermEvent::EXT, SCAN_DOWN}},
-      {"kcub1", {TermEvent::EXT, SCAN_LEFT}},   {"kcuf1", {TermEvent::EXT, SCAN_RIGHT}},
-      {"khome", {TermEvent::EXT, SCAN_HOME}},   {"kend", {TermEvent::EXT, SCAN_END}},
-      {"kpp", {TermEvent::EXT, SCAN_PGUP}},     {"knp", {TermEvent::EXT, SCAN_PGDN}},
-      {"kich1", {TermEvent::EXT, SCAN_INS}},    {"kdch1", {TermEvent::EXT, SCAN_DEL}},
-      {"kLFT5", {TermEvent::EXT, SCAN_CTRL_LEFT}}, {"kRIT5", {TermEvent::EXT, SCAN_CTRL_RIGHT}},
-      {"kcbt", {TermEvent::EXT, 15}},           {"kf1", {TermEvent::EXT, SCAN_F1}},
-      {"kf2", {TermEvent::EXT, SCAN_F1 + 1}},   {"kf3", {TermEvent::EXT, SCAN_F1 + 2}},
-      {"kf4", {TermEvent::EXT, SCAN_F1 + 3}},   {"kf5", {TermEvent::EXT, SCAN_F1 + 4}},
-      {"kf6", {TermEvent::EXT, SCAN_F1 + 5}},   {"kf7", {TermEvent::EXT, SCAN_F1 + 6}},
-      {"kf8", {TermEvent::EXT, SCAN_F1 + 7}},   {"kf9", {TermEvent::EXT, SCAN_F1 + 8}},
-      {"kf10", {TermEvent::EXT, SCAN_F10}},
+      {"kcuu1", SCAN_UP},     {"kcud1", SCAN_DOWN},
+      {"kcub1", SCAN_LEFT},   {"kcuf1", SCAN_RIGHT},
+      {"khome", SCAN_HOME},   {"kend", SCAN_END},
+      {"kpp", SCAN_PGUP},     {"knp", SCAN_PGDN},
+      {"kich1", SCAN_INS},    {"kdch1", SCAN_DEL},
+      {"kLFT5", SCAN_CTRL_LEFT}, {"kRIT5", SCAN_CTRL_RIGHT},
+      {"kcbt", 15},           {"kf1", SCAN_F1},
+      {"kf2", SCAN_F1 + 1},   {"kf3", SCAN_F1 + 2},
+      {"kf4", SCAN_F1 + 3},   {"kf5", SCAN_F1 + 4},
+      {"kf6", SCAN_F1 + 5},   {"kf7", SCAN_F1 + 6},
+      {"kf8", SCAN_F1 + 7},   {"kf9", SCAN_F1 + 8},
+      {"kf10", SCAN_F10},
   };
   for (const KeyCap& k : KEYS) {
     s = cap(k.name);
-    if (!s.empty()) c.keys.push_back({s, k.ev});
+    if (!s.empty()) c.keys.push_back({s, term_event::Ext{k.scan}});
   }
   // Everything needed is copied out: give the terminfo entry back.
   del_curterm(cur_term);

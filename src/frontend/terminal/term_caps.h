@@ -13,6 +13,7 @@ struct TermCaps {
   bool direct_colour = false;   // the RGB/Tc flag, or COLORTERM says so
   bool mouse = false;           // the terminal reports the mouse (xterm style)
   bool cursor_shapes = false;   // DECSCUSR (Ss)
+  bool bce = true;              // erasing fills with the background colour set (xterm's own behaviour)
   std::string enter_ca = "\x1b[?1049h", exit_ca = "\x1b[?1049l";
   std::string hide_cursor = "\x1b[?25l", show_cursor = "\x1b[?25h";
   std::string bell_seq = "\a";

@@ -166,6 +166,7 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
     symbols_.paint(grid_, box.rows, box.cols, box.row, box.col, out);
     return;
   }
+  const int shown_w = box.cols * box.cell_w;
   if (protocol_ == GraphicsProtocol::KITTY || protocol_ == GraphicsProtocol::ITERM2) {
     if (prev_cleared_) {
       // The screen is black already: a black picture need not be sent.
@@ -175,7 +176,7 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
     }
     // These take a PNG at the framebuffer's own size and scale it to the box
     // themselves: a few kilobytes where raw pixels would be megabytes.
-    std::string png = framebuffer_png(fb);
+    std::string png = framebuffer_png(with_cursor(fb, shown_w));
     std::string b64;
     base64_append(b64, reinterpret_cast<const uint8_t*>(png.data()), png.size());
     cursor_to(out, box.row, box.col);
@@ -200,7 +201,7 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   if (!sixel_texts_as_characters(box, w, h)) {
     overlay_shown_.clear();
-    encode_sixel(fb, box, out, nullptr, nullptr);
+    encode_sixel(with_cursor(fb, shown_w), box, out, nullptr, nullptr);
     return;
   }
   // Scaled down this far, the chart's small texts blur: the picture goes out
@@ -213,9 +214,13 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
   take_out_texts(fb, texts, clean_pixels_, paper_, visible_);
   clean.active = fb.active, clean.width = w, clean.height = h, clean.colours = fb.colours;
   std::memcpy(clean.pixels, clean_pixels_.data(), clean_pixels_.size());
+  const int band = graph_cursor_present(clean.pixels, w, h, fb.colours, shown_w);
   const int spill = box.col, gw = box.cols + 2 * spill, gh = box.rows + box.below;
   std::vector<SymbolCell> cells(size_t(gh) * gw, SymbolCell{0, 0, 0});
   text_cells(fb, texts, paper_, visible_, box.rows, box.cols, spill, box.below, cells);
+  // Texts the cursor's band passes under show it in reverse video.
+  if (band >= 0)
+    cursor_cells(w, h, box.rows, box.cols, int(int64_t(band) * shown_w / w) / box.cell_w, true, gw, spill, cells);
   if (overlay_shown_.size() != cells.size()) overlay_shown_.assign(cells.size(), SymbolCell{0, 0, 0});
   std::vector<char> changed(size_t(box.rows) * box.cols, 0), sent;
   for (int r = 0; r < box.rows; ++r)
@@ -345,6 +350,17 @@ void FrameEncoder::encode_sixel(const PcFramebuffer& fb, const FrameBox& box, st
     if (sent)
       for (int r = q.r0; r < q.r1; ++r) std::fill_n(sent->begin() + r * box.cols + q.c0, q.c1 - q.c0, 1);
   }
+}
+
+const PcFramebuffer& FrameEncoder::with_cursor(const PcFramebuffer& fb, int shown_w) {
+  if (!graph_cursor().shown) return fb;
+  const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
+  if (!shown_fb_) shown_fb_ = std::make_unique<PcFramebuffer>();
+  PcFramebuffer& s = *shown_fb_;
+  s.active = fb.active, s.width = w, s.height = h, s.colours = fb.colours, s.generation = fb.generation;
+  for (int y = 0; y < h; ++y) std::memcpy(s.pixels + size_t(y) * w, fb.pixels + size_t(y) * fb.width, size_t(w));
+  graph_cursor_present(s.pixels, w, h, fb.colours, shown_w);
+  return s;
 }
 
 void FrameEncoder::keep(const PcFramebuffer& fb, const FrameBox& box) {

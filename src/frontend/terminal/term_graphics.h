@@ -57,6 +57,10 @@ class FrameEncoder {
   void encode_sixel(const PcFramebuffer& fb, const FrameBox& box, std::string& out, const std::vector<char>* also_dirty,
                     std::vector<char>* sent);
   void keep(const PcFramebuffer& fb, const FrameBox& box);
+  // The framebuffer with the time cursor as it is shown at shown_w pixels
+  // (graph_cursor_present), in a copy; fb itself when no cursor is noted.
+  const PcFramebuffer& with_cursor(const PcFramebuffer& fb, int shown_w);
+  std::unique_ptr<PcFramebuffer> shown_fb_;
   GraphicsProtocol protocol_;
   ColourMode colours_;
   // Sixel: the framebuffer as last sent (rows PC_FB_MAX_W apart).

@@ -31,16 +31,16 @@ int modifiers(int m) {
 
 TermEvent from_dos(DosKey k) {
   switch (k.kind) {
-    case DosKey::CODE: return {TermEvent::KEY, k.code};
-    case DosKey::SCAN: return {TermEvent::EXT, k.code};
-    case DosKey::BREAK: return {TermEvent::BREAK};
+    case DosKey::CODE: return term_event::Key{k.code};
+    case DosKey::SCAN: return term_event::Ext{k.code};
+    case DosKey::BREAK: return term_event::Break{};
     case DosKey::NONE: break;
   }
-  return {TermEvent::KEY, 0};
+  return term_event::Key{0};
 }
 
-TermEvent ext(int scan) { return {TermEvent::EXT, scan}; }
-TermEvent key(int code) { return {TermEvent::KEY, code}; }
+TermEvent ext(int scan) { return term_event::Ext{scan}; }
+TermEvent key(int code) { return term_event::Key{code}; }
 
 TermEvent nav(Nav n, int m) { return from_dos(pc_key_named(PcKey(int(PcKey::UP) + n), modifiers(m))); }
 
@@ -92,9 +92,11 @@ int param(const std::vector<int>& v, size_t i, int dflt) {
 void legacy_mouse(int cb, int x, int y, std::vector<TermEvent>& out) {
   if (cb & 64) return;  // wheel
   if (x < 1 || y < 1) return;  // no cell: a position the encoding cannot carry
-  int button = cb & 3;
-  int kind = (cb & 32) ? MOUSE_MOTION : (button == 3 ? MOUSE_RELEASE : MOUSE_PRESS);
-  out.push_back({TermEvent::MOUSE, button, x - 1, y - 1, kind});
+  const int button = cb & 3;
+  const term_event::MouseAction action = (cb & 32)       ? term_event::MouseAction::MOTION
+                                   : button == 3 ? term_event::MouseAction::RELEASE
+                                                 : term_event::MouseAction::PRESS;
+  out.push_back(term_event::Mouse{button, x - 1, y - 1, action});
 }
 }  // namespace
 
@@ -208,7 +210,7 @@ size_t TermDecoder::decode_one(size_t i, std::vector<TermEvent>& out) {
   unsigned char b = uint8_t(buf_[i]);
   if (b == uint8_t(ESC)) return decode_escape(i, out);
   if (b == 3) {
-    out.push_back({TermEvent::BREAK});
+    out.push_back(term_event::Break{});
     return 1;
   }
   if (b == 0) {
@@ -316,26 +318,34 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
     legacy_mouse(uint8_t(buf_[j + 1]) - 32, uint8_t(buf_[j + 2]) - 32, uint8_t(buf_[j + 3]) - 32, out);
     return used + 3;
   }
-  if (has_intermediate) return used;
+  if (has_intermediate) {
+    // DECRQM answer on origin mode: CSI ? 6 ; Ps $ y
+    if (prefix == '?' && fin == 'y' && p1 + 1 == j && buf_[p1] == '$' && v.size() == 2 && v[0] == 6 &&
+        v[1] >= 0 && v[1] <= 4)
+      out.push_back(term_event::OriginMode{v[1]});
+    return used;
+  }
   if (prefix == '<' && (fin == 'M' || fin == 'm')) {  // SGR mouse
     int cb = param(v, 0, 0), x = param(v, 1, 1), y = param(v, 2, 1);
     if (cb & 64) return used;  // wheel
     if (x < 1 || y < 1) return used;  // no cell
-    int kind = fin == 'm' ? MOUSE_RELEASE : (cb & 32) ? MOUSE_MOTION : MOUSE_PRESS;
-    out.push_back({TermEvent::MOUSE, cb & 3, x - 1, y - 1, kind});
+    const term_event::MouseAction action = fin == 'm'   ? term_event::MouseAction::RELEASE
+                                     : (cb & 32) ? term_event::MouseAction::MOTION
+                                                 : term_event::MouseAction::PRESS;
+    out.push_back(term_event::Mouse{cb & 3, x - 1, y - 1, action});
     return used;
   }
   if (prefix == '?' && fin == 'c') {
     bool sixel = false;
     for (size_t k = 1; k < v.size(); ++k) sixel |= v[k] == 4;
-    out.push_back({TermEvent::DEVICE_ATTRS, sixel ? 1 : 0});
+    out.push_back(term_event::DeviceAttrs{sixel});
     return used;
   }
   if (prefix) return used;
   if (fin == 't') {
     int what = param(v, 0, 0);
-    if (what == 4) out.push_back({TermEvent::WINDOW_PIXELS, param(v, 2, 0), param(v, 1, 0)});
-    if (what == 6) out.push_back({TermEvent::CELL_PIXELS, param(v, 2, 0), param(v, 1, 0)});
+    if (what == 4) out.push_back(term_event::WindowPixels{param(v, 2, 0), param(v, 1, 0)});
+    if (what == 6) out.push_back(term_event::CellPixels{param(v, 2, 0), param(v, 1, 0)});
     return used;
   }
   if (fin == 'M' && v.size() == 3) {  // urxvt mouse: CSI cb ; x ; y M
@@ -395,20 +405,26 @@ bool unhex(std::string_view h, std::string& out) {
 //   number of colours ("colors") and whether it offers direct colour ("RGB").
 void colour_answer(char kind, std::string_view body, std::vector<TermEvent>& out) {
   if (kind == ']') {
-    if (body.substr(0, 8) == "4;255;rg") out.push_back({TermEvent::COLOURS, 256, 0});
+    if (body.substr(0, 8) == "4;255;rg") out.push_back(term_event::Colours{256, false});
+    return;
+  }
+  if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'r') {
+    // The margins: "1$r<top>;<bottom>r".
+    std::vector<int> v = parse_params(std::string(body.substr(3, body.size() - 4)));
+    if (v.size() == 2 && v[0] >= 1 && v[1] > v[0]) out.push_back(term_event::ScrollRegion{v[0], v[1]});
     return;
   }
   if (body.substr(0, 3) == "1$r" && body.size() > 3 && body.back() == 'm') {
     for (std::string_view form : {"38:2::1:2:3", "38:2:1:2:3", "38;2;1;2;3"})
       if (body.find(form) != std::string_view::npos) {
-        out.push_back({TermEvent::COLOURS, 0, 1});
+        out.push_back(term_event::Colours{0, true});
         break;
       }
     return;
   }
   if (body.substr(0, 3) != "1+r") return;
   body.remove_prefix(3);
-  TermEvent ev{TermEvent::COLOURS};
+  term_event::Colours ev;
   bool any = false;
   std::string name, value;
   while (!body.empty()) {
@@ -426,9 +442,9 @@ void colour_answer(char kind, std::string_view body, std::vector<TermEvent>& out
         }
         n = n * 10 + (c - '0');
       }
-      ev.a = n, any = true;
+      ev.count = n, any = true;
     } else if (name == "RGB") {
-      ev.b = 1, any = true;
+      ev.direct = true, any = true;
     }
   }
   if (any) out.push_back(ev);
@@ -463,7 +479,7 @@ size_t TermDecoder::decode_string(size_t i, std::vector<TermEvent>& out) {
     size_t body = i + 2, body_len = used - 2 - (last == BEL ? 1 : 2);
     size_t semi = buf_.find(';', body);
     bool ok = semi < body + body_len && body + body_len - semi - 1 >= 2 && buf_.compare(semi + 1, 2, "OK") == 0;
-    out.push_back({TermEvent::KITTY_GRAPHICS, ok ? 1 : 0});
+    out.push_back(term_event::KittyGraphics{ok});
   }
   return used;
 }

@@ -4,28 +4,78 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
-struct TermEvent {
-  enum Kind {
-    KEY,            // ordinary DOS key: a = code 1..255
-    EXT,            // extended DOS key: a = scan code
-    BREAK,          // Ctrl+C / Ctrl+Break
-    MOUSE,          // a = button (0 left, 1 middle, 2 right, 3 none), b = column, c = row
-                    // (0-based cells); d = MOUSE_PRESS / MOUSE_RELEASE / MOUSE_MOTION
-    DEVICE_ATTRS,   // primary device attributes answer; a = 1 when it offers sixel
-    KITTY_GRAPHICS, // the kitty graphics query was answered; a = 1 when OK
-    WINDOW_PIXELS,  // text area size in pixels: a = width, b = height
-    CELL_PIXELS,    // character cell size in pixels: a = width, b = height
-    COLOURS,        // an answer on colours: a = how many it has (0 not said), b = 1 for direct colour
-  } kind;
-  int a = 0, b = 0, c = 0, d = 0;
-  bool operator==(const TermEvent&) const = default;
+// What the decoder makes of the bytes: one record for each kind of event.
+namespace term_event {
+
+// An ordinary DOS key: its code, 1..255.
+struct Key {
+  int code = 0;
+  bool operator==(const Key&) const = default;
+};
+// An extended DOS key (0 then a scan code): its scan code.
+struct Ext {
+  int scan = 0;
+  bool operator==(const Ext&) const = default;
+};
+// Ctrl+C or Ctrl+Break.
+struct Break {
+  bool operator==(const Break&) const = default;
+};
+enum class MouseAction { PRESS, RELEASE, MOTION };
+// A mouse report: the button (0 left, 1 middle, 2 right, 3 none: motion
+// without a button, or a legacy release that does not say which) and the
+// cell, 0-based.
+struct Mouse {
+  int button = 3;
+  int column = 0, row = 0;
+  MouseAction action = MouseAction::MOTION;
+  bool operator==(const Mouse&) const = default;
+};
+// The answer to the primary device attributes query.
+struct DeviceAttrs {
+  bool sixel = false;  // it offers sixel pictures
+  bool operator==(const DeviceAttrs&) const = default;
+};
+// The kitty graphics query was answered.
+struct KittyGraphics {
+  bool ok = false;
+  bool operator==(const KittyGraphics&) const = default;
+};
+// The text area's size in pixels.
+struct WindowPixels {
+  int width = 0, height = 0;
+  bool operator==(const WindowPixels&) const = default;
+};
+// A character cell's size in pixels.
+struct CellPixels {
+  int width = 0, height = 0;
+  bool operator==(const CellPixels&) const = default;
+};
+// An answer on colours.
+struct Colours {
+  int count = 0;        // how many it has; 0: not said
+  bool direct = false;  // it keeps direct (24-bit) colours
+  bool operator==(const Colours&) const = default;
+};
+// The answer on origin mode (DECRQM): 1 set, 2 reset; 0, 3, 4 not known.
+struct OriginMode {
+  int state = 0;
+  bool operator==(const OriginMode&) const = default;
+};
+// The answer on the scroll region (DECRQSS): its rows, 1-based.
+struct ScrollRegion {
+  int top = 0, bottom = 0;
+  bool operator==(const ScrollRegion&) const = default;
 };
 
-constexpr int MOUSE_PRESS = 0;
-constexpr int MOUSE_RELEASE = 1;
-constexpr int MOUSE_MOTION = 2;
+}  // namespace term_event
+
+using TermEvent = std::variant<term_event::Key, term_event::Ext, term_event::Break, term_event::Mouse, term_event::DeviceAttrs,
+                               term_event::KittyGraphics, term_event::WindowPixels, term_event::CellPixels, term_event::Colours,
+                               term_event::OriginMode, term_event::ScrollRegion>;
 
 class TermDecoder {
  public:

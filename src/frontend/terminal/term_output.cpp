@@ -201,7 +201,27 @@ void TermPainter::move_to(int row, int col, std::string& out) {
 void TermPainter::paint(const TextPage& page, std::string& out) {
   bool full = !valid_;
   if (full) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    // Cleared in black, the colour of the PC's border around the page (in
+    // monochrome the terminal's own background is the page's black).
+    std::string black;
+    if (mode_ != ColourMode::MONO) append_colour_param(black, mode_, 0, true);
+    out += black.empty() ? "\x1b[0m" : "\x1b[0;" + black + "m";
+    out += "\x1b[H\x1b[2J";
+    if (!bce_ && !black.empty()) {
+      // The erase left the terminal's background: blanks in black over the
+      // cells beside and under the page.
+      for (int r = 0; r < screen_rows_; ++r) {
+        int from = r < PC_ROWS ? PC_COLS : 0;
+        if (from >= screen_cols_) continue;
+        out += CSI;
+        append_int(out, r + 1);
+        out += ';';
+        append_int(out, from + 1);
+        out += 'H';
+        out.append(size_t(screen_cols_ - from), ' ');
+      }
+    }
+    out += "\x1b[0m\x1b[H";
     attr_ = -1;
     row_ = col_ = 0;
   }

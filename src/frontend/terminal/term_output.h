@@ -43,6 +43,10 @@ class TermPainter {
   // The terminal's screen is unknown (cleared, resized, after graphics): the
   // next paint clears it and sends every cell.
   void invalidate() { valid_ = false; }
+  // The terminal's size, and whether its erase fills with the background
+  // set (bce). A full paint shows the cells beside and under the page in
+  // black, the PC's border colour, instead of the terminal's own background.
+  void set_screen(int rows, int cols, bool bce) { screen_rows_ = rows, screen_cols_ = cols, bce_ = bce; }
   // Whether the terminal takes DECSCUSR cursor shapes.
   void set_cursor_shapes(bool on) { shapes_ = on; }
   // Appends the bytes that make the terminal show `page`.
@@ -56,6 +60,8 @@ class TermPainter {
   ColourMode mode_;
   bool valid_ = false;
   bool shapes_ = true;
+  int screen_rows_ = PC_ROWS, screen_cols_ = PC_COLS;
+  bool bce_ = true;
   uint8_t shown_[PC_PAGE_BYTES] = {};
   int row_ = -1, col_ = -1;  // the terminal cursor, -1 unknown
   int attr_ = -1;            // the terminal's SGR state as a page attribute, -1 unknown

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 
 namespace {
 // The 2 x 2 block characters by quadrant bits: 1 upper left, 2 upper right,
@@ -42,7 +43,7 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
   std::vector<TextPlace> at(texts.size(), TextPlace{0, 0, 0});
   if (rows <= 0 || cols <= 0 || width <= 0 || height <= 0) return at;
   spill = std::max(spill, 0);
-  std::vector<int> ideal_col(texts.size());
+  std::vector<int> ideal_col(texts.size()), lo_col(texts.size()), hi_col(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     const GraphText& t = texts[i];
     int len = int(std::min<size_t>(t.text.size(), size_t(cols + 2 * spill)));
@@ -50,7 +51,13 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
     double c = t.horiz == LEFT_TEXT    ? t.left * scale
                : t.horiz == RIGHT_TEXT ? (t.left + t.width) * scale - len
                                        : (t.left + t.width / 2.0) * scale - len / 2.0;
-    ideal_col[i] = std::clamp(int(std::lround(c)), -spill, cols + spill - len);
+    // A text placed between the screen's first and last pixel columns (where
+    // a frame's sides stand) keeps off the grid's first and last columns.
+    const int anchor = t.horiz == LEFT_TEXT ? t.left : t.horiz == RIGHT_TEXT ? t.left + t.width : t.left + t.width / 2;
+    const bool inside = anchor >= 1 && anchor <= width - 2 && len + 2 <= cols;
+    lo_col[i] = inside ? 1 : -spill;
+    hi_col[i] = inside ? cols - 1 - len : cols + spill - len;
+    ideal_col[i] = std::clamp(int(std::lround(c)), lo_col[i], hi_col[i]);
     int row = int(std::floor((t.top + t.height / 2.0) * rows / height));
     at[i] = {std::clamp(row, 0, rows - 1), ideal_col[i], len};
   }
@@ -68,7 +75,7 @@ std::vector<TextPlace> place_texts(const std::vector<GraphText>& texts, int widt
     TextPlace best{};
     bool found = false;
     for (int dc : {0, 1, -1, 2, -2}) {
-      TextPlace q{ideal_row, std::clamp(c0 + dc, -spill, cols + spill - p.len), p.len};
+      TextPlace q{ideal_row, std::clamp(c0 + dc, lo_col[order[k]], hi_col[order[k]]), p.len};
       for (bool moved = true; moved;) {
         moved = false;
         for (size_t j = 0; j < k; ++j) {
@@ -122,9 +129,23 @@ void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts
   }
 }
 
+namespace {
+// The colours of the clean picture (w x h) in the pixels of grid cell (r, c)
+// of a rows x cols grid, as bits; 0 outside the grid.
+uint16_t cell_colours(const std::vector<uint8_t>& clean, int w, int h, int rows, int cols, int r, int c) {
+  if (r < 0 || r >= rows || c < 0 || c >= cols) return 0;
+  const int x0 = span_lo(c, cols, w), x1 = std::max(span_lo(c + 1, cols, w), x0 + 1);
+  const int y0 = span_lo(r, rows, h), y1 = std::max(span_lo(r + 1, rows, h), y0 + 1);
+  uint16_t m = 0;
+  for (int y = y0; y < y1 && y < h; ++y)
+    for (int x = x0; x < x1 && x < w; ++x) m = uint16_t(m | 1u << (clean[size_t(y) * w + x] & 15));
+  return m;
+}
+}  // namespace
+
 void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
                 const std::vector<char>& visible, int rows, int cols, int spill, int below,
-                std::vector<SymbolCell>& out) {
+                std::vector<SymbolCell>& out, const std::vector<uint8_t>* clean) {
   const int w = std::clamp(fb.width, 1, PC_FB_MAX_W), h = std::clamp(fb.height, 1, PC_FB_MAX_H);
   const bool two = fb.colours == 2;
   auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
@@ -133,9 +154,26 @@ void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, co
   // In the order of the list, so a later text wins where two still meet.
   for (size_t i = 0; i < texts.size(); ++i) {
     if (!visible[i] || at[i].len == 0) continue;
+    // Lines of the picture that cross the text (colours other than its ink
+    // and paper in a letter's cell, but not in both cells beside the text,
+    // where a line running along the row would be) show as the letter in
+    // black on the line's colour, so the text does not hide them.
+    uint16_t along = 0xFFFF;
+    if (clean) {
+      const int r = at[i].row, c0 = at[i].col, c1 = at[i].col + at[i].len - 1;
+      along = uint16_t(cell_colours(*clean, w, h, rows, cols, r, c0 - 1) & cell_colours(*clean, w, h, rows, cols, r, c1 + 1));
+      along = uint16_t(along | 1u << (texts[i].colour & 15) | 1u << (paper[i] & 15));
+    }
     for (int k = 0; k < at[i].len; ++k) {
       SymbolCell& cell = out[size_t(at[i].row) * gw + at[i].col + spill + k];
       cell = {cp437_to_unicode(uint8_t(texts[i].text[size_t(k)])), shown(texts[i].colour), shown(paper[i])};
+      if (!clean) continue;
+      const uint16_t under = uint16_t(cell_colours(*clean, w, h, rows, cols, at[i].row, at[i].col + k) & ~along);
+      if (under == 0) continue;
+      int line = 15;
+      while (!(under >> line & 1)) --line;
+      cell.fg = shown(line) == 0 ? 15 : 0;
+      cell.bg = shown(line);
     }
   }
 }
@@ -147,7 +185,18 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
   auto shown = [two](int p) { return uint8_t(two ? (p ? 15 : 0) : p & 15); };
   // Each text's paper: the commonest other colour in its box. Its own ink is
   // taken out of the picture, so that only the characters show it.
-  take_out_texts(fb, texts, clean_, paper_, visible_);
+  // The time cursor is shown as a column of cells of its own below, not
+  // as the dots of its one pixel column: it is taken out first.
+  const PcFramebuffer* src = &fb;
+  if (graph_cursor().shown) {
+    if (!uncursored_) uncursored_ = std::make_unique<PcFramebuffer>();
+    PcFramebuffer& u = *uncursored_;
+    u.active = fb.active, u.width = w, u.height = h, u.colours = fb.colours, u.generation = fb.generation;
+    for (int y = 0; y < h; ++y) std::memcpy(u.pixels + size_t(y) * w, fb.pixels + size_t(y) * fb.width, size_t(w));
+    graph_cursor_remove(u.pixels, w, h, fb.colours);
+    src = &u;
+  }
+  take_out_texts(*src, texts, clean_, paper_, visible_);
 
   out.resize(size_t(rows) * cols);
   for (int r = 0; r < rows; ++r) {
@@ -193,7 +242,29 @@ void SymbolRenderer::render(const PcFramebuffer& fb, const std::vector<GraphText
     }
   }
 
-  text_cells(fb, texts, paper_, visible_, rows, cols, 0, 0, out);
+  text_cells(*src, texts, paper_, visible_, rows, cols, 0, 0, out, &clean_);
+  cursor_cells(w, h, rows, cols, -1, false, cols, 0, out);
+}
+
+void cursor_cells(int width, int height, int rows, int cols, int col, bool texts_only, int gw, int col0,
+                  std::vector<SymbolCell>& out) {
+  const GraphCursor c = graph_cursor();
+  if (!c.shown || width < 3 || height < 1 || rows < 1 || cols < 1) return;
+  if (col < 0) {
+    if (c.x < 0 || c.x >= width) return;
+    // Inside the frame the cursor keeps off the frame's cells.
+    col = c.x >= 1 && c.x <= width - 2 && cols >= 3 ? 1 + int(int64_t(c.x - 1) * (cols - 2) / (width - 2))
+                                                    : int(int64_t(c.x) * cols / width);
+  }
+  if (col < 0 || col >= cols) return;
+  const int r0 = std::clamp(int(int64_t(std::max(c.top, 0)) * rows / height), 0, rows - 1);
+  const int r1 = std::clamp(int(int64_t(std::min(c.bottom, height - 1)) * rows / height), 0, rows - 1);
+  const uint8_t ink = uint8_t(c.colour & 15) == 0 ? 15 : uint8_t(c.colour & 15);
+  for (int r = r0; r <= r1; ++r) {
+    SymbolCell& cell = out[size_t(r) * gw + col0 + col];
+    if (texts_only && cell.ch == 0) continue;
+    cell = {cell.ch == 0 ? U' ' : cell.ch, 0, ink};
+  }
 }
 
 void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg) {

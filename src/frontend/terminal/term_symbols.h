@@ -5,6 +5,7 @@
 // terminal gives the symbols more cells and the texts more room.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,22 @@ void take_out_texts(const PcFramebuffer& fb, const std::vector<GraphText>& texts
                     std::vector<uint8_t>& paper, std::vector<char>& visible);
 // Writes the visible texts as characters into a grid of (rows + below) x
 // (cols + 2 * spill) cells (column 0 of the grid is column -spill), placed
-// by place_texts; other cells are left as they are.
+// by place_texts; other cells are left as they are. With the picture
+// without the texts given (clean, the framebuffer's size), a line of it that
+// crosses a text shows there as the letters in black on the line's colour
+// (for a grid without spill or below rows).
 void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, const std::vector<uint8_t>& paper,
                 const std::vector<char>& visible, int rows, int cols, int spill, int below,
-                std::vector<SymbolCell>& out);
+                std::vector<SymbolCell>& out, const std::vector<uint8_t>* clean = nullptr);
+// The chart's time cursor (graph_cursor()) as a column of cells in reverse
+// video over a grid of rows x cols cells for a screen of width x height
+// pixels: each cell it crosses keeps its character, in black on the
+// cursor's colour. `col` is the cell column (-1: the cell of the cursor's
+// own column among the cells inside the frame, so never the frame's first
+// or last); only cells that hold a text are changed when texts_only is set.
+// The grid is gw cells wide, its column 0 at grid column col0.
+void cursor_cells(int width, int height, int rows, int cols, int col, bool texts_only, int gw, int col0,
+                  std::vector<SymbolCell>& out);
 // The SGR sequence that sets a cell's colours.
 void append_cell_colours(std::string& out, ColourMode mode, int fg, int bg);
 
@@ -58,6 +71,7 @@ class SymbolRenderer {
               std::vector<SymbolCell>& out);
 
  private:
+  std::unique_ptr<PcFramebuffer> uncursored_;  // the framebuffer without the time cursor
   std::vector<uint8_t> clean_;  // the framebuffer without the texts' pixels
   std::vector<uint8_t> paper_;
   std::vector<char> visible_;

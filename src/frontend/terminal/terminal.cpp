@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_texts.h"
 #include "platform/system.h"
@@ -37,18 +39,13 @@ bool env_is(const char* name, const char* value) {
   return v && std::strcmp(v, value) == 0;
 }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 // A terminal multiplexer (tmux, GNU screen) takes an APC string as the
 // window's title, so the kitty graphics query would show there; it cannot
 // place kitty pictures either.
 bool in_multiplexer() {
   const char* term = std::getenv("TERM");
   bool term_says = term && (std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "screen", 6) == 0);
-  return term_says || env_set("TMUX") || env_set("STY");
+  return term_says || pc_env_set("TMUX") || pc_env_set("STY");
 }
 
 const char MOUSE_ON[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
@@ -58,6 +55,14 @@ const char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 // its answer ends the wait.
 const char KITTY_QUERY[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const char SIZE_AND_ATTRS_QUERIES[] = "\x1b[14t\x1b[16t\x1b[c";
+// Origin mode (DECRQM) and the scroll margins (DECRQSS) as the user's
+// terminal has them, asked before they are reset so that they can be given
+// back at the end. Many terminals (tmux, GNU screen, most emulators besides
+// xterm) answer neither; their modes then end at the defaults.
+const char MARGINS_QUERIES[] = "\x1b[?6$p\x1bP$qr\x1b\\";
+// Origin mode off and the whole screen as the scroll region: with them left
+// on, every cursor move would land inside the user's region.
+const char MARGINS_RESET[] = "\x1b[?6l\x1b[r";
 // How many colours the terminal itself has, whatever its description says
 // (xterm has 256 and direct colour under TERM=xterm): XTGETTCAP for "colors"
 // and "RGB", the colour of palette entry 255 (OSC 4), and the SGR in use
@@ -84,20 +89,19 @@ void TermMouse::show_text() {
   pointer_.forget();
 }
 
-void TermMouse::apply(const TermEvent& ev) {
-  if (ev.kind != TermEvent::MOUSE) return;
+void TermMouse::apply(const term_event::Mouse& ev) {
   if (graphics_) {
     // A terminal reports cells: the middle of one, in half cells.
     int x = 0, y = 0;
-    pc_pointer_to_framebuffer(2 * ev.b + 1, 2 * ev.c + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
+    pc_pointer_to_framebuffer(2 * ev.column + 1, 2 * ev.row + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
                               fb_w_, fb_h_, x, y);
     pointer_.graphics_at(x, y);
   } else {
-    pointer_.text_at(ev.b, ev.c);  // a terminal reports cells
+    pointer_.text_at(ev.column, ev.row);  // a terminal reports cells
   }
-  if (ev.d == MOUSE_PRESS) pressed_ = ev.a;
-  if (ev.d == MOUSE_RELEASE) {
-    int button = ev.a != 3 ? ev.a : pressed_;
+  if (ev.action == term_event::MouseAction::PRESS) pressed_ = ev.button;
+  if (ev.action == term_event::MouseAction::RELEASE) {
+    int button = ev.button != 3 ? ev.button : pressed_;
     pressed_ = -1;
     // Terminal buttons count left, middle, right; the driver left, right, middle.
     static const int DRIVER_BUTTON[3] = {0, 2, 1};
@@ -119,15 +123,18 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
                                                : ColourMode::ANSI16;
   painter_ = TermPainter(mode);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
+  painter_.set_screen(PC_ROWS, PC_COLS, caps_.bce);
   pc_video_reset(mono);
 
   // The reset: everything the set-up below turns on, turned off again.
-  session_.set_reset(std::string(MOUSE_OFF) + "\x1b[0m" + "\x1b[?7h" + caps_.reset_cursor_shape + caps_.show_cursor +
-                     caps_.exit_ca);
-  std::string init = caps_.enter_ca + caps_.hide_cursor + "\x1b[?7l";
-  if (caps_.mouse) init += MOUSE_ON;
+  session_.set_reset(reset_sequence());
+  std::string init;
   // The Linux console knows no image protocol and may show a query as text.
-  if (!env_is("TERM", "linux")) {
+  const bool ask = !env_is("TERM", "linux");
+  if (ask) init += MARGINS_QUERIES;
+  init += caps_.enter_ca + MARGINS_RESET + caps_.hide_cursor + "\x1b[?7l";
+  if (caps_.mouse) init += MOUSE_ON;
+  if (ask) {
     kitty_asked_ = !in_multiplexer();
     if (kitty_asked_) init += KITTY_QUERY;
     // Asked only where the answer could give more colours than the
@@ -160,13 +167,24 @@ void TerminalFrontend::restore() {
   if (session_.restored()) return;
   // Answers still on their way would land in the shell: collect them first.
   if (querying() && !session_.dead()) await_answers(100);
-  std::string s(MOUSE_OFF);
+  std::string s;
   if (protocol_ == GraphicsProtocol::KITTY && frame_valid_) s += "\x1b_Ga=d,d=A,q=2\x1b\\";
+  session_.restore(s + reset_sequence());
+}
+
+std::string TerminalFrontend::reset_sequence() const {
+  std::string s(MOUSE_OFF);
   s += "\x1b[0m\x1b[?7h";
+  // The user's margins and origin mode as the terminal reported them, still
+  // on the alternate screen: setting them homes the cursor, and leaving the
+  // alternate screen puts the cursor back where the user had it.
+  if (user_margins_.first > 0)
+    s += "\x1b[" + std::to_string(user_margins_.first) + ';' + std::to_string(user_margins_.second) + 'r';
+  if (user_origin_mode_) s += "\x1b[?6h";
   s += caps_.reset_cursor_shape;
   s += caps_.show_cursor;
   s += caps_.exit_ca;
-  session_.restore(s);
+  return s;
 }
 
 bool TerminalFrontend::querying() const { return querying_ && tty_monotonic_ms() < query_until_ms_; }
@@ -190,6 +208,7 @@ void TerminalFrontend::take_colours(int colours, bool rgb) {
     return;
   painter_ = TermPainter(want);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
+  painter_.set_screen(rows_, cols_, caps_.bce);
   // Everything again in the new colours, at once: the program may be waiting
   // for a key meanwhile. An answer that comes while the chart opens waits
   // for it: its picture is made in the new colours, the text page after it.
@@ -207,6 +226,7 @@ void TerminalFrontend::check_resize() {
   if (ws.ws_row != rows_ || ws.ws_col != cols_) {
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
+    painter_.set_screen(rows_, cols_, caps_.bce);
     repaint_ = true;
     frame_valid_ = false;
     notice_shown_ = false;
@@ -275,35 +295,50 @@ void TerminalFrontend::check_shutdown() {
 
 bool TerminalFrontend::deliver(const std::vector<TermEvent>& events) {
   bool reached = false;
-  for (const TermEvent& e : events) {
-    switch (e.kind) {
-      case TermEvent::KEY: pc_console_push_key(e.a); reached = true; break;
-      case TermEvent::EXT: pc_console_push_extended(e.a); reached = true; break;
-      case TermEvent::BREAK: pc_break_raise(); reached = true; break;
-      case TermEvent::MOUSE:
-        if (caps_.mouse) mouse_.apply(e);
-        reached = true;
-        break;
-      // Answers nobody waits for (sent by another program, or typed) are ignored.
-      case TermEvent::DEVICE_ATTRS:
-        if (!querying()) break;
-        sixel_ = e.a != 0;
-        querying_ = false;
-        break;
-      case TermEvent::KITTY_GRAPHICS:
-        if (querying() && kitty_asked_) kitty_ = e.a != 0;
-        break;
-      case TermEvent::WINDOW_PIXELS:
-        if (querying()) take_window_pixels(e.a, e.b);
-        break;
-      case TermEvent::CELL_PIXELS:
-        if (querying() && plausible_cell(e.a, e.b)) cell_w_ = e.a, cell_h_ = e.b;
-        break;
-      case TermEvent::COLOURS:
-        if (querying()) take_colours(e.a, e.b != 0);
-        break;
+  // Answers nobody waits for (sent by another program, or typed) are ignored.
+  struct Delivery {
+    TerminalFrontend& fe;
+    bool& reached;
+    void operator()(const term_event::Key& k) const { pc_console_push_key(k.code), reached = true; }
+    void operator()(const term_event::Ext& k) const { pc_console_push_extended(k.scan), reached = true; }
+    void operator()(const term_event::Break&) const { pc_break_raise(), reached = true; }
+    void operator()(const term_event::Mouse& m) const {
+      if (fe.caps_.mouse) fe.mouse_.apply(m);
+      reached = true;
     }
-  }
+    void operator()(const term_event::DeviceAttrs& a) const {
+      if (!fe.querying()) return;
+      fe.sixel_ = a.sixel;
+      fe.querying_ = false;
+    }
+    void operator()(const term_event::KittyGraphics& g) const {
+      if (fe.querying() && fe.kitty_asked_) fe.kitty_ = g.ok;
+    }
+    void operator()(const term_event::WindowPixels& w) const {
+      if (fe.querying()) fe.take_window_pixels(w.width, w.height);
+    }
+    void operator()(const term_event::CellPixels& c) const {
+      if (fe.querying() && plausible_cell(c.width, c.height)) fe.cell_w_ = c.width, fe.cell_h_ = c.height;
+    }
+    void operator()(const term_event::Colours& c) const {
+      if (fe.querying()) fe.take_colours(c.count, c.direct);
+    }
+    void operator()(const term_event::OriginMode& o) const {
+      if (fe.querying() && (o.state == 1 || o.state == 2)) {
+        fe.user_origin_mode_ = o.state == 1;
+        fe.session_.set_reset(fe.reset_sequence());
+      }
+    }
+    void operator()(const term_event::ScrollRegion& r) const {
+      // The whole screen is the default the reset leaves anyway; a fixed one
+      // would be wrong after a resize.
+      if (fe.querying() && !(r.top == 1 && r.bottom >= fe.rows_)) {
+        fe.user_margins_ = {r.top, r.bottom};
+        fe.session_.set_reset(fe.reset_sequence());
+      }
+    }
+  };
+  for (const TermEvent& e : events) std::visit(Delivery{*this, reached}, e);
   return reached;
 }
 

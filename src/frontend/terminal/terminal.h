@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/terminal/term_caps.h"
@@ -20,7 +21,7 @@
 // input: the cell under the pointer, releases of left, right and middle.
 class TermMouse {
  public:
-  void apply(const TermEvent& ev);
+  void apply(const term_event::Mouse& ev);
   void forget() { pointer_.forget(); }
   // Graphics mode: a reported cell is the framebuffer pixel under its middle
   // in the picture's box, so a pixel of pointer motion is a mickey and the
@@ -75,6 +76,9 @@ class TerminalFrontend : public PcFrontend {
  private:
   void write_out(const std::string& s) { session_.write(s); }
   void check_shutdown();
+  // What puts the terminal back: the set-up undone, the user's margins and
+  // origin mode given back where the terminal reported them.
+  std::string reset_sequence() const;
   // The answers to the start-up queries count only while they are awaited:
   // until the device attributes answer (the last one asked), or the wait
   // for them ends.
@@ -112,6 +116,8 @@ class TerminalFrontend : public PcFrontend {
   int64_t query_until_ms_ = 0;
   bool sixel_ = false, kitty_ = false;
   bool iterm_ = false;
+  bool user_origin_mode_ = false;
+  std::pair<int, int> user_margins_{0, 0};  // top and bottom row, 1-based; 0: the whole screen
   GraphicsProtocol protocol_ = GraphicsProtocol::SYMBOLS;
   // Graphics mode.
   bool graphics_ = false;

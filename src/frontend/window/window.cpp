@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "frontend/window/window_display.h"
 #include "frontend/window/window_input.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/framebuffer.h"
+#include "platform/graphics_texts.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
@@ -52,11 +56,6 @@ int64_t us() {
 }
 int64_t ms_until(int64_t deadline_us) { return std::max<int64_t>(0, (deadline_us - us() + 999) / 1000); }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 uint32_t argb(uint32_t rgb) { return 0xFF000000u | rgb; }
 
 // A grey of the same brightness, for graphics on a monochrome screen.
@@ -84,14 +83,42 @@ char32_t next_utf8(const char*& s) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-bool window_display_named() { return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY"); }
+bool window_display_named() { return pc_env_set("DISPLAY") || pc_env_set("WAYLAND_DISPLAY"); }
+
+bool window_real_video_driver(const char* name) {
+  if (!name) return false;
+  const std::string n = name;
+  return n == "x11" || n == "wayland" || n == "kmsdrm";
+}
+
+namespace {
+// "DISPLAY :1", "WAYLAND_DISPLAY wayland-0", or both.
+std::string display_names() {
+  std::string s;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (pc_env_set(var)) s += (s.empty() ? "" : " or ") + std::string(var) + " " + std::getenv(var);
+  return s;
+}
+}  // namespace
 
 WindowFrontend::WindowFrontend(const WindowOptions& options) {
   if (!window_display_named()) throw WindowError("no display for a window (DISPLAY or WAYLAND_DISPLAY unset)");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Only the desktops named: where none answers, SDL would go on to its
+  // offscreen driver and run with no window anyone sees.
+  if (!pc_env_set("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, pc_env_set("DISPLAY") && pc_env_set("WAYLAND_DISPLAY") ? "x11,wayland"
+                                      : pc_env_set("DISPLAY")                              ? "x11"
+                                                                                        : "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    throw WindowError("cannot open a window on " + display_names() + ": " + SDL_GetError());
+  if (!window_real_video_driver(SDL_GetCurrentVideoDriver())) {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw WindowError("cannot open a window: SDL's video driver '" + driver +
+                      "' shows no window (x11, wayland or kmsdrm are needed)");
+  }
   install_signals();
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) {
@@ -106,7 +133,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   // repaint at these sizes. Elsewhere (Wayland), or when SDL_RENDER_DRIVER
   // names one, SDL's choice.
   const char* video = SDL_GetCurrentVideoDriver();
-  const bool in_memory = video && std::string(video) == "x11" && !env_set("SDL_RENDER_DRIVER");
+  const bool in_memory = video && std::string(video) == "x11" && !pc_env_set("SDL_RENDER_DRIVER");
   if (in_memory) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, in_memory ? SDL_RENDERER_SOFTWARE : 0);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -119,12 +146,14 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("cannot open a window: " + why);
   }
+  display_lost_event_ = SDL_RegisterEvents(1);
+  if (display_lost_event_ != uint32_t(-1)) window_display_watch(window_, display_lost_event_);
   SDL_SetWindowMinimumSize(window_, PC_TEXT_W / 4, PC_TEXT_H / 4);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frame_interval_ms_ = std::max(1, 1000 / mode.refresh_rate);
   title_ = "Lunafin";
-  mono_ = env_set("NO_COLOR");
+  mono_ = pc_env_set("NO_COLOR");
   pc_video_reset(mono_);
   indices_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
   argb_.resize(size_t(PC_FB_MAX_W) * PC_FB_MAX_H);
@@ -139,11 +168,20 @@ WindowFrontend::~WindowFrontend() {
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (display_lost_) {
+    // SDL's cleanup waits for the server's answers (hiding the window waits
+    // for its unmapping), which a lost connection never gives: the window,
+    // its renderer and SDL's video go with the process.
+    return;
+  }
   if (fb_tex_) SDL_DestroyTexture(fb_tex_);
+  if (sharp_tex_) SDL_DestroyTexture(sharp_tex_);
   SDL_DestroyTexture(text_tex_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  window_display_unwatch();
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also SDL's own connections (D-Bus)
 }
 
@@ -175,6 +213,30 @@ bool WindowFrontend::changed() const {
   return pc_text_page().generation != shown_text_ || pointer_cell() != shown_pointer_;
 }
 
+// The picture in argb_ (w x h) into box b: at a whole multiple its texture
+// drawn nearest-neighbour; at any other size sharp-scaled into a texture of
+// the box's size.
+void WindowFrontend::show_picture(SDL_Texture* tex, int w, int h, const WindowBox& b) {
+  SDL_Rect r{b.x, b.y, b.w, b.h};
+  if (window_box_multiple(b, w, h)) {
+    SDL_UpdateTexture(tex, nullptr, argb_.data(), w * 4);
+    SDL_RenderCopy(renderer_, tex, nullptr, &r);
+    return;
+  }
+  if (!sharp_tex_ || sharp_w_ != b.w || sharp_h_ != b.h) {
+    if (sharp_tex_) SDL_DestroyTexture(sharp_tex_);
+    sharp_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, b.w, b.h);
+    sharp_w_ = b.w;
+    sharp_h_ = b.h;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!sharp_tex_ || SDL_LockTexture(sharp_tex_, nullptr, &pixels, &pitch) != 0) return;
+  window_sharp_scale(argb_.data(), w, h, static_cast<uint32_t*>(pixels), b.w, b.h, pitch / 4);
+  SDL_UnlockTexture(sharp_tex_);
+  SDL_RenderCopy(renderer_, sharp_tex_, nullptr, &r);
+}
+
 void WindowFrontend::draw(bool show) {
   int ow, oh;
   drawable_size(ow, oh);
@@ -195,13 +257,13 @@ void WindowFrontend::draw(bool show) {
       pal[i] = argb(mono_ ? grey(rgb) : rgb);
     }
     const size_t n = size_t(fb.width) * fb.height;
-    for (size_t i = 0; i < n; ++i) argb_[i] = pal[fb.pixels[i] & 15];
-    if (fb_tex_) {
-      SDL_UpdateTexture(fb_tex_, nullptr, argb_.data(), fb.width * 4);
-      WindowBox b = window_graphics_box(ow, oh);
-      SDL_Rect r{b.x, b.y, b.w, b.h};
-      SDL_RenderCopy(renderer_, fb_tex_, nullptr, &r);
-    }
+    const WindowBox b = window_graphics_box(ow, oh);
+    // The time cursor as it shows at this width (wider than its one pixel
+    // column, apart from the frame), in a copy: the framebuffer stays as drawn.
+    shown_pixels_.assign(fb.pixels, fb.pixels + n);
+    graph_cursor_present(shown_pixels_.data(), fb.width, fb.height, fb.colours, b.w);
+    for (size_t i = 0; i < n; ++i) argb_[i] = pal[shown_pixels_[i] & 15];
+    if (fb_tex_) show_picture(fb_tex_, fb.width, fb.height, b);
     SDL_ShowCursor(SDL_ENABLE);
   } else {
     TextLook look;
@@ -218,10 +280,7 @@ void WindowFrontend::draw(bool show) {
     for (int i = 0; i < 16; ++i) pal[i] = argb(pc_palette_rgb(i));
     const size_t n = size_t(PC_TEXT_W) * PC_TEXT_H;
     for (size_t i = 0; i < n; ++i) argb_[i] = pal[indices_[i]];
-    SDL_UpdateTexture(text_tex_, nullptr, argb_.data(), PC_TEXT_W * 4);
-    WindowBox b = window_text_box(ow, oh);
-    SDL_Rect r{b.x, b.y, b.w, b.h};
-    SDL_RenderCopy(renderer_, text_tex_, nullptr, &r);
+    show_picture(text_tex_, PC_TEXT_W, PC_TEXT_H, window_text_box(ow, oh));
     // The program's own pointer shows where the mouse is; the system's
     // would only be a second one.
     SDL_ShowCursor(cell >= 0 ? SDL_DISABLE : SDL_ENABLE);
@@ -316,6 +375,14 @@ bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_) & S
 // Input -----------------------------------------------------------------------
 
 bool WindowFrontend::handle(const SDL_Event& e) {
+  if ((e.type == display_lost_event_ || window_display_destroyed(e)) && !display_lost_) {
+    // The display went away: the run ends as Quit does, without a window.
+    display_lost_ = true;
+    std::fprintf(stderr, "lunafin: the window is gone (%s); ending as Quit does\n",
+                 window_display_lost_reason().c_str());
+    shutdown_ = true;
+    return true;
+  }
   switch (e.type) {
     case SDL_QUIT:
       shutdown_ = true;

@@ -1,8 +1,9 @@
 // The window front end: the PC in an SDL2 window. The text page is drawn as
 // a VGA drew it (720 x 400 in the 8 x 16 font), graphics mode as the
-// framebuffer at 4:3; keys reach the PC through the platform's key tables,
+// framebuffer at 4:3, each filling the window (window_layout.h); keys reach the PC through the platform's key tables,
 // the mouse as the PC's mouse driver, the beep as a square wave. Closing the
-// window ends the run as Quit does. One instance at a time.
+// window, or losing it with its display, ends the run as Quit does. One
+// instance at a time.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,9 @@ struct WindowError : std::runtime_error {
 
 // True when DISPLAY or WAYLAND_DISPLAY names a display.
 bool window_display_named();
+// True for SDL's video drivers that show a window to a person (x11,
+// wayland, kmsdrm); false for offscreen, dummy and none.
+bool window_real_video_driver(const char* name);
 
 struct WindowOptions {
   int width = 0, height = 0;  // 0: from the desktop's size
@@ -88,14 +92,19 @@ class WindowFrontend : public PcFrontend {
   int64_t next_wake() const;         // the next tick's time, -1 none
   bool changed() const;
   void draw(bool show);
+  void show_picture(SDL_Texture* tex, int w, int h, const WindowBox& b);
   void set_title();
   void open_audio();
 
+  uint32_t display_lost_event_ = uint32_t(-1);  // SDL's event type for it
+  bool display_lost_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* text_tex_ = nullptr;
   SDL_Texture* fb_tex_ = nullptr;
   int fb_tex_h_ = 0;
+  SDL_Texture* sharp_tex_ = nullptr;  // the picture sharp-scaled to its box
+  int sharp_w_ = 0, sharp_h_ = 0;
   bool mono_ = false;
   bool shutdown_ = false;
   bool graphics_ = false;
@@ -120,4 +129,5 @@ class WindowFrontend : public PcFrontend {
   int64_t clock_start_ = 0, clock_start_ms_ = 0;
   std::vector<uint8_t> indices_;
   std::vector<uint32_t> argb_;
+  std::vector<uint8_t> shown_pixels_;  // the framebuffer as shown, with the time cursor widened
 };

@@ -161,5 +161,5 @@ void WindowScript::idle() {
     s.run();
     if (s.gives_input) return;
   }
-  throw WindowScriptEnd{};
+  throw PcScriptEnd{};
 }

@@ -110,6 +110,50 @@ TEST_F(Pty, TakesOverTheTerminalAndGivesItBack) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
+// A terminal left in origin mode with a scroll region would put every cursor
+// move inside the region: both are reset when the terminal is taken, and
+// given back at the end where the terminal told what they were.
+TEST_F(Pty, OriginModeAndScrollRegionAreResetAndGivenBack) {
+  struct Case {
+    const char* answers;  // what the terminal answers to the start-up queries
+    const char* back;     // what the end gives back before leaving the alternate screen
+  };
+  const Case cases[] = {
+      {"\x1b[?6;1$y\x1bP1$r5;20r\x1b\\\x1b[?62;4c", "\x1b[5;20r\x1b[?6h"},
+      {"\x1b[?6;2$y\x1bP1$r3;25r\x1b\\\x1b[?62;4c", "\x1b[3;25r"},
+      {"\x1b[?6;2$y\x1bP1$r1;25r\x1b\\\x1b[?62;4c", ""},  // the defaults: nothing to give back
+      {"\x1b[?62;4c", ""},                                    // a terminal that cannot tell
+  };
+  for (const Case& c : cases) {
+    std::string done;
+    {
+      TerminalFrontend fe(slave, slave);
+      pc_attach(&fe);
+      std::string init = output();
+      size_t queries = init.find("\x1b[?6$p\x1bP$qr\x1b\\"), alternate = init.find("\x1b[?1049h");
+      size_t reset = init.find("\x1b[?6l\x1b[r");
+      ASSERT_NE(queries, std::string::npos);
+      ASSERT_NE(reset, std::string::npos);
+      EXPECT_LT(queries, alternate);  // asked before anything changes them
+      EXPECT_LT(alternate, reset);
+      type(c.answers);
+      fe.wait_input(100);
+      fe.poll_input();
+      pc_attach(nullptr);
+    }
+    done = output();
+    size_t leave = done.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << c.answers;
+    std::string before_leaving = done.substr(0, leave);
+    if (*c.back) {
+      EXPECT_NE(before_leaving.find(c.back), std::string::npos) << c.answers;
+    } else {
+      EXPECT_EQ(before_leaving.find("r\x1b"), std::string::npos) << c.answers;
+      EXPECT_EQ(before_leaving.find("\x1b[?6h"), std::string::npos) << c.answers;
+    }
+  }
+}
+
 TEST_F(Pty, KeysReachTheConsoleQueue) {
   TerminalFrontend fe(slave, slave);
   pc_attach(&fe);
@@ -184,8 +228,14 @@ TEST_F(Pty, TerminationEndsTheRunWhileTheTerminalTakesNothing) {
     {
       TerminalFrontend fe(slave, slave);
       pc_attach(&fe);
-      std::thread term([] {
-        usleep(300000);
+      // SIGTERM once the terminal takes nothing more: the pty's buffer is
+      // full, so the program's output waits.
+      std::thread term([this] {
+        for (int t = 0; t < 10000; ++t) {
+          pollfd p{slave, POLLOUT, 0};
+          if (poll(&p, 1, 0) == 0) break;
+          usleep(1000);
+        }
         kill(getpid(), SIGTERM);
       });
       try {

@@ -8,6 +8,23 @@
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
 
+// Events as a failing check shows them.
+namespace term_event {
+void PrintTo(const Key& e, std::ostream* os) { *os << "Key " << e.code; }
+void PrintTo(const Ext& e, std::ostream* os) { *os << "Ext " << e.scan; }
+void PrintTo(const Break&, std::ostream* os) { *os << "Break"; }
+void PrintTo(const Mouse& e, std::ostream* os) {
+  *os << "Mouse " << e.button << " at " << e.column << "," << e.row << " action " << int(e.action);
+}
+void PrintTo(const DeviceAttrs& e, std::ostream* os) { *os << "DeviceAttrs sixel " << e.sixel; }
+void PrintTo(const KittyGraphics& e, std::ostream* os) { *os << "KittyGraphics ok " << e.ok; }
+void PrintTo(const WindowPixels& e, std::ostream* os) { *os << "WindowPixels " << e.width << "x" << e.height; }
+void PrintTo(const CellPixels& e, std::ostream* os) { *os << "CellPixels " << e.width << "x" << e.height; }
+void PrintTo(const Colours& e, std::ostream* os) { *os << "Colours " << e.count << " direct " << e.direct; }
+void PrintTo(const OriginMode& e, std::ostream* os) { *os << "OriginMode " << e.state; }
+void PrintTo(const ScrollRegion& e, std::ostream* os) { *os << "ScrollRegion " << e.top << ";" << e.bottom; }
+}  // namespace term_event
+
 namespace {
 std::vector<TermEvent> decode(const std::string& bytes) {
   TermDecoder d;
@@ -16,9 +33,12 @@ std::vector<TermEvent> decode(const std::string& bytes) {
   d.flush(out);
   return out;
 }
-TermEvent K(int c) { return {TermEvent::KEY, c}; }
-TermEvent X(int s) { return {TermEvent::EXT, s}; }
-TermEvent M(int button, int col, int row, int kind) { return {TermEvent::MOUSE, button, col, row, kind}; }
+TermEvent K(int c) { return term_event::Key{c}; }
+TermEvent X(int s) { return term_event::Ext{s}; }
+using enum term_event::MouseAction;
+term_event::Mouse M(int button, int col, int row, term_event::MouseAction action) {
+  return {button, col, row, action};
+}
 }  // namespace
 
 TEST(TermDecoder, KeysBecomeDosCodes) {
@@ -98,7 +118,7 @@ TEST(TermDecoder, LoneEscapeWaitsForTheTimeout) {
 }
 
 TEST(TermDecoder, CtrlCIsTheBreakKey) {
-  EXPECT_EQ(decode("\x03"), std::vector<TermEvent>{{TermEvent::BREAK}});
+  EXPECT_EQ(decode("\x03"), std::vector<TermEvent>{term_event::Break{}});
 }
 
 TEST(TermDecoder, MouseReports) {
@@ -106,44 +126,51 @@ TEST(TermDecoder, MouseReports) {
     const char* bytes;
     std::vector<TermEvent> events;
   } cases[] = {
-      {"\x1b[<0;10;5M", {M(0, 9, 4, MOUSE_PRESS)}},
-      {"\x1b[<0;10;5m", {M(0, 9, 4, MOUSE_RELEASE)}},
-      {"\x1b[<2;1;1m", {M(2, 0, 0, MOUSE_RELEASE)}},
-      {"\x1b[<35;80;25M", {M(3, 79, 24, MOUSE_MOTION)}},  // any-motion, no button
-      {"\x1b[<32;3;4M", {M(0, 2, 3, MOUSE_MOTION)}},      // drag with the left button
+      {"\x1b[<0;10;5M", {M(0, 9, 4, PRESS)}},
+      {"\x1b[<0;10;5m", {M(0, 9, 4, RELEASE)}},
+      {"\x1b[<2;1;1m", {M(2, 0, 0, RELEASE)}},
+      {"\x1b[<35;80;25M", {M(3, 79, 24, MOTION)}},  // any-motion, no button
+      {"\x1b[<32;3;4M", {M(0, 2, 3, MOTION)}},      // drag with the left button
       {"\x1b[<64;3;4M", {}},                              // wheel: ignored
-      {"\x1b[M #%", {M(0, 2, 4, MOUSE_PRESS)}},           // X10: button 0 at column 3, row 5
-      {"\x1b[M##%", {M(3, 2, 4, MOUSE_RELEASE)}},
-      {"\x1b[<0;10;5M\x1b[<0;11;5m", {M(0, 9, 4, MOUSE_PRESS), M(0, 10, 4, MOUSE_RELEASE)}},
+      {"\x1b[M #%", {M(0, 2, 4, PRESS)}},           // X10: button 0 at column 3, row 5
+      {"\x1b[M##%", {M(3, 2, 4, RELEASE)}},
+      {"\x1b[<0;10;5M\x1b[<0;11;5m", {M(0, 9, 4, PRESS), M(0, 10, 4, RELEASE)}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
 TEST(TermDecoder, TerminalAnswers) {
-  EXPECT_EQ(decode("\x1b[?62;4;22c"), (std::vector<TermEvent>{{TermEvent::DEVICE_ATTRS, 1}}));
-  EXPECT_EQ(decode("\x1b[?1;2c"), (std::vector<TermEvent>{{TermEvent::DEVICE_ATTRS, 0}}));
-  EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 0}}));
-  EXPECT_EQ(decode("\x1b_Gi=31;OK\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 1}}));
-  EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{{TermEvent::KITTY_GRAPHICS, 0}}));
-  EXPECT_EQ(decode("\x1b[4;600;800t"), (std::vector<TermEvent>{{TermEvent::WINDOW_PIXELS, 800, 600}}));
-  EXPECT_EQ(decode("\x1b[6;16;8t"), (std::vector<TermEvent>{{TermEvent::CELL_PIXELS, 8, 16}}));
+  EXPECT_EQ(decode("\x1b[?62;4;22c"), (std::vector<TermEvent>{term_event::DeviceAttrs{true}}));
+  EXPECT_EQ(decode("\x1b[?1;2c"), (std::vector<TermEvent>{term_event::DeviceAttrs{false}}));
+  EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{term_event::KittyGraphics{false}}));
+  EXPECT_EQ(decode("\x1b_Gi=31;OK\x1b\\"), (std::vector<TermEvent>{term_event::KittyGraphics{true}}));
+  EXPECT_EQ(decode("\x1b_Gi=31;ENOENT:bad\x1b\\"), (std::vector<TermEvent>{term_event::KittyGraphics{false}}));
+  EXPECT_EQ(decode("\x1b[4;600;800t"), (std::vector<TermEvent>{term_event::WindowPixels{800, 600}}));
+  EXPECT_EQ(decode("\x1b[6;16;8t"), (std::vector<TermEvent>{term_event::CellPixels{8, 16}}));
   // XTGETTCAP: "colors" = "256", "RGB" = "8"; an unknown name answers "0+r".
-  EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=323536\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 256, 0}}));
+  EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=323536\x1b\\"), (std::vector<TermEvent>{term_event::Colours{256, false}}));
   EXPECT_EQ(decode("\x1bP1+r636F6C6F7273=3136373737323136;524742=38\x1b\\"),
-            (std::vector<TermEvent>{{TermEvent::COLOURS, 16777216, 1}}));
+            (std::vector<TermEvent>{term_event::Colours{16777216, true}}));
   EXPECT_EQ(decode("\x1bP0+r636f6c6f7273\x1b\\"), std::vector<TermEvent>{});
   EXPECT_EQ(decode("\x1bP1+r6e616d65=787465726d\x1b\\"), std::vector<TermEvent>{});  // another name
   EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=3g\x1b\\"), std::vector<TermEvent>{});     // not hex
   // Palette entry 255 exists; the direct colour set before the question kept.
-  EXPECT_EQ(decode("\x1b]4;255;rgb:eeee/eeee/eeee\x07"), (std::vector<TermEvent>{{TermEvent::COLOURS, 256, 0}}));
-  EXPECT_EQ(decode("\x1bP1$r0;38:2::1:2:3m\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 0, 1}}));
-  EXPECT_EQ(decode("\x1bP1$r0;38;2;1;2;3m\x1b\\"), (std::vector<TermEvent>{{TermEvent::COLOURS, 0, 1}}));
+  EXPECT_EQ(decode("\x1b]4;255;rgb:eeee/eeee/eeee\x07"), (std::vector<TermEvent>{term_event::Colours{256, false}}));
+  EXPECT_EQ(decode("\x1bP1$r0;38:2::1:2:3m\x1b\\"), (std::vector<TermEvent>{term_event::Colours{0, true}}));
+  EXPECT_EQ(decode("\x1bP1$r0;38;2;1;2;3m\x1b\\"), (std::vector<TermEvent>{term_event::Colours{0, true}}));
   EXPECT_EQ(decode("\x1bP1$r0;38;5;16m\x1b\\"), std::vector<TermEvent>{});  // made an indexed colour of it
   EXPECT_EQ(decode("\x1bP0$r\x1b\\"), std::vector<TermEvent>{});
+  // Origin mode (DECRQM) and the scroll margins (DECRQSS) of the user's terminal.
+  EXPECT_EQ(decode("\x1b[?6;1$y"), (std::vector<TermEvent>{term_event::OriginMode{1}}));
+  EXPECT_EQ(decode("\x1b[?6;2$y"), (std::vector<TermEvent>{term_event::OriginMode{2}}));
+  EXPECT_EQ(decode("\x1b[?7;1$y"), std::vector<TermEvent>{});  // another mode
+  EXPECT_EQ(decode("\x1bP1$r5;20r\x1b\\"), (std::vector<TermEvent>{term_event::ScrollRegion{5, 20}}));
+  EXPECT_EQ(decode("\x1bP1$r20;5r\x1b\\"), std::vector<TermEvent>{});  // no region
+  EXPECT_EQ(decode("\x1bP0$r\x1b\\"), std::vector<TermEvent>{});       // not known
   // An answer cut off by the timeout is dropped, not typed.
   EXPECT_EQ(decode("\x1b_Gi=31;O"), std::vector<TermEvent>{});
   // Answers and keys interleaved.
-  EXPECT_EQ(decode("q\x1b[?1;2c\r"), (std::vector<TermEvent>{K('q'), {TermEvent::DEVICE_ATTRS, 0}, K(13)}));
+  EXPECT_EQ(decode("q\x1b[?1;2c\r"), (std::vector<TermEvent>{K('q'), term_event::DeviceAttrs{false}, K(13)}));
 }
 
 TEST(TermDecoder, StringsAreDroppedToTheirTerminator) {
@@ -156,7 +183,7 @@ TEST(TermDecoder, StringsAreDroppedToTheirTerminator) {
       {"a\x1b]0;title\x07" "b", {K('a'), K('b')}},
       {"\x1b]11;rgb:0000/0000/0000\x1b\\q", {K('q')}},
       {"\x1bP1$r0m\x1b\\\x1b[A", {X(72)}},  // DCS answer, then Up
-      {"\x1b_Gi=1;OK\x07", {{TermEvent::KITTY_GRAPHICS, 1}}},
+      {"\x1b_Gi=1;OK\x07", {term_event::KittyGraphics{true}}},
       {"\x1b_other\x1b\\", {}},  // an APC that is no graphics answer
       {"\x1b^private\x1b\\x", {K('x')}},
       {"\x1bXstart of string\x1b\\y", {K('y')}},
@@ -228,21 +255,21 @@ TEST(TermMouse, MotionInPixelsAndReleases) {
   pc_mouse_set_handler(0x55, [](int c, int, int, int) { conditions.push_back(c); });
   pc_mouse_set_ratio(8, 8);  // one mickey per pixel
   TermMouse m;
-  m.apply(M(3, 10, 5, MOUSE_MOTION));  // first report only places the pointer
+  m.apply(M(3, 10, 5, MOTION));  // first report only places the pointer
   int h = 0, v = 0;
   pc_mouse_read_motion(h, v);
   EXPECT_EQ(h, 0);
   EXPECT_EQ(v, 0);
-  m.apply(M(3, 14, 3, MOUSE_MOTION));  // 4 cells right, 2 up
+  m.apply(M(3, 14, 3, MOTION));  // 4 cells right, 2 up
   pc_mouse_read_motion(h, v);
   EXPECT_EQ(h, 32);
   EXPECT_EQ(v, -16);
-  m.apply(M(0, 14, 3, MOUSE_PRESS));
-  m.apply(M(0, 14, 3, MOUSE_RELEASE));  // left
-  m.apply(M(2, 14, 3, MOUSE_RELEASE));  // right
-  m.apply(M(1, 14, 3, MOUSE_RELEASE));  // middle
-  m.apply(M(2, 14, 3, MOUSE_PRESS));
-  m.apply(M(3, 14, 3, MOUSE_RELEASE));  // legacy release names no button: the pressed one
+  m.apply(M(0, 14, 3, PRESS));
+  m.apply(M(0, 14, 3, RELEASE));  // left
+  m.apply(M(2, 14, 3, RELEASE));  // right
+  m.apply(M(1, 14, 3, RELEASE));  // middle
+  m.apply(M(2, 14, 3, PRESS));
+  m.apply(M(3, 14, 3, RELEASE));  // legacy release names no button: the pressed one
   EXPECT_EQ(conditions, (std::vector<int>{MOUSE_MOVED, MOUSE_LEFT_RELEASED, MOUSE_RIGHT_RELEASED,
                                           MOUSE_MIDDLE_RELEASED, MOUSE_RIGHT_RELEASED}));
   pc_mouse_power_on(false);

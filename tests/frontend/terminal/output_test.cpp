@@ -258,3 +258,23 @@ TEST(ColourMapping, MonochromeUsesNoColours) {
   EXPECT_EQ(out.find("38;"), std::string::npos);
   EXPECT_EQ(out.find("48;"), std::string::npos);
 }
+
+// Beside and under the page a larger terminal shows black: the erase does it
+// where it fills with the colour set (bce), blanks in black elsewhere.
+TEST(TermPainter, ALargerTerminalIsClearedInBlack) {
+  const TextPage page = blank_page(0x1E);
+  for (bool bce : {true, false}) {
+    SCOPED_TRACE(bce);
+    TermPainter painter(ColourMode::INDEXED);
+    painter.set_screen(30, 100, bce);
+    std::string out;
+    painter.paint(page, out);
+    const size_t clear = out.find("\x1b[2J");
+    ASSERT_NE(clear, std::string::npos);
+    EXPECT_EQ(out.rfind("\x1b[0;48;5;16m", clear), 0u);  // black set before the erase
+    const std::string beside = "\x1b[1;81H" + std::string(20, ' '), under = "\x1b[30;1H" + std::string(100, ' ');
+    EXPECT_EQ(out.find(beside) != std::string::npos, !bce);
+    EXPECT_EQ(out.find(under) != std::string::npos, !bce);
+    EXPECT_EQ(out.find("\x1b[26;1H" + std::string(101, ' ')), std::string::npos);
+  }
+}

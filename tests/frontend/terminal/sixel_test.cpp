@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "frontend/terminal/term_sixel.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 
 namespace {
@@ -256,5 +258,72 @@ TEST(SixelTexts, SmallPicturesCarryTheirTextsAsCharacters) {
   EXPECT_NE(out.find("\x1bP"), std::string::npos);
   EXPECT_EQ(out.find("Trout"), std::string::npos);
   closegraph();
+  pc_attach(nullptr);
+}
+
+namespace {
+// The chart's frame and its time cursor as the chart draws them: a white
+// rectangle, a white XOR line from the rule to the baseline, noted.
+void frame_and_cursor(int x) {
+  setcolor(WHITE);
+  setwritemode(COPY_PUT);
+  rectangle(0, 10, 639, 479);
+  setwritemode(XOR_PUT);
+  line(x, 446, x, 79);
+  graph_cursor_toggle(x, 79, 446, WHITE);
+  setwritemode(COPY_PUT);
+}
+
+// The white runs of a picture's row: [first, last] pixel columns.
+std::vector<std::pair<int, int>> white_runs(const Picture& p, int y) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < p.w; ++x) {
+    if (!near(p.rgb[size_t(y) * p.w + x], 0xFFFFFF)) continue;
+    if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+    else runs.push_back({x, x});
+  }
+  return runs;
+}
+}  // namespace
+
+// The time cursor starts on column 638, next to the frame's 639: in a sixel
+// picture of any size it is a line of two pixels or more with black between
+// it and the frame, and elsewhere at its place; the framebuffer keeps its
+// one-pixel line.
+TEST(SixelCursor, TheTimeCursorStandsApartFromTheFrameAtEverySize) {
+  HeadlessFrontend fe(false, 2);
+  pc_attach(&fe);
+  registerfarbgidriver(EGAVGA_driver_far);
+  int driver = VGA, mode = VGAHI;
+  for (int x : {638, 320, 1}) {
+    for (int cols : {40, 50, 80, 100, 160}) {  // 320 to 1280 pixels wide
+      SCOPED_TRACE(testing::Message() << "cursor " << x << ", " << cols * 8 << " pixels");
+      initgraph(&driver, &mode, "");
+      frame_and_cursor(x);
+      PcFramebuffer& fb = pc_framebuffer();
+      std::vector<uint8_t> before(fb.pixels, fb.pixels + 640 * 480);
+      const FrameBox box{0, 0, cols * 3 / 4 * 8 / 16, cols, 8, 16, 0};
+      FrameEncoder enc(GraphicsProtocol::SIXEL, ColourMode::DIRECT);
+      enc.cleared(box);
+      std::string out;
+      enc.encode(fb, box, out);
+      EXPECT_TRUE(std::equal(before.begin(), before.end(), fb.pixels));
+      ASSERT_NE(out.find("\x1bP"), std::string::npos);
+      Picture p = decode(out.substr(out.find("\x1bP"), out.find("\x1b\\") + 2 - out.find("\x1bP")));
+      ASSERT_EQ(p.w, cols * 8);
+      const std::vector<std::pair<int, int>> runs = white_runs(p, p.h / 2);
+      // The frame's two sides and the cursor between them.
+      ASSERT_EQ(runs.size(), 3u) << testing::PrintToString(runs);
+      EXPECT_EQ(runs[0].first, 0);
+      EXPECT_EQ(runs[2].second, p.w - 1);
+      EXPECT_GE(runs[1].second - runs[1].first + 1, 2);
+      // Near its column: within the band and gap, four framebuffer columns
+      // per shown pixel's worth.
+      const int per = std::max(1, (640 + p.w - 1) / p.w);
+      const int middle = (runs[1].first + runs[1].second + 1) * 640 / (2 * p.w);
+      EXPECT_LE(std::abs(middle - x), 4 * per) << middle;
+      closegraph();
+    }
+  }
   pc_attach(nullptr);
 }

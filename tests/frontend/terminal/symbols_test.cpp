@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/graphics_texts.h"
 #include "platform/system.h"
 
 namespace {
@@ -42,6 +43,28 @@ TEST(PlaceTexts, EachTextAtItsCellByItsJustification) {
   EXPECT_EQ(at[3].row, 24);
   EXPECT_EQ(at[3].len, 80);
   EXPECT_EQ(at[3].col, 0);
+}
+
+// Texts placed between the screen's first and last pixel columns, where a
+// frame's sides stand, keep off the grid's first and last columns; a text
+// placed on an edge column may stand on it.
+TEST(PlaceTexts, TextsInsideTheFrameKeepOffItsSides) {
+  struct Case {
+    GraphText t;
+    int rows, cols, col;
+  };
+  const Case cases[] = {
+      {text("100.0", 3, 80), 25, 80, 1},                         // the scale's labels at x 3
+      {text("4", -3, 94, CENTER_TEXT, 8), 25, 80, 1},            // an hour digit centred on x 1
+      {text("Largemouth Bass", 516, 104), 25, 80, 64},            // ends at x 636: its last letter off column 79
+      {text("Largemouth Bass", 516, 104), 60, 200, 161},          // where it fits, at its place
+      {text("Bass", 520, 200, RIGHT_TEXT, 120), 25, 80, 76},       // placed by x 640: the edge itself
+      {text("Set", 0, 300), 25, 80, 0},                          // placed on x 0
+  };
+  for (const Case& c : cases) {
+    std::vector<TextPlace> at = place_texts({c.t}, 640, 480, c.rows, c.cols);
+    EXPECT_EQ(at[0].col, c.col) << c.t.text << " at " << c.cols;
+  }
 }
 
 TEST(PlaceTexts, CrowdedTextsKeepTheirOrderAndABlankBetween) {
@@ -148,4 +171,81 @@ TEST(SymbolPainter, ARepaintSendsOnlyTheCellsThatChanged) {
   out.clear();
   p.paint(g, 10, 20, 2, 3, out);
   EXPECT_EQ(out, "\x1b[8;11H\x1b[97;101mTr\x1b[0m");
+}
+
+// The time cursor as a column of cells in reverse video, inside the frame
+// even on the column next to it; a text it crosses keeps its letters.
+TEST_F(Symbols, TheTimeCursorIsAColumnOfReversedCellsInsideTheFrame) {
+  struct Case {
+    int x, rows, cols;
+  };
+  for (const Case& k : {Case{638, 25, 80}, Case{638, 60, 200}, Case{1, 25, 80}, Case{320, 25, 80}}) {
+    SCOPED_TRACE(testing::Message() << "cursor " << k.x << " at " << k.cols << " x " << k.rows);
+    cleardevice();
+    setcolor(WHITE);
+    rectangle(0, 10, 639, 479);
+    outtextxy(k.x - 4, 200, "Bass");
+    setwritemode(XOR_PUT);
+    line(k.x, 446, k.x, 79);
+    graph_cursor_toggle(k.x, 79, 446, WHITE);
+    setwritemode(COPY_PUT);
+    SymbolRenderer r;
+    std::vector<SymbolCell> g;
+    r.render(pc_framebuffer(), graph_texts(), k.rows, k.cols, g);
+    std::vector<int> reversed;
+    for (int c = 0; c < k.cols; ++c)
+      if (g[size_t(k.rows / 2) * k.cols + c].bg == WHITE) reversed.push_back(c);
+    ASSERT_EQ(reversed.size(), 1u);
+    const int col = reversed[0];
+    EXPECT_GT(col, 0);
+    EXPECT_LT(col, k.cols - 1);
+    EXPECT_LE(std::abs(col - k.x * k.cols / 640), 1);
+    for (int row = 79 * k.rows / 480 + 1; row < 446 * k.rows / 480; ++row) {
+      EXPECT_EQ(g[size_t(row) * k.cols + col].bg, WHITE) << row;
+      EXPECT_EQ(g[size_t(row) * k.cols + col].fg, BLACK) << row;
+    }
+    // The text's letters all stand, one of them reversed under the cursor.
+    std::vector<TextPlace> at = place_texts(graph_texts(), 640, 480, k.rows, k.cols);
+    EXPECT_EQ(row_text(g, k.cols, at[0].row, at[0].col, 4), "Bass");
+    // The frame's columns keep their frame.
+    EXPECT_NE(g[size_t(k.rows / 2) * k.cols + k.cols - 1].ch, U' ');
+    EXPECT_NE(g[size_t(k.rows / 2) * k.cols].ch, U' ');
+    // Noted again (the XOR erase), the cursor is gone.
+    setwritemode(XOR_PUT);
+    line(k.x, 446, k.x, 79);
+    graph_cursor_toggle(k.x, 79, 446, WHITE);
+    setwritemode(COPY_PUT);
+    r.render(pc_framebuffer(), graph_texts(), k.rows, k.cols, g);
+    for (int c = 0; c < k.cols; ++c) ASSERT_NE(g[size_t(k.rows / 2) * k.cols + c].bg, WHITE) << c;
+  }
+}
+
+// A line of the picture that crosses a text shows through it: the letters
+// it passes are black on the line's colour, the others keep their colours.
+// A line running along the text's row, in the cells on both sides of it,
+// changes nothing.
+TEST_F(Symbols, LinesCrossingATextShowThroughItsLetters) {
+  setcolor(LIGHTGREEN);
+  outtextxy(200, 200, "Catfish");  // columns 25-31 at 80 x 25, row 10
+  setcolor(WHITE);
+  line(208, 150, 208, 250);  // through the "a"
+  setcolor(YELLOW);
+  outtextxy(200, 300, "Sunfish");
+  setcolor(LIGHTCYAN);
+  line(0, 303, 639, 303);  // along "Sunfish"'s row
+  SymbolRenderer r;
+  std::vector<SymbolCell> g;
+  r.render(pc_framebuffer(), graph_texts(), 25, 80, g);
+  std::vector<TextPlace> at = place_texts(graph_texts(), 640, 480, 25, 80);
+  ASSERT_EQ(row_text(g, 80, at[0].row, at[0].col, 7), "Catfish");
+  for (int k = 0; k < 7; ++k) {
+    const SymbolCell& cell = g[size_t(at[0].row) * 80 + at[0].col + k];
+    EXPECT_EQ(cell.bg, k == 1 ? WHITE : BLACK) << k;
+    EXPECT_EQ(cell.fg, k == 1 ? BLACK : LIGHTGREEN) << k;
+  }
+  ASSERT_EQ(row_text(g, 80, at[1].row, at[1].col, 7), "Sunfish");
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ(g[size_t(at[1].row) * 80 + at[1].col + k].fg, YELLOW) << k;
+    EXPECT_EQ(g[size_t(at[1].row) * 80 + at[1].col + k].bg, BLACK) << k;
+  }
 }
