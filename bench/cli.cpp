@@ -76,7 +76,7 @@ BENCHMARK(BM_ChartPngProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PredictDay(benchmark::State& state) {
   setenv("TZ", "CST6CDT", 1);
-  const CliPlace place{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  const CliPlace place{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0, {}, ""};
   for (auto _ : state) {
     DayPrediction p = predict_day(place, 1994, 4, 3);
     benchmark::DoNotOptimize(best_periods(p, place, 50));

@@ -55,7 +55,7 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
     if (folded.find(pattern) == std::string::npos) continue;
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
-    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" +
+    out += name + "\t" + cli_place_text(p, p.area) + "\t" + (p.region.empty() ? "-" : cli_place_text(p, p.region)) + "\t" +
            coordinates + "\n";
   }
   std::string reason;

@@ -331,6 +331,13 @@ const OptionSpec OPTIONS[] = {
        p.sub.zone = int(v);
        return true;
      }},
+    {"--tz", true, IN_DATED, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.tz.has_value(), arg)) return false;
+       if (value.empty()) return p.fail("--tz needs a zone name such as Europe/Paris");
+       p.sub.tz = value;
+       return true;
+     }},
     {"--date", true, IN_TABLE | IN_CHART, nullptr, take_date},
     {"--from", true, IN_ICS, nullptr, take_date},
     {"--days", true, IN_ICS, nullptr,
@@ -521,6 +528,14 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
   }
   if (o.place && o.at_given) {
     result.error = "--place and --at both name a place; give one";
+    return result;
+  }
+  if (o.tz && !o.at_given) {
+    result.error = "--tz goes with --at (a named place has its own zone)";
+    return result;
+  }
+  if (o.tz && o.zone) {
+    result.error = "--tz and --zone both set the zone; give one";
     return result;
   }
   if (o.zone && !o.at_given) {

@@ -31,6 +31,7 @@ struct CliOptions {
   double at_latitude = 0;   // decimal degrees, north positive
   double at_longitude = 0;  // decimal degrees, east positive
   std::optional<int> zone;  // hours west of Greenwich
+  std::optional<std::string> tz;  // --tz: an IANA zone for --at
   // The prediction year: --year, else the year of a full --date (--from),
   // else LUNAFIN_YEAR, else today's year.
   int year = DEFAULT_PREDICTION_YEAR;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "zones/time_zone.h"
 #include "state/program.h"
 
 struct CliPlace {
-  enum Kind { GAZETTEER, SPECIAL, COORDINATES } kind = GAZETTEER;
+  enum Kind { GAZETTEER, SPECIAL, COORDINATES, ATLAS } kind = GAZETTEER;
   std::string name;    // as the program holds it (code page 437)
   std::string area;    // the area's name, "'Special' Places", or empty for coordinates
   std::string region;  // the region's name, empty for special places and coordinates
@@ -18,12 +19,27 @@ struct CliPlace {
   int16_t longitude = 0;  // DDMM, west
   int16_t time_zone = 0;  // hours west of Greenwich
   int16_t region_index = 0, area_index = 0, place_index = 0;  // in the gazetteer or the special places
+  // A place on its zone's own clock (a US or world place of the atlas, or a
+  // point with --tz or whose nearest known place has a zone): the loaded
+  // zone; time_zone is then only its whole hours west at the date's noon.
+  // Gazetteer places, special places and --zone points have none and keep
+  // the zone hours with the US daylight rule.
+  TimeZone zone;
+  std::string set;  // ATLAS: "us" or "world"
 };
+
+// Whether the place runs on its zone's own clock.
+inline bool cli_zone_clock(const CliPlace& place) { return place.zone.data != nullptr; }
+
+// The clock of a zone over the days around a date (month 1-12), as the
+// model takes it: the periods in force from two days before the date to
+// four days after it.
+ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day);
 
 // The latitudes and zones the rise and set search handles: it names each
 // day by 12:00 of the zone, and neither the sun nor the moon may stay above
 // or below the horizon all day.
-constexpr double CLI_LATITUDE_LIMIT = 60.0;
+constexpr double CLI_LATITUDE_LIMIT = 60.0;  // also for the atlas's places
 constexpr int CLI_ZONE_EAST_LIMIT = -8;  // hours west
 constexpr int CLI_ZONE_WEST_LIMIT = 12;
 
@@ -47,6 +63,9 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
 
 // "NAME, AREA", the way the name search lists a place; UTF-8.
 std::string cli_place_label(const CliPlace& place);
+// A text of the place (its area or region) in UTF-8: atlas places hold
+// UTF-8 already, the others code page 437.
+std::string cli_place_text(const CliPlace& place, const std::string& text);
 // The name as the chart's title shows it; UTF-8.
 std::string cli_display_name(const CliPlace& place);
 // Code page 437 text to UTF-8 (every byte a glyph, so no control byte passes).

@@ -18,12 +18,20 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 }  // namespace
 
 DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone,
-                              year, clock_zone_from_environment()};
+  PredictionInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone,
+                        year, clock_zone_from_environment()};
+  if (cli_zone_clock(place)) {
+    // The zone's own clock, whatever TZ says; time_zone only as the whole
+    // hours west at the date's noon.
+    input.clock = cli_clock_setting(place.zone, year, month, day);
+    const ZoneClock noon = zone_clock(place.zone, local_noon(place.zone, year, month, day));
+    input.time_zone = int16_t(-noon.offset_seconds / 3600);
+  }
   return DayPrediction{year, month, day, compute_day_model(input)};
 }
 
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step) {
+  if (cli_zone_clock(place)) return p.model.instants[step];
   return p.model.instants[step] - p.model.window.clock.zone_seconds + int64_t(place.time_zone) * 3600;
 }
 
