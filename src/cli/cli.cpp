@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "astro/calendar.h"
+#include "atlas/atlas.h"
 #include "chart/chart.h"
 #include "cli/formats.h"
 #include "cli/options.h"
@@ -56,8 +57,19 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
     out += name + "\t" + cli_place_text(p, p.area) + "\t" + (p.region.empty() ? "-" : cli_place_text(p, p.region)) + "\t" +
-           coordinates + "\n";
+           coordinates + (p.kind == CliPlace::SPECIAL ? "\tspecial\n" : "\tarkansas\n");
   }
+  // A pattern also searches the US places and the world's cities (the
+  // gazetteer's own places are listed above): name, state or country,
+  // county or region, coordinates, set.
+  if (!pattern.empty())
+    for (const AtlasPlace& a : search_places(*o.pattern)) {
+      if (a.set == PlaceSet::arkansas) continue;
+      char coordinates[48];
+      std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", a.latitude, a.longitude);
+      out += std::string(a.name) + "\t" + std::string(a.state) + "\t" + (a.county.empty() ? "-" : std::string(a.county)) +
+             "\t" + coordinates + "\t" + std::string(place_set_name(a.set)) + "\n";
+    }
   std::string reason;
   if (!cli_write_output("", out, reason)) return ctx.unwritable(reason);
   return 0;

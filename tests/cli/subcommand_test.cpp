@@ -309,13 +309,13 @@ TEST(Places, PatternListsMatchesWithAreaRegionAndCoordinates) {
   Outcome r = run_lunafin({"places", "HOLE"}, {dir.path, {}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\n"
-            "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\n");
+            "Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\tspecial\n"
+            "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\tspecial\n");
   Outcome all = run_lunafin({"places"}, {dir.path, {}, {}});
   const auto lines = lines_of(all.out);
   ASSERT_EQ(lines.size(), 3030u + 3u);
-  EXPECT_EQ(lines.back(), "Dot Pond\t'Special' Places\t-\t36.0000\t-91.0000");  // shown without its dot
-  EXPECT_EQ(lines[0], "Almyra\tArkansas A-H\tArkansas - Clark\t34.4000\t-91.4167");
+  EXPECT_EQ(lines.back(), "Dot Pond\t'Special' Places\t-\t36.0000\t-91.0000\tspecial");  // shown without its dot
+  EXPECT_EQ(lines[0], "Almyra\tArkansas A-H\tArkansas - Clark\t34.4000\t-91.4167\tarkansas");
 }
 
 TEST(Places, NamesResolveByCaseAreaOrSoundAlike) {
