@@ -118,10 +118,17 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   // its first key.
   const std::string name = place.name;
   struct NameHold {
-    NameHold(AppState& a, const std::string& n) : app(a) { app.place_name = n.c_str(); }
-    ~NameHold() { app.place_name = ""; }  // the name lives no longer than this call
+    NameHold(AppState& a, const std::string& n, const CliPlace& p) : app(a) {
+      app.place_name = n.c_str();
+      cli_set_run_clock(app, p);
+    }
+    ~NameHold() {  // the name and the place live no longer than this call
+      app.place_name = "";
+      app.run_clock = nullptr;
+      app.run_clock_context = nullptr;
+    }
     AppState& app;
-  } hold(prog.app, name);
+  } hold(prog.app, name, place);
   prog.app.latitude = place.latitude;
   prog.app.longitude = place.longitude;
   prog.app.time_zone = place.time_zone;

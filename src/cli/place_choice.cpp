@@ -196,6 +196,18 @@ std::string cli_display_name(const CliPlace& place) {
   return cli_utf8(place_display_name(place.name.c_str()));
 }
 
+void cli_set_run_clock(AppState& app, const CliPlace& place) {
+  if (!cli_zone_clock(place)) {
+    app.run_clock = nullptr;
+    app.run_clock_context = nullptr;
+    return;
+  }
+  app.run_clock = [](const void* context, int year, int month, int day) {
+    return cli_clock_setting(static_cast<const CliPlace*>(context)->zone, year, month + 1, day);
+  };
+  app.run_clock_context = &place;
+}
+
 ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day) {
   // The window runs from 16:00 of the day before the date to the third day
   // after it; the periods start two days before the date (UTC) and end four

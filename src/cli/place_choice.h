@@ -36,6 +36,11 @@ inline bool cli_zone_clock(const CliPlace& place) { return place.zone.data != nu
 // four days after it.
 ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day);
 
+// Puts a place with its own zone onto the program's run clock (AppState's
+// run_clock reads its zone, so the place must outlive the run); a place
+// without one takes it off.
+void cli_set_run_clock(AppState& app, const CliPlace& place);
+
 // The latitudes and zones the rise and set search handles: it names each
 // day by 12:00 of the zone, and neither the sun nor the moon may stay above
 // or below the horizon all day.

@@ -209,3 +209,22 @@ TEST(ZonePlaces, BadZonesAndAMissingDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart of a zone place is drawn on the zone's clock: TZ does not
+// change a pixel of it (on 2027-07-15 CST6CDT keeps daylight time, EST5 not).
+TEST(ZonePlaces, ChartIsOnTheZonesClockWhateverTzSays) {
+  TempDir dir;
+  for (const char* tz : {"CST6CDT", "EST5"}) {
+    Outcome r = run_lunafin({"chart", "--place", "Sydney, Australia", "--date", "2027-07-15", "--png",
+                             dir.file(std::string(tz) + ".png")},
+                            {{}, {{"TZ", tz}}, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  const std::string a = slurp(dir.file("CST6CDT.png")), b = slurp(dir.file("EST5.png"));
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace
