@@ -308,9 +308,15 @@ TEST(Places, PatternListsMatchesWithAreaRegionAndCoordinates) {
   spit(dir.file("userpro.fil"), PROFILE);
   Outcome r = run_lunafin({"places", "HOLE"}, {dir.path, {}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\tspecial\n"
-            "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\tspecial\n");
+  // The user's places first; then the US places and world cities whose
+  // names hold the pattern, each row saying its set.
+  EXPECT_TRUE(r.out.starts_with("Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\tspecial\n"
+                                "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\tspecial\n"))
+      << r.out;
+  const auto found = lines_of(r.out);
+  for (size_t k = 2; k < found.size(); ++k)
+    EXPECT_TRUE(found[k].ends_with("\tus") || found[k].ends_with("\tworld")) << found[k];
+  EXPECT_TRUE(has(r.out, "Woods Hole\tMassachusetts\tBarnstable\t41.5265\t-70.6731\tus\n")) << r.out;
   Outcome all = run_lunafin({"places"}, {dir.path, {}, {}});
   const auto lines = lines_of(all.out);
   ASSERT_EQ(lines.size(), 3030u + 3u);
