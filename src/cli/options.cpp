@@ -32,11 +32,18 @@ const char CHART_USAGE[] =
 const char PLACES_USAGE[] =
     "Usage: lunafin places [PATTERN]\n"
     "Places whose name contains PATTERN (any case), one a line: name, area,\n"
-    "region, latitude and longitude (decimal degrees, north and east positive).\n";
+    "region, latitude and longitude (decimal degrees, north and east positive),\n"
+    "and the set it is from: arkansas (the gazetteer), special (userpro.fil), and\n"
+    "with a PATTERN every US place (us: state, county) and world city (world:\n"
+    "country, region).\n";
 const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
-    "and east positive; HOURS west of Greenwich, default from the longitude).\n"
+    "and east positive; HOURS west of Greenwich with the US daylight rule).\n"
+    "Other names: any US place or world city, \"Springfield, IL\", \"Springfield,\n"
+    "Illinois\", \"Paris, France\"; a name alone takes the most populous. They run\n"
+    "on their zone's own clock, as --at does without --zone: the zone of the\n"
+    "nearest known place, or --tz ZONE (an IANA name such as Europe/Paris).\n"
     "Default: the profile's current place.\n"
     "Without --date (--from), --year or LUNAFIN_YEAR it answers for today's date\n"
     "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
@@ -96,7 +103,8 @@ const char CLI_USAGE_SUMMARY[] =
     "  ics [PLACE] [--from D] [--days N] [-o FILE]    best periods as calendar events\n"
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
     "  places [PATTERN]                               places and their coordinates\n"
-    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
+    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS|--tz ZONE]; D: YYYY-MM-DD\n"
+    "  or MM-DD\n"
     "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
 
