@@ -116,7 +116,8 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   // The chart of the interactive program, drawn into the headless front end
   // of the chosen display class and saved as it stands when it waits for
   // its first key.
-  const std::string name = place.name;
+  // The chart draws code page 437; the atlas's names are UTF-8.
+  const std::string name = place.kind == CliPlace::ATLAS ? cli_cp437(place.name) : place.name;
   struct NameHold {
     NameHold(AppState& a, const std::string& n, const CliPlace& p) : app(a) {
       app.place_name = n.c_str();

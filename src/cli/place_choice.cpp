@@ -177,6 +177,39 @@ std::string cli_utf8(const std::string& cp437) {
   return out;
 }
 
+std::string cli_cp437(const std::string& utf8) {
+  std::string out;
+  for (size_t k = 0; k < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[k]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || k + size_t(length) > utf8.size()) {
+      out += '?';
+      ++k;
+      continue;
+    }
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int j = 1; j < length; ++j) {
+      const unsigned char c = static_cast<unsigned char>(utf8[k + size_t(j)]);
+      valid &= (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    k += valid ? size_t(length) : 1;
+    if (cp >= 0x20 && cp < 0x7F) {
+      out += char(cp);
+      continue;
+    }
+    char byte = '?';
+    for (int b = 0x80; valid && b < 0x100; ++b)
+      if (cp437_to_unicode(uint8_t(b)) == cp) {
+        byte = char(b);
+        break;
+      }
+    out += byte;
+  }
+  return out;
+}
+
 double cli_degrees(int16_t ddmm) {
   const int d = ddmm / 100;
   return d + (ddmm % 100) / 60.0;

@@ -197,3 +197,26 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart draws code page 437: an atlas name's UTF-8 is brought into it,
+// what the code page lacks (and bytes that are not UTF-8) as '?'.
+TEST(CliCp437, AtlasNamesForTheChart) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+  } cases[] = {
+      {"Little Rock", "Little Rock"},
+      {"Z\xC3\xBCrich", "Z\x81rich"},               // ü
+      {"Krak\xC3\xB3w", "Krak\xA2w"},               // ó
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xA2" "d?"},  // Łódź: Ł and ź are not in it
+      {"Troms\xC3\xB8", "Troms?"},                  // ø neither
+      {"bad \xFF byte", "bad ? byte"},
+      {"cut \xC3", "cut ?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli_cp437(c.utf8), c.cp437) << c.utf8;
+  EXPECT_EQ(cli_utf8(cli_cp437("Z\xC3\xBCrich")), "Z\xC3\xBCrich");
+}
+
+}  // namespace
