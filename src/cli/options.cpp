@@ -309,9 +309,9 @@ const OptionSpec OPTIONS[] = {
      }},
     {"--place", true, IN_DATED, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
-       if (!p.once(p.sub.place.has_value(), arg)) return false;
        if (value.empty()) return p.fail("--place needs a name");
-       p.sub.place = value;
+       if (!p.sub.place) p.sub.place = value;
+       p.sub.place_items.push_back({CliPlaceItem::NAME, value});
        return true;
      }},
     {"--at", true, IN_DATED, nullptr,
@@ -333,14 +333,36 @@ const OptionSpec OPTIONS[] = {
      }},
     {"--date", true, IN_TABLE | IN_CHART, nullptr, take_date},
     {"--from", true, IN_ICS, nullptr, take_date},
-    {"--days", true, IN_ICS, nullptr,
+    {"--days", true, IN_TABLE | IN_ICS, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.days_given, arg)) return false;
-       p.days_given = true;
+       p.days_given = p.sub.days_given = true;
        long v = 0;
        if (!parse_int(value, v) || v < 1 || v > 366)
          return p.fail("--days " + quoted(value) + ": give a number of days from 1 to 366");
        p.sub.days = int(v);
+       return true;
+     }},
+    {"--places", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (value.empty()) return p.fail(arg + " needs a file name");
+       p.sub.place_items.push_back({CliPlaceItem::FILE, value});
+       return true;
+     }},
+    {"--all", false, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string&) {
+       for (const CliPlaceItem& item : p.sub.place_items)
+         if (item.kind == CliPlaceItem::ALL) return p.fail(arg + " is given twice");
+       p.sub.place_items.push_back({CliPlaceItem::ALL, {}});
+       return true;
+     }},
+    {"--jobs", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.jobs != 0, arg)) return false;
+       long v = 0;
+       if (!parse_int(value, v) || v < 1 || v > 1024)
+         return p.fail(arg + " " + quoted(value) + ": give a number of threads from 1 to 1024");
+       p.sub.jobs = int(v);
        return true;
      }},
     {"--min", true, IN_TABLE | IN_ICS, nullptr,
@@ -577,4 +599,10 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
     o.date = CliDate{o.year, today.month, std::min(today.day, days_in_month(today.month - 1, o.year))};
   }
   return result;
+}
+
+bool cli_parse_coordinates(const std::string& text, double& latitude, double& longitude) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && parse_decimal(trimmed(text.substr(0, comma)), latitude) &&
+         parse_decimal(trimmed(text.substr(comma + 1)), longitude);
 }
