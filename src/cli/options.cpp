@@ -13,16 +13,21 @@
 namespace {
 
 const char TABLE_USAGE[] =
-    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD]\n"
+    "Usage: lunafin table [PLACE...] [--date YYYY-MM-DD | MM-DD] [--days N]\n"
     "                     [--format text|csv|json] [--min LEVEL] [--curve] [-o FILE]\n"
     "The four days of sun and moon times around the date, the species ranking and\n"
     "the date's best periods (activity at or above LEVEL, default 50, 0-100).\n"
-    "--curve adds the 640 values of the activity curve to the JSON.\n";
+    "--curve adds the 640 values of the activity curve to the JSON.\n"
+    "Many answers: --place repeated, --places FILE, --all, --days N (1-366, default\n"
+    "1), each place on each day in that order. Text: the tables, a blank line\n"
+    "between two; CSV: one header, then each place's row of each date; JSON: an\n"
+    "array of the tables.\n";
 const char ICS_USAGE[] =
-    "Usage: lunafin ics [PLACE] [--from YYYY-MM-DD | MM-DD] [--days N] [--min LEVEL]\n"
-    "                   [-o FILE]\n"
+    "Usage: lunafin ics [PLACE...] [--from YYYY-MM-DD | MM-DD] [--days N]\n"
+    "                   [--min LEVEL] [-o FILE]\n"
     "An iCalendar file with one event per best period of each of N days (1-366,\n"
-    "default 30) from the date; importing it again updates the same events.\n";
+    "default 30) from the date; importing it again updates the same events.\n"
+    "Several places (--place repeated, --places FILE, --all) share one calendar.\n";
 const char CHART_USAGE[] =
     "Usage: lunafin chart [PLACE] [--date YYYY-MM-DD | MM-DD] --png FILE\n"
     "                     [--display cga|ega|vga] [--no-species] [--raw]\n"
@@ -38,6 +43,10 @@ const char PLACE_USAGE[] =
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
     "and east positive; HOURS west of Greenwich, default from the longitude).\n"
     "Default: the profile's current place.\n"
+    "table and ics: --places FILE reads one NAME or LAT,LON a line (blank lines and\n"
+    "# comments skipped; - is standard input), --all every place of the gazetteer;\n"
+    "--jobs N computes on N threads (1-1024, default one per core), the output the\n"
+    "same for any N.\n"
     "Without --date (--from), --year or LUNAFIN_YEAR it answers for today's date\n"
     "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
     "year of --year YYYY or LUNAFIN_YEAR, else in the current year. --year may also\n"
