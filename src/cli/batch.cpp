@@ -74,19 +74,17 @@ std::string answer_piece(const BatchRun& run, const std::vector<CliDate>& dates,
     const CliPlace& place = run.places[k / days];
     const CliDate& date = dates[k % days];
     if (run.command == CliCommand::ICS) {
-      CalendarDay day;
-      day.prediction = predict_day(place, date.year, date.month, date.day);
+      CalendarDay day{predict_day(place, date.year, date.month, date.day), {}};
       day.periods = best_periods(day.prediction, place, run.min_level);
       out += ics_day_events(place, day, run.stamp);
       continue;
     }
-    TableReport r;
-    r.place = place;
-    // Several answers in CSV read only the event table's rows.
-    r.prediction = !single && run.format == TableFormat::CSV ? predict_day_table(place, date.year, date.month, date.day)
-                                                             : predict_day(place, date.year, date.month, date.day);
-    r.min_level = run.min_level;
-    r.with_curve = run.curve;
+    // Several answers in CSV read only the event table's rows. The model
+    // is made in place: at some 40 kB it is not copied.
+    TableReport r{place,
+                  !single && run.format == TableFormat::CSV ? predict_day_table(place, date.year, date.month, date.day)
+                                                            : predict_day(place, date.year, date.month, date.day),
+                  {}, run.min_level, run.curve};
     if (single) {
       r.periods = best_periods(r.prediction, place, run.min_level);
       out += run.format == TableFormat::JSON  ? table_json(r)
@@ -150,12 +148,13 @@ bool in_turn(size_t first, size_t pieces, const std::function<std::string(size_t
 bool ordered_pool(size_t pieces, int threads, const std::function<std::string(size_t)>& produce,
                   const std::function<bool(std::string&)>& consume) {
   if (threads <= 1 || pieces <= 1) return in_turn(0, pieces, produce, consume);
-  const size_t window = std::min(pieces, size_t(threads) * 2 + 2);
+  const size_t window = std::min(pieces, size_t(threads) * 4 + 4);
   std::vector<std::string> slots(window);
   std::vector<char> ready(window, 0);
   std::mutex mutex;
   std::condition_variable piece_ready, room;
   size_t next = 0, consumed = 0;
+  int waiting = 0;  // workers waiting for room in the window
   bool stop = false;
   std::exception_ptr failure;
 
@@ -164,7 +163,9 @@ bool ordered_pool(size_t pieces, int threads, const std::function<std::string(si
       size_t k = 0;
       {
         std::unique_lock lock(mutex);
+        ++waiting;
         room.wait(lock, [&] { return stop || next >= pieces || next < consumed + window; });
+        --waiting;
         if (stop || next >= pieces) return;
         k = next++;
       }
@@ -207,8 +208,8 @@ bool ordered_pool(size_t pieces, int threads, const std::function<std::string(si
         slots[k % window] = std::string();
         ready[k % window] = 0;
         consumed = k + 1;
+        if (waiting > 0) room.notify_one();
       }
-      room.notify_all();
       if (!consume(text)) {
         ok = false;
         break;
@@ -242,7 +243,8 @@ bool cli_run_batch(const BatchRun& run, const std::function<bool(const std::stri
 
   // A piece is a few answers, so that the threads meet rarely; a curve's
   // answer is some 100 kB, so it goes alone.
-  const size_t per_piece = run.command == CliCommand::TABLE && run.curve ? 1 : 8;
+  const bool rows_only = run.command == CliCommand::TABLE && !single && run.format == TableFormat::CSV;
+  const size_t per_piece = run.command == CliCommand::TABLE && run.curve ? 1 : rows_only ? 32 : 8;
   const size_t pieces = (count + per_piece - 1) / per_piece;
   const int threads = int(std::min<size_t>(size_t(run.jobs > 0 ? run.jobs : cli_default_jobs()), std::max<size_t>(pieces, 1)));
 
