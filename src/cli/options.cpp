@@ -106,6 +106,7 @@ const char CLI_USAGE_SUMMARY[] =
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
     "  places [PATTERN]                               places and their coordinates\n"
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
+    "  table, ics: --place repeated, --places FILE, --all, --days N, --jobs N\n"
     "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
 
