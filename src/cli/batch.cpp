@@ -191,6 +191,20 @@ bool ordered_pool(size_t pieces, int threads, const std::function<std::string(si
   {
     std::vector<std::jthread> workers;
     workers.reserve(size_t(threads));
+    // However this block is left (an exception too), the workers are told
+    // to stop before they are joined.
+    struct Stopper {
+      std::mutex& mutex;
+      bool& stop;
+      std::condition_variable& room;
+      ~Stopper() {
+        {
+          std::lock_guard lock(mutex);
+          stop = true;
+        }
+        room.notify_all();
+      }
+    } stopper{mutex, stop, room};
     // A thread that cannot be started (no memory for its stack) leaves the
     // work to those that could; with none, this thread does it all.
     try {
@@ -215,12 +229,7 @@ bool ordered_pool(size_t pieces, int threads, const std::function<std::string(si
         break;
       }
     }
-    {
-      std::lock_guard lock(mutex);
-      stop = true;
-    }
-    room.notify_all();
-  }  // every worker has joined here
+  }  // every worker has stopped and joined here
   if (failure) std::rethrow_exception(failure);
   return ok;
 }
