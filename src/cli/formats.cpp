@@ -399,6 +399,7 @@ std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& day
       std::snprintf(start, sizeof start, "%04d%02d%02dT", p.year, p.month, p.day);
       std::string centre = m.centre;
       centre.erase(std::remove(centre.begin(), centre.end(), ':'), centre.end());
+      if (centre.size() < 4) centre.insert(0, 4 - centre.size(), '0');
       put("BEGIN:VEVENT");
       put("UID:" + std::string(start) + centre + "-" + (m.major ? "major" : "minor") + "-" + uid_key(place) +
           "@lunafin");

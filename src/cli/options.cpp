@@ -14,8 +14,8 @@ namespace {
 
 const char TABLE_USAGE[] =
     "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD]\n"
-    "                     [--format text|csv|json|html] [--min LEVEL] [--curve] [-o FILE]\n"
-    "                     [--periods] [--twilight] [--legal-light MINUTES]\n"
+    "                     [--format text|csv|json|html] [--min LEVEL] [--curve]\n"
+    "                     [--periods] [--twilight] [--legal-light MINUTES] [-o FILE]\n"
     "                     [--major-minutes N] [--minor-minutes N]\n"
     "The four days of sun and moon times around the date, the species ranking and\n"
     "the date's best periods (activity at or above LEVEL, default 50, 0-100).\n"
