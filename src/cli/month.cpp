@@ -79,7 +79,7 @@ int run_solunar_table(const std::string& command, const CliOptions& o, const Cli
     // Each of the table's days with its own curve, best periods and rating;
     // the years outside the predicted ones are left out.
     ReportTable t;
-    t.place = report_place(place);
+    t.place = report_place(place, r.prediction.model.window.clock.daylight);
     t.selected = 0;
     for (int i = 0; i < 4; ++i) {
       const ReportDay& row = rows[size_t(i)];

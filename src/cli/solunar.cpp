@@ -97,14 +97,15 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 
 }  // namespace
 
-ReportPlace report_place(const CliPlace& place) {
+ReportPlace report_place(const CliPlace& place, bool daylight) {
   ReportPlace r;
   r.name = cli_display_name(place);
   r.area = place.kind == CliPlace::COORDINATES ? "" : cli_utf8(place.area);
   r.latitude = cli_degrees(place.latitude);
   r.longitude = -cli_degrees(place.longitude);
   const int zone = place.time_zone;
-  r.zone = "UTC" + std::string(zone > 0 ? "-" : "+") + std::to_string(std::abs(zone)) + " with US daylight time";
+  r.zone = "UTC" + std::string(zone > 0 ? "-" : "+") + std::to_string(std::abs(zone)) +
+           (daylight ? " with US daylight time" : "");
   return r;
 }
 
@@ -185,7 +186,6 @@ ReportDay report_day(const CliPlace& place, const DayPrediction& p, const Soluna
 
 ReportMonth report_month(const CliPlace& place, int year, int month, const SolunarSettings& s) {
   ReportMonth r;
-  r.place = report_place(place);
   r.year = year;
   r.month = month;
   const int days = days_in_month(month - 1, year);
@@ -207,6 +207,7 @@ ReportMonth report_month(const CliPlace& place, int year, int month, const Solun
       r.moon_events.push_back(m);
     }
   }
+  r.place = report_place(place, clock.daylight);
   r.best_days = rank_best_days(r.days);
   return r;
 }
