@@ -18,27 +18,33 @@ int64_t utc_of(double d) { return int64_t(std::llround((d - UNIX_EPOCH_DAY) * 86
 
 constexpr double DEGREE = ASTRO_PI / 180.0;
 
-// A day's edge of one twilight. When the sun crosses the depth in the day
-// but not this way (dawn or dusk falling in the next or previous day), the
-// edge is told by the sun at the day's start (dawn) or end (dusk): above
-// the depth it is not that dark then (all day), below it the light has not
-// come (never).
-SkyEdge edge(const Twilight& t, bool dawn, const Observer& site, double start, double end, TwilightKind kind) {
-  SkyEdge e;
-  if (t.state == TwilightState::NEVER) return e;
+// A day's edges of one twilight, from the crossings of the 26 hours from
+// its start. Dawn is the first upward crossing in the day; dusk the first
+// downward one after that dawn, which in a high-latitude summer falls
+// after the day's midnight (without a dawn, the first in the day). An edge
+// the day does not have is told by the sun at the day's start (dawn) or end
+// (dusk): above the depth it is not that dark then (all day), below it the
+// light has not come (never).
+void edges(const Twilight& t, const Observer& site, double start, double end, TwilightKind kind, SkyEdge& dawn,
+           SkyEdge& dusk) {
+  dawn = dusk = SkyEdge{};
+  if (t.state == TwilightState::NEVER) return;
   if (t.state == TwilightState::ALL_DAY) {
-    e.state = SkyEdge::ALL_DAY;
-    return e;
+    dawn.state = dusk.state = SkyEdge::ALL_DAY;
+    return;
   }
-  const int count = dawn ? t.dawn_count : t.dusk_count;
-  if (count > 0) {
-    e.state = SkyEdge::AT_TIME;
-    e.utc = utc_of(dawn ? t.dawn[0] : t.dusk[0]);
-    return e;
-  }
-  const double altitude = sun_altitude(site, dawn ? start : end);
-  e.state = altitude > -twilight_depression(kind) ? SkyEdge::ALL_DAY : SkyEdge::NEVER;
-  return e;
+  double dawn_at = -1;
+  for (int k = 0; k < t.dawn_count && dawn_at < 0; ++k)
+    if (t.dawn[k] < end) dawn_at = t.dawn[k];
+  double dusk_at = -1;
+  for (int k = 0; k < t.dusk_count && dusk_at < 0; ++k)
+    if (dawn_at >= 0 ? t.dusk[k] > dawn_at : t.dusk[k] < end) dusk_at = t.dusk[k];
+  const double depth = -twilight_depression(kind);
+  auto missing = [&](double at) { return sun_altitude(site, at) > depth ? SkyEdge::ALL_DAY : SkyEdge::NEVER; };
+  if (dawn_at >= 0) dawn = SkyEdge{SkyEdge::AT_TIME, utc_of(dawn_at)};
+  else dawn.state = missing(start);
+  if (dusk_at >= 0) dusk = SkyEdge{SkyEdge::AT_TIME, utc_of(dusk_at)};
+  else dusk.state = missing(end);
 }
 
 }  // namespace
@@ -55,12 +61,11 @@ SkyDay sky_day(double latitude, double east_longitude, int64_t start_utc, int64_
   }
   day.lower_count = m.lower_count;
   for (int k = 0; k < m.lower_count; ++k) day.lower[k] = utc_of(m.lower[k]);
-  const TwilightDay t = twilight_day(site, start, end);
+  const TwilightDay t = twilight_day(site, start, start + MAX_LOCAL_DAY);
   const Twilight* kinds[3] = {&t.civil, &t.nautical, &t.astronomical};
   const TwilightKind names[3] = {TwilightKind::CIVIL, TwilightKind::NAUTICAL, TwilightKind::ASTRONOMICAL};
   for (int k = 0; k < 3; ++k) {
-    day.dawn[k] = edge(*kinds[k], true, site, start, end, names[k]);
-    day.dusk[k] = edge(*kinds[k], false, site, start, end, names[k]);
+    edges(*kinds[k], site, start, end, names[k], day.dawn[k], day.dusk[k]);
   }
   day.phase = moon_phase_label(moon_phase_name(start, end));
   return day;

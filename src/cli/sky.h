@@ -14,7 +14,9 @@ struct SkyDay {
   int upper_count = 0, lower_count = 0;
   int64_t upper[2]{}, lower[2]{};
   double upper_altitude[2]{};  // degrees, geometric, at each upper transit
-  SkyEdge dawn[3], dusk[3];    // civil, nautical, astronomical: the first of each
+  // Civil, nautical, astronomical: the day's first dawn and the dusk after
+  // it (which may fall after the day's midnight).
+  SkyEdge dawn[3], dusk[3];
   const char* phase = "";      // "Waxing Gibbous"
 };
 

@@ -97,7 +97,7 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 
 }  // namespace
 
-ReportPlace report_place(const CliPlace& place, bool daylight) {
+ReportPlace report_place(const CliPlace& place, bool keeps_daylight) {
   ReportPlace r;
   r.name = cli_display_name(place);
   r.area = place.kind == CliPlace::COORDINATES ? "" : cli_utf8(place.area);
@@ -105,7 +105,7 @@ ReportPlace report_place(const CliPlace& place, bool daylight) {
   r.longitude = -cli_degrees(place.longitude);
   const int zone = place.time_zone;
   r.zone = "UTC" + std::string(zone > 0 ? "-" : "+") + std::to_string(std::abs(zone)) +
-           (daylight ? " with US daylight time" : "");
+           (keeps_daylight ? " with US daylight time" : "");
   return r;
 }
 

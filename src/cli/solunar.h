@@ -16,9 +16,9 @@ struct SolunarSettings {
   double min_level = 50;    // the best periods' level
 };
 
-// The place as the pages name it; daylight: whether its clock keeps US
+// The place as the pages name it; keeps_daylight: whether its clock keeps US
 // daylight time (the local-clock setting's).
-ReportPlace report_place(const CliPlace& place, bool daylight);
+ReportPlace report_place(const CliPlace& place, bool keeps_daylight);
 
 // The sun and moon times of row `row` (0-3) of the prediction's table and the
 // astronomy of that row's local date: transits, periods, twilight, legal

@@ -203,6 +203,33 @@ TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
   for (const std::string& line : lines) EXPECT_TRUE(line.size() >= 2 && line.substr(line.size() - 2) == "ok") << line;
 }
 
+// Near 60 degrees north at midsummer civil dusk comes after midnight and
+// nautical twilight lasts all night: the day's dusk is the one after its
+// dawn, and the depths the sun never reaches are all day.
+TEST(Solunar, MidsummerDuskAfterMidnightAgreesWithAnIndependentEphemeris) {
+  if (!have_python_module("ephem"))
+    GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the twilight is not compared";
+  TempDir dir;
+  Outcome r = run_lunafin({"table", "--at", "59.9,10.7", "--zone", "-1", "--date", "2027-06-21", "--format", "json",
+                           "-o", "day.json"},
+                          {dir.path, {CENTRAL}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Outcome check = run_python(
+      "import json, sys, ephem, datetime\n"
+      "row = [x for x in json.load(open(sys.argv[1]))['rows'] if x['date'] == '2027-06-21'][0]\n"
+      "def utc(s): return ephem.Date(datetime.datetime.strptime(s, '%Y-%m-%dT%H:%M:%SZ'))\n"
+      "o = ephem.Observer(); o.lat = '59.9'; o.lon = '10.7'; o.pressure = 0; o.elevation = 0; o.horizon = '-6'\n"
+      "o.date = ephem.Date('2027/6/20 22:00')  # 00:00 on the clock of UTC+2\n"
+      "dawn = o.next_rising(ephem.Sun(), use_center=True)\n"
+      "o.date = dawn; dusk = o.next_setting(ephem.Sun(), use_center=True)\n"
+      "tw = row['twilight']\n"
+      "print(abs(utc(tw['civil']['dawn']['utc']) - dawn) * 1440 <= 1, abs(utc(tw['civil']['dusk']['utc']) - dusk) * 1440 <= 1,\n"
+      "      dusk > ephem.Date('2027/6/21 22:00'), tw['nautical']['dawn']['state'], tw['nautical']['dusk']['state'])\n",
+      dir.file("day.json"));
+  ASSERT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "True True True all_day all_day\n");
+}
+
 // Per row of the table: the periods' lengths and centres, their sunrise and
 // sunset flags and legal light, for the default lengths and for others.
 TEST(Solunar, PeriodsAndLegalLightFollowTheirDefinitions) {
