@@ -69,10 +69,9 @@ TEST(Month, TextListsEveryDayOfAprilWithItsRating) {
   EXPECT_TRUE(has(r.out, "Best days: 1. ")) << r.out;
 }
 
-TEST(Month, DefaultMonthIsTodaysAndLeapFebruaryHas29Days) {
-  // With LUNAFIN_YEAR the month is today's month of that year; --month
-  // names another; February of a leap year has its 29th.
-  TempDir dir;
+TEST(Month, CsvHasARowPerDayAndLeapFebruaryIts29th) {
+  // February of a leap year has its 29th; --year alone puts today's month
+  // in that year.
   Outcome r = run_lunafin({"month", "--place", "Little Rock", "--month", "2028-02", "--format", "csv"},
                           {{}, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
