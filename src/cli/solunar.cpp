@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "astro/calendar.h"
 #include "astro/time_base.h"
@@ -190,12 +192,21 @@ ReportMonth report_month(const CliPlace& place, int year, int month, const Solun
   r.month = month;
   const int days = days_in_month(month - 1, year);
   r.days.reserve(size_t(days));
-  ClockZone clock{};
-  for (int day = 1; day <= days; ++day) {
-    const DayPrediction p = predict_day(place, year, month, day);
-    clock = place_clock(p, place);
-    r.days.push_back(report_day(place, p, s));
+  // The days are independent: a few threads share them, each day's record
+  // the same whichever thread makes it.
+  r.days.resize(size_t(days));
+  const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  auto make = [&](int first) {
+    for (int day = first; day <= days; day += threads)
+      r.days[size_t(day - 1)] = report_day(place, predict_day(place, year, month, day), s);
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (int t = 2; t <= threads; ++t) pool.emplace_back(make, t);
+    make(1);
   }
+  // The clock every day's prediction is made on (predict_day's setting).
+  const ClockZone clock{int32_t(place.time_zone) * 3600, clock_zone_from_environment().daylight};
   if (!r.days.empty()) {
     const int64_t start = local_midnight(clock, year, month, 1);
     const int64_t end = local_midnight(clock, month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1);
