@@ -13,14 +13,16 @@ constexpr double SIN_HORIZON = -0.014543897651582657;  // sin(-50')
 constexpr double MOON_RADIUS = 0.27249;                 // equatorial earth radii
 constexpr double SECOND = 1.0 / 86400.0;
 
-// The bracketing step. With K the curvature bound, a same-sign hour whose
-// ends lie more than K h^2 / 8 from the horizon (0.57 degrees at the
-// equator, less towards the poles) cannot hold a crossing, and an hour with
-// a sign change whose mean slope exceeds K h holds exactly one: at
-// mid-latitudes every rising and setting more than about 30 degrees of hour
-// angle from the meridian is isolated by the first samples. Anything else is
-// halved until it is decided.
-constexpr double STEP = 1.0 / 24.0;
+// The bracketing step h. With K the curvature bound, a same-sign span whose
+// ends lie more than K h^2 / 8 from the horizon (2.3 degrees at the equator
+// for two hours, less towards the poles) cannot hold a crossing, and a span
+// with a sign change whose mean slope exceeds K h holds exactly one: every
+// rising and setting more than about 40 degrees of hour angle from the
+// meridian is isolated by the first samples, and the minimum separation of
+// events plays no part. Anything else is halved until it is decided. Steps
+// of one to three hours give the same events over the world grid (within
+// the refinement's 0.2 s); two cost the fewest evaluations.
+constexpr double STEP = 2.0 / 24.0;
 // Below this an interval is not halved further: a same-sign one could hide
 // only a graze of K FLOOR^2 / 8, far below a thousandth of an arc-second.
 constexpr double FLOOR = 2.0 * SECOND;
