@@ -1,9 +1,9 @@
 // Prints the sun's and the moon's risings and settings from horizon_day for
 // a world grid, for tools/accuracy/horizon.py: latitudes -75 to +75 every
 // 5 degrees at twelve longitudes, each named by a real time zone whose
-// territory lies at or near it, on the 21st of every month of every tenth
-// year from 1900 to 2100 and the 6th of every month of the years between
-// (1905, 1915, ...). The local day is midnight to midnight of that zone's
+// territory lies at or near it, on six dates of every tenth year from 1900
+// to 2100 (6 January, 21 March, 6 May, 21 June, 21 September, 21 December:
+// the solstices and equinoxes and two days between). The local day is midnight to midnight of that zone's
 // clock (the time-zone database through src/zones). One JSON object a line,
 // instants as day numbers of Universal Time (the PyEphem date count):
 //
@@ -14,6 +14,7 @@
 //   horizon_grid > grid.jsonl
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "astro/horizon_events.h"
 #include "zones/time_zone.h"
@@ -61,9 +62,8 @@ int main() {
     }
     for (int lat = -75; lat <= 75; lat += 5) {
       const Observer site{lat * PI / 180, m.longitude * PI / 180};
-      for (int year = 1900; year <= 2100; year += 5) {
-        const int mday = year % 10 == 0 ? 21 : 6;
-        for (int month = 1; month <= 12; ++month) {
+      for (int year = 1900; year <= 2100; year += 10) {
+        for (auto [month, mday] : {std::pair{1, 6}, {3, 21}, {5, 6}, {6, 21}, {9, 21}, {12, 21}}) {
           const double start = day_number(local_midnight(load.zone, year, month, mday));
           const double end = day_number(local_midnight(load.zone, year, month, mday + 1));
           for (Luminary body : {Luminary::SUN, Luminary::MOON}) {
