@@ -446,15 +446,19 @@ TEST_F(WindowRun, NoColorShowsGreysOnlyAndAltEnterTogglesFullScreen) {
 
 namespace {
 // The process is blocked in poll on one descriptor (its X connection) with
-// no time limit: the window front end waits for the next event with
-// nothing to do.
+// no time limit, or the front end's longest one (250 ms, after which it
+// looks whether the display was lost): the window front end waits for the
+// next event with nothing to do.
 bool waiting_for_events(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   std::string nr, fds, nfds, timeout;
   if (!(in >> nr >> fds >> nfds >> timeout) || nfds != "0x1") return false;
   const long call = std::stol(nr);
 #ifdef SYS_poll
-  if (call == SYS_poll) return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+  if (call == SYS_poll) {
+    const long long ms = std::stoll(timeout, nullptr, 16);
+    return timeout == "0xffffffff" || timeout == "0xffffffffffffffff" || (ms >= 200 && ms <= 250);
+  }
 #endif
   return call == SYS_ppoll && timeout == "0x0";
 }

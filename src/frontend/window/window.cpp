@@ -146,8 +146,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("cannot open a window: " + why);
   }
-  display_lost_event_ = SDL_RegisterEvents(1);
-  if (display_lost_event_ != uint32_t(-1)) window_display_watch(window_, display_lost_event_);
+  window_display_watch(window_);
   SDL_SetWindowMinimumSize(window_, PC_TEXT_W / 4, PC_TEXT_H / 4);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
@@ -374,15 +373,18 @@ bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_) & S
 
 // Input -----------------------------------------------------------------------
 
+// The display went away (the watch says so): the run ends as Quit does,
+// without a window.
+bool WindowFrontend::take_display_loss() {
+  if (display_lost_ || window_display_lost_reason().empty()) return false;
+  display_lost_ = true;
+  std::fprintf(stderr, "lunafin: the window is gone (%s); ending as Quit does\n", window_display_lost_reason().c_str());
+  shutdown_ = true;
+  return true;
+}
+
 bool WindowFrontend::handle(const SDL_Event& e) {
-  if ((e.type == display_lost_event_ || window_display_destroyed(e)) && !display_lost_) {
-    // The display went away: the run ends as Quit does, without a window.
-    display_lost_ = true;
-    std::fprintf(stderr, "lunafin: the window is gone (%s); ending as Quit does\n",
-                 window_display_lost_reason().c_str());
-    shutdown_ = true;
-    return true;
-  }
+  if (window_display_destroyed(e)) return take_display_loss();
   switch (e.type) {
     case SDL_QUIT:
       shutdown_ = true;
@@ -458,12 +460,16 @@ bool WindowFrontend::handle(const SDL_Event& e) {
 bool WindowFrontend::pump(int timeout_ms) {
   SDL_Event e;
   bool reached = false;
-  int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
-  if (got) {
+  if (!display_lost_) window_display_keep_handlers();
+  // A lost display is seen after SDL returns; SDL's wait goes on after the
+  // loss, so it is never longer than this.
+  constexpr int LOSS_CHECK_MS = 250;
+  const int wait = timeout_ms < 0 || timeout_ms > LOSS_CHECK_MS ? LOSS_CHECK_MS : timeout_ms;
+  if (SDL_WaitEventTimeout(&e, wait)) {
     reached |= handle(e);
-    while (SDL_PollEvent(&e)) reached |= handle(e);
+    while (!display_lost_ && SDL_PollEvent(&e)) reached |= handle(e);
   }
-  return reached;
+  return take_display_loss() || reached;
 }
 
 void WindowFrontend::check_shutdown() {
@@ -486,7 +492,9 @@ void WindowFrontend::wait_input(int timeout_ms) {
     check_shutdown();
     tick();
     if (idle_hook_ && pc_console_queued() == 0) {
+      if (!display_lost_) window_display_keep_handlers();
       SDL_PumpEvents();
+      if (take_display_loss()) break;
       if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) idle_hook_();
     }
     const int64_t now = ms();

@@ -95,8 +95,8 @@ class WindowFrontend : public PcFrontend {
   void show_picture(SDL_Texture* tex, int w, int h, const WindowBox& b);
   void set_title();
   void open_audio();
+  bool take_display_loss();
 
-  uint32_t display_lost_event_ = uint32_t(-1);  // SDL's event type for it
   bool display_lost_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
