@@ -84,7 +84,7 @@ void BM_LocalClock(benchmark::State& state) {
   TimeZone z = load_time_zone("Europe/London").zone;
   int64_t t = 1800000000;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(local_clock(z, t));
+    benchmark::DoNotOptimize(zone_clock(z, t));
     t += 86400;
     if (t > 4102444800) t = 1800000000;
   }

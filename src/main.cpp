@@ -18,6 +18,7 @@
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window_module.h"
 #include "platform/system.h"
+#include "state/dates.h"
 #include "shell/banners.h"
 #include "shell/program.h"
 

@@ -38,5 +38,9 @@ inline double chart_curve_scale(const ChartLayout& layout) { return 1.5 * layout
 int chart_display_class(int maxy);
 
 // The box of the "Working" indicator and of the cursor's clock, the same in
-// every display class, from maxx - 66 to maxx - 2.
+// every display class, from maxx - 66 to maxx - 2; its text is centred at
+// maxx - 34.
 constexpr int BOX_TOP = 18, BOX_BOTTOM = 25;
+inline int box_left(int maxx) { return maxx - 66; }
+inline int box_right(int maxx) { return maxx - 2; }
+inline int box_text_x(int maxx) { return maxx - 34; }

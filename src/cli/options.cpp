@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 
 #include <algorithm>
 #include <cerrno>

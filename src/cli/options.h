@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 
 enum class CliCommand { TABLE, ICS, CHART, PLACES };
 // The display the chart is drawn for: 640 x 200 in two colours, 640 x 350

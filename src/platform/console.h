@@ -11,8 +11,11 @@ enum PcScan : int {
   SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116,
 };
 
-// "Is a key waiting": lets the front end deliver pending input first (without
-// blocking) and is a point where a pending break is noticed.
+// Presents the screen and lets the front end deliver pending input (without
+// blocking); nothing else. A break that arrives is left pending.
+void pc_console_present_and_poll();
+// "Is a key waiting": presents and polls, then is a point where a pending
+// break is noticed (its handler runs).
 bool pc_console_key_waiting();
 // "Read a key without echo": the next byte of the queue (0 introduces an
 // extended key, whose scan code is the next byte). Waits when empty.

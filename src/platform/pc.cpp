@@ -121,11 +121,15 @@ void pc_video_display_on() {
 
 // Console -----------------------------------------------------------------
 
-bool pc_console_key_waiting() {
+void pc_console_present_and_poll() {
   if (frontend) {
     frontend->present(false);
     frontend->poll_input();
   }
+}
+
+bool pc_console_key_waiting() {
+  pc_console_present_and_poll();
   pc_break_check();
   return !key_queue.empty();
 }
@@ -334,6 +338,12 @@ void pc_break_raise() {
     break_pending = true;
   else
     pc_console_push_key(3);
+}
+
+bool pc_break_take() {
+  const bool pending = break_pending && break_handler;
+  break_pending = false;
+  return pending;
 }
 
 void pc_break_check() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 #include "state/mouse_event.h"
 
 // AppState::printer_model is one of this many printer models (the print

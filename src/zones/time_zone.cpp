@@ -80,9 +80,9 @@ TimeZoneLoad load_time_zone(std::string_view name) {
   return out;
 }
 
-LocalClock local_clock(const TimeZone& zone, int64_t unix_seconds) {
+ZoneClock zone_clock(const TimeZone& zone, int64_t unix_seconds) {
   cctz::time_zone::absolute_lookup a = zone.data->tz.lookup(to_point(unix_seconds));
-  return LocalClock{a.offset, a.is_dst, a.abbr ? a.abbr : ""};
+  return ZoneClock{a.offset, a.is_dst, a.abbr ? a.abbr : ""};
 }
 
 CivilTime civil_time(const TimeZone& zone, int64_t unix_seconds) {

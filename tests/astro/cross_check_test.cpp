@@ -155,16 +155,11 @@ std::vector<Case> cases() {
   return v;
 }
 
-EventSearch search_day(const Case& c, Body body) {
-  EventSearch s{};
-  s.latitude = ddmm_to_degrees(int16_t(c.lat_ddmm)) * ASTRO_PI / 180;
-  s.longitude = -ddmm_to_degrees(int16_t(c.lon_ddmm)) * ASTRO_PI / 180;
-  s.zone = 6;
+RiseSetResult search_case(const Case& c, Body body) {
+  const RiseSetSite site{ddmm_to_degrees(int16_t(c.lat_ddmm)) * ASTRO_PI / 180,
+                         -ddmm_to_degrees(int16_t(c.lon_ddmm)) * ASTRO_PI / 180, 6};
   // 14:24 UT of the day before names the calendar date (see the event table).
-  s.day = day_number_from_date(c.month, c.day + 1, 1994) - 0.4;
-  s.body = body;
-  find_rise_set(s);
-  return s;
+  return find_rise_set(body, site, day_number_from_date(c.month, c.day + 1, 1994) - 0.4);
 }
 
 }  // namespace
@@ -174,7 +169,7 @@ TEST(CrossCheck, SunriseAndSunsetAgreeWithNoaaWithinTwoMinutes) {
   for (const Case& c : cases()) {
     double lat = ddmm_to_degrees(int16_t(c.lat_ddmm)), lon = -ddmm_to_degrees(int16_t(c.lon_ddmm));
     double jd0 = JD_1994_JAN_1 + DAYS_BEFORE[c.month - 1] + c.day - 1;
-    const EventSearch event_search = search_day(c, SUN);
+    const RiseSetResult event_search = search_case(c, SUN);
     ASSERT_EQ(event_search.flags, 0);
     double rise = noaa_sun_event(jd0, lat, lon, true) / 60 - 6;
     double set = noaa_sun_event(jd0, lat, lon, false) / 60 - 6;
@@ -193,7 +188,7 @@ TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
     double lat = ddmm_to_degrees(int16_t(c.lat_ddmm)), lon = -ddmm_to_degrees(int16_t(c.lon_ddmm));
     double jd0 = JD_1994_JAN_1 + DAYS_BEFORE[c.month - 1] + c.day - 1 + 6.0 / 24;
     RefEvents ref = meeus_moon_events(jd0, lat, lon);
-    const EventSearch event_search = search_day(c, MOON);
+    const RiseSetResult event_search = search_case(c, MOON);
     ASSERT_EQ(event_search.flags & (NEVER_RISES | NEVER_SETS), 0);
     struct { bool missing; double got, want; } events[2] = {
         {(event_search.flags & NO_RISE) != 0, event_search.rise, ref.rise},

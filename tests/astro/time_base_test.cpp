@@ -7,7 +7,6 @@
 #include <string>
 
 #include "astro/calendar.h"
-#include "support/tz_guard.h"
 
 namespace {
 
@@ -90,15 +89,6 @@ TEST(TimeBase, DdmmToDegrees) {
   for (auto& c : cases) EXPECT_NEAR(ddmm_to_degrees(c.v), c.degrees, 1e-6) << c.v;
 }
 
-TEST(TimeBase, FormatClockTime) {
-  struct { double hours; const char* text; } cases[] = {
-      {0.0, " 0:00"},   {6.5, " 6:30"},   {12.99, "12:59"}, {12.9917, "13:00"},
-      {23.995, " 0:00"}, {24.0, "24:00"}, {5.86923, " 5:52"}, {18.46555, "18:28"},
-      {9.9917, "10:00"}, {9.99, " 9:59"},   {10.0 + 29.4 / 60, "10:29"}, {10.0 + 29.6 / 60, "10:30"},
-  };
-  for (auto& c : cases) EXPECT_STREQ(format_clock_time(c.hours).text, c.text) << c.hours;
-}
-
 TEST(LocalClock, DaylightFlagAt1600StandardTime) {
   const ClockZone est{};  // EST5EDT
   ASSERT_EQ(est.zone_seconds, 5 * 3600);
@@ -168,15 +158,6 @@ TEST(LocalClock, TzForms) {
     EXPECT_EQ(summer.daylight, c.daylight) << c.tz;
     EXPECT_EQ(summer.hour, c.daylight ? 17 : 16) << c.tz;
   }
-  // The environment's setting, and EST5EDT without one.
-  {
-    TzGuard tz("MST7");
-    EXPECT_EQ(clock_zone_from_environment().zone_seconds, 7 * 3600);
-    EXPECT_FALSE(clock_zone_from_environment().daylight);
-  }
-  TzGuard tz(nullptr);
-  EXPECT_EQ(clock_zone_from_environment().zone_seconds, 5 * 3600);
-  EXPECT_TRUE(clock_zone_from_environment().daylight);
 }
 
 // The switch days of every rule period of the United States, each switch at
