@@ -5,6 +5,7 @@
 namespace {
 
 // ASCII forms of U+00C0..U+017F; "" keeps the character.
+// clang-format off
 const char* const latin[0x180 - 0xC0] = {
     // U+00C0
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
@@ -31,6 +32,7 @@ const char* const latin[0x180 - 0xC0] = {
     // U+0170 Ű ű Ų ų Ŵ ŵ Ŷ ŷ Ÿ Ź ź Ż ż Ž ž ſ
     "u", "u", "u", "u", "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",
 };
+// clang-format on
 
 void put(std::string& out, char c) {
   if (c == ' ') {
