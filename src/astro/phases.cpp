@@ -122,9 +122,11 @@ LunarEvents lunar_events(double start, double end) {
     for (int j = i; j > 0 && found[j].instant < found[j - 1].instant; --j) std::swap(found[j], found[j - 1]);
   out.phase_count = std::min(n, 9);
   std::copy(found, found + out.phase_count, out.phases);
-  for (double t = next_apsis(Apsis::PERIGEE, start); t < end && out.perigee_count < 3; t = next_apsis(Apsis::PERIGEE, t + 5.0))
+  for (double t = next_apsis(Apsis::PERIGEE, start); t < end && out.perigee_count < 3;
+       t = next_apsis(Apsis::PERIGEE, t + 5.0))
     out.perigee[out.perigee_count++] = t;
-  for (double t = next_apsis(Apsis::APOGEE, start); t < end && out.apogee_count < 3; t = next_apsis(Apsis::APOGEE, t + 5.0))
+  for (double t = next_apsis(Apsis::APOGEE, start); t < end && out.apogee_count < 3;
+       t = next_apsis(Apsis::APOGEE, t + 5.0))
     out.apogee[out.apogee_count++] = t;
   return out;
 }

@@ -22,8 +22,8 @@ double meridian_offset(Luminary body, Meridian meridian, const Observer& site, d
 
 // Secant iteration from an estimate to the transit near it.
 double converge(Luminary body, Meridian meridian, const Observer& site, double t) {
-  return secant_root([&](double u) { return meridian_offset(body, meridian, site, u); }, t,
-                     mean_hour_angle_rate(body), 1e-9);
+  return secant_root([&](double u) { return meridian_offset(body, meridian, site, u); }, t, mean_hour_angle_rate(body),
+                     1e-9);
 }
 
 }  // namespace

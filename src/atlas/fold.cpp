@@ -55,10 +55,14 @@ void fold_name_into(std::string_view text, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      if (c >= 'A' && c <= 'Z') put(out, char(c - 'A' + 'a'));
-      else if (c == '.' || c == '\'' || c == '`') continue;
-      else if (c == '-' || c == '_' || c == '/' || c == ' ' || c == '\t') put(out, ' ');
-      else put(out, char(c));
+      if (c >= 'A' && c <= 'Z')
+        put(out, char(c - 'A' + 'a'));
+      else if (c == '.' || c == '\'' || c == '`')
+        continue;
+      else if (c == '-' || c == '_' || c == '/' || c == ' ' || c == '\t')
+        put(out, ' ');
+      else
+        put(out, char(c));
       continue;
     }
     // Two-byte UTF-8 sequences C3 80 .. C5 BF are U+00C0 .. U+017F.
