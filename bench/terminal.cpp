@@ -1,29 +1,27 @@
 // Terminal front end figures: bytes of a full repaint and of a one-cell change,
-// the time and size of a chart frame as a picture, and the time from taking
-// over a terminal to the first painted screen.
+// the time and size of the real chart's frame as a picture, and the real
+// program's start in a pty to its first painted screen.
+#include "frontend/terminal/terminal.h"
+
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "little_rock.h"
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/term_graphics.h"
 #include "frontend/terminal/term_output.h"
-#include "frontend/terminal/terminal.h"
+#include "little_rock.h"
 #include "platform/framebuffer.h"
-#include "platform/system.h"
 #include "platform/graphics.h"
+#include "platform/system.h"
 #include "platform/video.h"
 #include "state/app_state.h"
 
@@ -45,8 +43,12 @@ TextPage main_screen() {
   for (int i = 0; title[i]; ++i) put(2, 10 + i, uint8_t(title[i]), 0x1F);
   for (int r = 6; r < 18; ++r)
     for (int c = 15; c < 65; ++c) put(r, c, r == 6 || r == 17 ? 0xC4 : ' ', r == 8 ? 0x4E : 0x70);
-  const char* items[] = {"A. Graphically display the predictions", "B. Select a place", "C. Select a date",
-                         "D. Printer", "E. Information", "F. Quit"};
+  const char* items[] = {"A. Graphically display the predictions",
+                         "B. Select a place",
+                         "C. Select a date",
+                         "D. Printer",
+                         "E. Information",
+                         "F. Quit"};
   for (int k = 0; k < 6; ++k)
     for (int i = 0; items[k][i]; ++i) put(8 + k, 18 + i, uint8_t(items[k][i]), k == 0 ? 0x4E : 0x70);
   p.cursor_start = PC_CURSOR_HIDDEN;
@@ -88,71 +90,6 @@ void one_cell(benchmark::State& state, ColourMode mode) {
   state.counters["max_bytes"] = double(bytes);
 }
 
-// A chart-like VGA picture: frame, rules, hour ticks, bands and a curve.
-void draw_chart(PcFramebuffer& fb) {
-  fb.active = true;
-  fb.width = 640;
-  fb.height = 480;
-  fb.colours = 16;
-  std::memset(fb.pixels, 0, sizeof fb.pixels);
-  auto px = [&](int x, int y, int c) {
-    if (x >= 0 && x < 640 && y >= 0 && y < 480) fb.pixels[y * 640 + x] = uint8_t(c);
-  };
-  for (int x = 0; x < 640; ++x) px(x, 10, 15), px(x, 479, 15), px(x, 79, 14), px(x, 468, 15);
-  for (int y = 10; y < 480; ++y) px(0, y, 15), px(639, y, 15);
-  for (int x = 1; x < 639; x += 20)
-    for (int y = 80; y < (x % 40 ? 84 : 89); ++y) px(x, y, 14);
-  for (int x = 100; x < 300; ++x)
-    for (int y = 448; y < 457; ++y) px(x, y, 14);
-  for (int x = 60; x < 400; ++x)
-    for (int y = 458; y < 467; ++y) px(x, y, 12);
-  int prev = 446;
-  for (int x = 1; x < 639; ++x) {
-    int y = 446 - int(180 + 150 * std::sin(x / 40.0));
-    for (int yy = std::min(prev, y); yy <= std::max(prev, y); ++yy) px(x, yy, 15);
-    prev = y;
-  }
-  ++fb.generation;
-}
-
-void chart_frame(benchmark::State& state, GraphicsProtocol protocol) {
-  PcFramebuffer& fb = pc_framebuffer();
-  draw_chart(fb);
-  FrameEncoder enc(protocol, ColourMode::DIRECT);
-  FrameBox box = frame_box(50, 100, 8, 16, protocol);  // an 800 x 800-pixel window: 640 x 480 box
-  size_t bytes = 0;
-  for (auto _ : state) {
-    enc.reset();  // a whole frame each time
-    std::string out;
-    enc.encode(fb, box, out);
-    bytes = out.size();
-  }
-  state.counters["bytes"] = double(bytes);
-}
-
-// The chart's time cursor: a one-pixel XOR line moved by a column, then the frame.
-void cursor_move(benchmark::State& state, GraphicsProtocol protocol) {
-  PcFramebuffer& fb = pc_framebuffer();
-  draw_chart(fb);
-  FrameEncoder enc(protocol, ColourMode::DIRECT);
-  FrameBox box = frame_box(50, 100, 8, 16, protocol);
-  int x = 300;
-  size_t bytes = 0;
-  auto xor_line = [&](int col) {
-    for (int y = 79; y <= 446; ++y) fb.pixels[y * 640 + col] ^= 15;
-  };
-  xor_line(x);
-  for (auto _ : state) {
-    xor_line(x);
-    x = x == 300 ? 301 : 300;
-    xor_line(x);
-    std::string out;
-    enc.encode(fb, box, out);
-    bytes = out.size();
-  }
-  state.counters["bytes_per_frame"] = double(bytes);
-}
-
 // The real chart (Little Rock, 3 April, VGA) as the program draws it: the
 // body runs at the chart's key loop, with the chart on the screen.
 void with_real_chart(const std::function<void()>& body) {
@@ -163,6 +100,51 @@ void with_real_chart(const std::function<void()>& body) {
   fe.then(body).key(27);
   run_chart(prog);
   pc_attach(nullptr);
+}
+
+// An 800 x 800-pixel terminal (100 x 50 cells of 8 x 16 pixels): the
+// 640 x 480 chart fills a 640 x 480 box.
+FrameBox window_box(GraphicsProtocol protocol) { return frame_box(50, 100, 8, 16, protocol); }
+
+// A whole frame of the real chart, encoded afresh each time.
+void chart_frame(benchmark::State& state, GraphicsProtocol protocol) {
+  with_real_chart([&] {
+    FrameEncoder enc(protocol, ColourMode::DIRECT);
+    const FrameBox box = window_box(protocol);
+    size_t bytes = 0;
+    for (auto _ : state) {
+      enc.reset();  // a whole frame each time
+      std::string out;
+      enc.encode(pc_framebuffer(), box, out);
+      bytes = out.size();
+    }
+    state.counters["bytes"] = double(bytes);
+  });
+}
+
+// The real chart's time cursor alone: its one-pixel XOR line moved by a
+// column (drawn as the chart draws it), then the frame.
+void cursor_move(benchmark::State& state, GraphicsProtocol protocol) {
+  with_real_chart([&] {
+    FrameEncoder enc(protocol, ColourMode::DIRECT);
+    const FrameBox box = window_box(protocol);
+    int x = 300;
+    setwritemode(XOR_PUT);
+    setcolor(WHITE);
+    line(x, 446, x, 79);
+    std::string out;
+    enc.encode(pc_framebuffer(), box, out);
+    size_t bytes = 0;
+    for (auto _ : state) {
+      line(x, 446, x, 79);
+      x = x == 300 ? 301 : 300;
+      line(x, 446, x, 79);
+      out.clear();
+      enc.encode(pc_framebuffer(), box, out);
+      bytes = out.size();
+    }
+    state.counters["bytes_per_frame"] = double(bytes);
+  });
 }
 
 // A whole frame of the real chart: the terminal's size in cells and the
@@ -211,112 +193,112 @@ void real_cursor_move(benchmark::State& state, GraphicsProtocol protocol, int co
   });
 }
 
-// From taking over an 80 x 25 terminal (a pty) to the first painted main screen.
-void start_to_first_paint(benchmark::State& state) {
-  int master = -1, slave = -1;
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
-    state.SkipWithError("no pty");
-    return;
+// The real program (lunafin beside this benchmark) started in an 80 x 25
+// pty in a scratch directory, with a terminal that answers its device
+// attributes query as a plain VT220-like one does.
+struct PtyProgram {
+  pid_t pid = -1;
+  int master = -1;
+  std::string seen;  // everything it wrote so far
+  bool answered = false;
+
+  static std::filesystem::path binary() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lunafin";
   }
-  TextPage page = main_screen();
-  char drain[65536];
-  for (auto _ : state) {
-    TerminalFrontend* fe = new TerminalFrontend(slave, slave);
-    pc_attach(fe);
-    std::memcpy(pc_text_page().cells, page.cells, sizeof page.cells);
-    pc_video_touch();
-    fe->present(true);
-    state.PauseTiming();
-    // Answer the start-up queries as a plain terminal would, then tear down.
-    ssize_t n = write(master, "\x1b[?1;2c", 7);
-    (void)n;
-    fe->poll_input();
-    pc_attach(nullptr);
-    delete fe;
-    while (read(master, drain, sizeof drain) == ssize_t(sizeof drain)) {
-    }
-    state.ResumeTiming();
-  }
-  close(slave);
-  close(master);
-}
-// The real program (lunafin beside this benchmark) in an 80 x 25 pty, from
-// fork to the main screen's last item on the terminal; then Escape.
-void program_start_to_main_screen(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / "lunafin";
-  if (!fs::exists(bin)) {
-    state.SkipWithError("lunafin is not built");
-    return;
-  }
-  fs::path dir = fs::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  for (auto _ : state) {
+  explicit PtyProgram(const std::filesystem::path& dir) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    int master = -1;
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    const std::string bin = binary();
+    pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(127);
       setenv("TERM", "xterm-256color", 1);
-      execl(bin.c_str(), "lunafin", nullptr);
+      execl(bin.c_str(), "lunafin", static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::string seen;
+  }
+  // Reads one piece of output (blocking); false at the end of the output.
+  bool read_some() {
     char buf[65536];
-    bool answered = false;
-    while (seen.find("Quit") == std::string::npos) {
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      seen.append(buf, size_t(n));
-      if (!answered && seen.find("\x1b[c") != std::string::npos) {
-        answered = write(master, "\x1b[?1;2c", 7) == 7;
-      }
-    }
-    auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    if (write(master, "\x1b", 1) != 1) state.SkipWithError("write failed");
-    // Drain until the program ends.
-    for (;;) {
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen.append(buf, size_t(n));
+    if (!answered && seen.find("\x1b[c") != std::string::npos) answered = write(master, "\x1b[?1;2c", 7) == 7;
+    return true;
+  }
+  // Reads until the output holds the text; false if the output ended first.
+  bool read_until(const std::string& text) {
+    while (seen.find(text) == std::string::npos)
+      if (!read_some()) return false;
+    return true;
+  }
+  // Escape leaves the main menu; drains until the program has ended.
+  // True if it ended with status 0.
+  bool quit() {
+    if (write(master, "\x1b", 1) != 1) return false;
+    char buf[65536];
+    while (read(master, buf, sizeof buf) > 0) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
     close(master);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("program failed");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  fs::remove_all(dir);
-}
-// Bytes the real program sends for one Down arrow in its main menu (the
-// highlight moves one item): started in a pty as above, then one key per
-// iteration, reading until the terminal has been quiet for 30 ms.
-void program_menu_keystroke(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  fs::path bin = fs::read_symlink("/proc/self/exe").parent_path() / "lunafin";
-  if (!fs::exists(bin)) {
+};
+
+struct ScratchDir {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
+  ScratchDir() { std::filesystem::create_directories(path); }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// The real program's process, from fork to the wanted text of its first
+// screen on the terminal; then Escape.
+void program_start_to(benchmark::State& state, const std::string& text) {
+  if (!std::filesystem::exists(PtyProgram::binary())) {
     state.SkipWithError("lunafin is not built");
     return;
   }
-  fs::path dir = fs::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("TERM", "xterm-256color", 1);
-    execl(bin.c_str(), "lunafin", nullptr);
-    _exit(127);
+  ScratchDir dir;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    PtyProgram program(dir.path);
+    const bool reached = program.read_until(text);
+    auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    if (!reached || !program.quit()) {
+      state.SkipWithError("program failed");
+      break;
+    }
   }
+}
+
+// From fork to the first cell of the first painted frame (the main screen's
+// top left corner, which a full repaint writes first).
+void start_to_first_paint(benchmark::State& state) { program_start_to(state, "\xe2\x95\x94"); }
+
+// From fork to the main screen's last item on the terminal.
+void program_start_to_main_screen(benchmark::State& state) { program_start_to(state, "Quit"); }
+
+// Bytes the real program sends for one Down arrow in its main menu (the
+// highlight moves one item), and the time from the key to the last of them:
+// the output is read until the terminal has been quiet for 30 ms, a wait
+// left out of the time.
+void program_menu_keystroke(benchmark::State& state) {
+  if (!std::filesystem::exists(PtyProgram::binary())) {
+    state.SkipWithError("lunafin is not built");
+    return;
+  }
+  ScratchDir dir;
+  PtyProgram program(dir.path);
+  const int master = program.master;
   char buf[65536];
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last;
   auto drain = [&](int quiet_ms) {
     size_t total = 0;
     for (;;) {
@@ -324,34 +306,27 @@ void program_menu_keystroke(benchmark::State& state) {
       if (poll(&p, 1, quiet_ms) <= 0) break;
       ssize_t n = read(master, buf, sizeof buf);
       if (n <= 0) break;
+      last = Clock::now();
       total += size_t(n);
     }
     return total;
   };
-  std::string seen;
-  while (seen.find("Quit") == std::string::npos) {
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    seen.append(buf, size_t(n));
-  }
-  if (write(master, "\x1b[?1;2c", 7) != 7) state.SkipWithError("write failed");
+  if (!program.read_until("Quit")) state.SkipWithError("program failed");
   drain(50);
   size_t worst = 0, sum = 0, count = 0;
   for (auto _ : state) {
+    const Clock::time_point sent = Clock::now();
     if (write(master, "\x1b[B", 3) != 3) state.SkipWithError("write failed");
+    last = sent;
     size_t bytes = drain(30);
+    state.SetIterationTime(std::chrono::duration<double>(last - sent).count());
     worst = std::max(worst, bytes);
     sum += bytes;
     ++count;
   }
   state.counters["max_bytes"] = double(worst);
   state.counters["mean_bytes"] = count ? double(sum) / double(count) : 0;
-  if (write(master, "\x1b", 1) != 1) state.SkipWithError("write failed");
-  drain(200);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(master);
-  fs::remove_all(dir);
+  if (!program.quit()) state.SkipWithError("program failed");
 }
 }  // namespace
 
@@ -366,24 +341,33 @@ BENCHMARK_CAPTURE(chart_frame, symbols, GraphicsProtocol::SYMBOLS)->Unit(benchma
 BENCHMARK_CAPTURE(cursor_move, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cursor_move, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(real_chart_frame, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, sixel_250x80_16x32, GraphicsProtocol::SIXEL, 250, 80, 16, 32)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, kitty_100x50, GraphicsProtocol::KITTY, 100, 50, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, symbols_250x80, GraphicsProtocol::SYMBOLS, 250, 80, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(program_menu_keystroke)->Iterations(16);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(program_menu_keystroke)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(16);
 BENCHMARK(program_start_to_main_screen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK_MAIN();

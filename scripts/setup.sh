@@ -5,6 +5,8 @@ lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   libsdl2-dev libx11-dev libsixel-dev xvfb python3-icalendar groff-base
   tzdata libcctz-dev
   dpkg-dev file
+  chromium ghostscript
+  clang-format
 )
 
 lf_setup() {

@@ -16,21 +16,6 @@ int64_t days_from_civil(int64_t y, int m, int d) {
 }
 }  // namespace
 
-const char* const CALENDAR_MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
-
-bool parse_prediction_year(const char* text, int& year) {
-  if (!text) return false;
-  int value = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (text[4] != '\0' || value < PREDICTION_YEAR_MIN || value > PREDICTION_YEAR_MAX) return false;
-  year = value;
-  return true;
-}
-
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int days_in_month(int month, int year) { return month == 1 && is_leap_year(year) ? 29 : MONTH_DAYS[month]; }
@@ -45,9 +30,7 @@ int weekday_of_day(int64_t days) { return int(((days % 7) + 7 + 4) % 7); }  // 1
 
 int first_weekday(int month, int year) { return weekday_of_day(days_since_1970(month, 1, year)); }
 
-int64_t seconds_since_1970(int month, int day, int year) {
-  return days_since_1970(month, day, year) * SECONDS_PER_DAY;
-}
+int64_t seconds_since_1970(int month, int day, int year) { return days_since_1970(month, day, year) * SECONDS_PER_DAY; }
 
 int64_t date_midnight(int month, int day, int year, int32_t zone_seconds) {
   return seconds_since_1970(month, day, year) + zone_seconds;

@@ -1,24 +1,11 @@
 // Calendar arithmetic of the proleptic Gregorian calendar for any year: month
 // lengths, weekdays, and the instants of dates in seconds since 1970-01-01
-// 00:00 UT. Months are 0-11 (0 = January), days 1-31.
+// 00:00 UT. Months are 0-11, days 1-31.
 #pragma once
 
 #include <cstdint>
 
-// The year every prediction is made for unless the caller names another,
-// and the years a run may choose.
-constexpr int DEFAULT_PREDICTION_YEAR = 1994;
-constexpr int PREDICTION_YEAR_MIN = 1900;
-constexpr int PREDICTION_YEAR_MAX = 2100;
-
-// A prediction year written as four digits, PREDICTION_YEAR_MIN to
-// PREDICTION_YEAR_MAX; false (year unchanged) for anything else.
-bool parse_prediction_year(const char* text, int& year);
-
 constexpr int32_t SECONDS_PER_DAY = 86400;
-
-// "January" to "December".
-extern const char* const CALENDAR_MONTH_NAMES[12];
 
 bool is_leap_year(int year);
 int days_in_month(int month, int year);

@@ -35,12 +35,11 @@ double clock_at_event(double hours, const RowClock& row, double none) {
 }
 
 // A search that found no event, or ended because the body never rises or
-// never sets there, gives 0.0 for the rise and 24.0 for the set; the rise and
-// set of the search record then still hold an earlier search's values.
-void take_times(const EventSearch& s, const RowClock& row, double& rise, double& set) {
-  bool never = (s.flags & (NEVER_RISES | NEVER_SETS)) != 0;
-  rise = (never || (s.flags & NO_RISE)) ? NO_RISE_TIME : clock_at_event(s.rise, row, NO_RISE_TIME);
-  set = (never || (s.flags & NO_SET)) ? NO_SET_TIME : clock_at_event(s.set, row, NO_SET_TIME);
+// never sets there, gives 0.0 for the rise and 24.0 for the set.
+void take_times(const RiseSetResult& r, const RowClock& row, double& rise, double& set) {
+  bool never = (r.flags & (NEVER_RISES | NEVER_SETS)) != 0;
+  rise = (never || (r.flags & NO_RISE)) ? NO_RISE_TIME : clock_at_event(r.rise, row, NO_RISE_TIME);
+  set = (never || (r.flags & NO_SET)) ? NO_SET_TIME : clock_at_event(r.set, row, NO_SET_TIME);
 }
 }  // namespace
 
@@ -57,48 +56,46 @@ float illumination_percent(double d) {
 }
 
 int64_t event_window_start(const EventTableInput& input) {
-  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY +
-         16 * 3600;
+  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY + 16 * 3600;
 }
 
-EventTable compute_event_table(const EventTableInput& input) {
+std::optional<EventTable> compute_event_table(const EventTableInput& input, const ProgressHook& progress) {
   EventTable table{};
-  EventSearch s{};
-  s.progress = input.progress;
-  s.zone = double(input.time_zone);
-  s.latitude = ddmm_to_degrees(input.latitude) * ASTRO_PI / 180;
-  s.longitude = -ddmm_to_degrees(input.longitude) * ASTRO_PI / 180;
-  s.day = day_number_from_date(input.month + 1, input.day, input.year) - 0.4;
+  RiseSetSite site{ddmm_to_degrees(input.latitude) * ASTRO_PI / 180, -ddmm_to_degrees(input.longitude) * ASTRO_PI / 180,
+                   double(input.time_zone)};
+  double day = day_number_from_date(input.month + 1, input.day, input.year) - 0.4;
 
   int64_t t = event_window_start(input);
   LocalClock clock = local_clock(t, input.clock);
   bool applied = false, restored = false;
   for (int i = 0; i < 4; ++i) {
-    table.illumination[i] = illumination_percent(s.day);
+    table.illumination[i] = illumination_percent(day);
     if (clock.daylight && !applied && !restored) {
-      s.zone -= 1;
+      site.zone -= 1;
       applied = true;
     }
     if (applied && !clock.daylight && !restored) {
-      s.zone += 1;
+      site.zone += 1;
       restored = true;
     }
     table.daylight[i] = int16_t(applied && !restored);
     const RowClock row_clock{t - 16 * 3600, applied && !restored, input.clock};
     EventRow& row = table.rows[i];
 
-    s.body = SUN;
-    find_rise_set(s);
-    take_times(s, row_clock, row.sunrise, row.sunset);
+    const RiseSetResult sun = find_rise_set(SUN, site, day, progress);
+    if (sun.status == SearchStatus::STOPPED) return std::nullopt;
+    take_times(sun, row_clock, row.sunrise, row.sunset);
 
-    s.body = MOON;
-    find_rise_set(s);
-    table.nearness[i] = float((s.last_parallax - 0.0156) / 0.0023);
-    take_times(s, row_clock, row.moonrise, row.moonset);
+    const RiseSetResult moon = find_rise_set(MOON, site, day, progress);
+    if (moon.status == SearchStatus::STOPPED) return std::nullopt;
+    table.nearness[i] = float((moon.parallax - 0.0156) / 0.0023);
+    take_times(moon, row_clock, row.moonrise, row.moonset);
 
     t += SECONDS_PER_DAY;
     clock = local_clock(t, input.clock);
-    s.day += 1.0;
+    day += 1.0;
   }
   return table;
 }
+
+EventTable compute_event_table(const EventTableInput& input) { return *compute_event_table(input, ProgressHook{}); }

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "astro/calendar.h"
 #include "astro/rise_set.h"
 #include "astro/time_base.h"
 
 struct EventRow {
-  double sunrise;   // local clock hours after local midnight
+  double sunrise;  // local clock hours after local midnight
   double sunset;
   double moonrise;  // 0.0 when the moon does not rise that day
   double moonset;   // 24.0 when the moon does not set that day
@@ -25,16 +26,15 @@ struct EventTable {
 
 // The place and date of an event table.
 struct EventTableInput {
-  int16_t month;      // 0 = January
+  int16_t month;      // 0-11
   int16_t day;        // 1-31
   int16_t latitude;   // DDMM, north
   int16_t longitude;  // DDMM, west
   int16_t time_zone;  // whole hours west of Greenwich
-  int year = DEFAULT_PREDICTION_YEAR;
+  int year;           // calendar year; the caller chooses it
   // The local-clock setting: its zone places the window, its daylight rule
   // decides which rows are on daylight time.
   ClockZone clock{};
-  ProgressHook progress{};  // called twice per search pass
 };
 
 // 16:00 local standard time of the day before the input's date, in seconds
@@ -47,6 +47,10 @@ int64_t event_window_start(const EventTableInput& input);
 // time. Each event's clock time is that of the clock in force at its own
 // instant, as the chart's column clock reads it: on a switch day the events
 // before 2:00 standard time are on the other clock than the rest of the row.
+// The hook is called twice per search pass; when it answers STOP the table
+// is not finished and nothing is returned.
+std::optional<EventTable> compute_event_table(const EventTableInput& input, const ProgressHook& progress);
+// The same without a hook: it always finishes.
 EventTable compute_event_table(const EventTableInput& input);
 
 // The moon's elongation from the sun at day number d as a percentage of 180

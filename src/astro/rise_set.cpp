@@ -44,12 +44,13 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, doubl
   return r;
 }
 
-void locate_body(EventSearch& s, double t) {
+BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
   Equatorial eq;
   double h;
+  float parallax = 0;
   const Nutation n = nutation(t);
   const Obliquity eps = true_obliquity(t, n);
-  if (s.body == SUN) {
+  if (body == SUN) {
     SunPosition sun = sun_position(t);
     double lambda = sun.longitude + n.longitude - ABERRATION;
     eq = ecliptic_to_equatorial(eps, 0, lambda);
@@ -59,58 +60,99 @@ void locate_body(EventSearch& s, double t) {
     double lambda = moon.longitude + n.longitude;
     eq = ecliptic_to_equatorial(eps, moon.latitude, lambda);
     h = 0.27249 * std::sin(moon.parallax) - moon.parallax + HORIZON_DISPLACEMENT;
-    s.last_parallax = float(moon.parallax);
+    parallax = float(moon.parallax);
   }
-  RiseSetTimes r = rise_set_sidereal(eq.right_ascension, eq.declination, s.sin_latitude, s.cos_latitude, h);
-  s.status = r.status;
-  if (r.status == RISE_SET_OK) {
-    s.lst_rise = r.lst_rise;
-    s.lst_set = r.lst_set;
-  }
+  return {rise_set_sidereal(eq.right_ascension, eq.declination, sin_latitude, cos_latitude, h), parallax};
 }
 
-void refine_event(EventSearch& s, RiseSetEvent which, double s0, double t0) {
-  double previous = 1000.0;
-  s.pass = 1;
-  while (s.pass < 6) {
-    s.progress();
-    s.offset = ((which == RiseSetEvent::RISE ? s.lst_rise : s.lst_set) - s0) * SIDEREAL_TO_CLOCK;
-    if (s.offset > 12)
-      s.offset -= SIDEREAL_DAY_HOURS;
-    else if (s.offset < -12)
-      s.offset += SIDEREAL_DAY_HOURS;
-    locate_body(s, t0 + s.offset / 24);
-    s.progress();
-    if (s.status != RISE_SET_OK) {
-      s.flags = s.status == RISE_SET_NEVER_RISES ? NEVER_RISES : NEVER_SETS;
-      return;
-    }
-    if (std::fabs(s.offset - previous) < 1.0 / 240) return;
-    previous = s.offset;
-    s.pass = int16_t(s.pass + 1);
+namespace {
+
+// The state of one body's search between its evaluations.
+struct Search {
+  Body body;
+  double sin_latitude, cos_latitude;
+  double s0, t0;          // sidereal time and instant of local noon
+  BodyLocation location;  // of the last evaluation
+  const ProgressHook& progress;
+
+  void locate(double t) {
+    const BodyLocation next = locate_body(body, sin_latitude, cos_latitude, t);
+    // An evaluation where the body does not rise and set keeps the sidereal
+    // times of the one before: the set's refinement goes on from them after
+    // a rise that met such a position.
+    location.parallax = next.parallax;
+    location.times.status = next.times.status;
+    if (next.times.status == RISE_SET_OK) location.times = next.times;
   }
+};
+
+int16_t never_flag(int16_t status) { return status == RISE_SET_NEVER_RISES ? NEVER_RISES : NEVER_SETS; }
+
+enum class RiseSetEvent { RISE, SET };
+
+// How one event's refinement ended: settled at `offset` clock hours from
+// noon, did not settle in five passes, met a position where the body does
+// not rise and set, or was stopped.
+struct Refined {
+  enum { SETTLED, UNSETTLED, NEVER, STOPPED } end;
+  double offset;
+};
+
+// Moves the estimate of one event from noon until it settles.
+Refined refine_event(Search& s, RiseSetEvent which) {
+  double previous = 1000.0, offset = 0;
+  for (int pass = 1; pass < 6; ++pass) {
+    if (s.progress() == Progress::STOP) return {Refined::STOPPED, offset};
+    const RiseSetTimes& r = s.location.times;
+    offset = ((which == RiseSetEvent::RISE ? r.lst_rise : r.lst_set) - s.s0) * SIDEREAL_TO_CLOCK;
+    if (offset > 12)
+      offset -= SIDEREAL_DAY_HOURS;
+    else if (offset < -12)
+      offset += SIDEREAL_DAY_HOURS;
+    s.locate(s.t0 + offset / 24);
+    if (s.progress() == Progress::STOP) return {Refined::STOPPED, offset};
+    if (s.location.times.status != RISE_SET_OK) return {Refined::NEVER, offset};
+    if (std::fabs(offset - previous) < 1.0 / 240) return {Refined::SETTLED, offset};
+    previous = offset;
+  }
+  return {Refined::UNSETTLED, offset};
 }
 
-void find_rise_set(EventSearch& s) {
-  s.flags = 0;
-  s.sin_latitude = std::sin(s.latitude);
-  s.cos_latitude = std::cos(s.latitude);
-  double t0 = day_start(s.day - s.zone / 24) + (12 + s.zone) / 24;
-  double s0 = local_sidereal(t0, s.longitude);
-  locate_body(s, t0);
-  if (s.status != RISE_SET_OK) {
-    s.flags = s.status == RISE_SET_NEVER_RISES ? NEVER_RISES : NEVER_SETS;
-    return;
-  }
-  refine_event(s, RiseSetEvent::RISE, s0, t0);
-  if (s.pass == 6)
-    s.flags = int16_t(s.flags | NO_RISE);
+}  // namespace
+
+RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, const ProgressHook& progress) {
+  RiseSetResult result;
+  const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
+  Search s{body,    std::sin(site.latitude), std::cos(site.latitude), local_sidereal(t0, site.longitude), t0, {},
+           progress};
+  s.location = locate_body(body, s.sin_latitude, s.cos_latitude, t0);
+  auto finish = [&](int16_t flags) {
+    result.flags = flags;
+    result.parallax = s.location.parallax;
+    return result;
+  };
+  if (s.location.times.status != RISE_SET_OK) return finish(never_flag(s.location.times.status));
+
+  int16_t flags = 0;
+  const Refined rise = refine_event(s, RiseSetEvent::RISE);
+  if (rise.end == Refined::STOPPED) return RiseSetResult{SearchStatus::STOPPED};
+  if (rise.end == Refined::NEVER)
+    flags = never_flag(s.location.times.status);
+  else if (rise.end == Refined::UNSETTLED)
+    flags = NO_RISE;
   else
-    s.rise = 12 + s.offset;
-  refine_event(s, RiseSetEvent::SET, s0, t0);
-  if (s.pass == 6) {
-    s.flags = int16_t(s.flags | NO_SET);
-    return;
-  }
-  s.set = 12 + s.offset;
+    result.rise = 12 + rise.offset;
+
+  // The set is refined from the last position also after one where the body
+  // does not rise and set: the moon's parallax is that of the last evaluation.
+  const Refined set = refine_event(s, RiseSetEvent::SET);
+  if (set.end == Refined::STOPPED) return RiseSetResult{SearchStatus::STOPPED};
+  if (set.end == Refined::NEVER)
+    flags = never_flag(s.location.times.status);
+  else if (set.end == Refined::UNSETTLED)
+    flags = int16_t(flags | NO_SET);
+  else
+    result.set = 12 + set.offset;
+  if (flags & (NEVER_RISES | NEVER_SETS)) result.rise = result.set = 0;
+  return finish(flags);
 }

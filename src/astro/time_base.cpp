@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "astro/calendar.h"
 
@@ -15,8 +13,7 @@ double day_number_from_date(int month, double day, int year) {
     yp = yp - 1;
   }
   int32_t b = 0;
-  bool before_gregorian = year < 1582 || (year == 1582 && month < 10) ||
-                          (year == 1582 && month == 10 && day < 15);
+  bool before_gregorian = year < 1582 || (year == 1582 && month < 10) || (year == 1582 && month == 10 && day < 15);
   if (!before_gregorian) {
     int32_t a = yp / 100;
     b = 2 - a + a / 4;
@@ -89,8 +86,7 @@ ClockZone parse_clock_zone(const char* tz) {
   const ClockZone fallback{};
   if (!tz) return fallback;
   auto alpha3 = [](const char* p) {
-    return std::isalpha((unsigned char)p[0]) && std::isalpha((unsigned char)p[1]) &&
-           std::isalpha((unsigned char)p[2]);
+    return std::isalpha((unsigned char)p[0]) && std::isalpha((unsigned char)p[1]) && std::isalpha((unsigned char)p[2]);
   };
   if (!alpha3(tz)) return fallback;
   const char* p = tz + 3;
@@ -113,11 +109,9 @@ ClockZone parse_clock_zone(const char* tz) {
   return z;
 }
 
-ClockZone clock_zone_from_environment() { return parse_clock_zone(std::getenv("TZ")); }
-
 namespace {
 
-// Days of the year (0 = January 1) between which daylight time runs, each
+// Days of the year (0 = the year's first day) between which daylight time runs, each
 // switch at 2:00 standard time; a start before day 0 runs from the year's
 // first moment, an end past its last day to its last moment.
 struct DaylightPeriod {
@@ -133,21 +127,21 @@ int sunday_on_or_before(int month, int day, int year) {
 
 // The United States rule in force in the year; false when no daylight time
 // was kept. 1918-1919 federal daylight time; 1942-1945 War Time, all year
-// from 9 February 1942 to 30 September 1945 (the "Peace Time" of 14 August
-// 1945 renamed it only); from 1967 the Uniform Time Act with its 1974 and
+// from 1942-02-09 to 1945-09-30 (the "Peace Time" of 1945-08-14 renamed it
+// only); from 1967 the Uniform Time Act with its 1974 and
 // 1975 emergency starts, the 1986 and the 2005 amendments.
 bool daylight_period(int year, DaylightPeriod& p) {
-  const int last_sunday_of_october = sunday_on_or_before(9, 31, year);
+  const int last_sunday_of_month_10 = sunday_on_or_before(9, 31, year);
   if (year >= 2007) {
-    p = {sunday_on_or_before(2, 14, year), sunday_on_or_before(10, 7, year)};  // 2nd Sunday of March, 1st of November
+    p = {sunday_on_or_before(2, 14, year), sunday_on_or_before(10, 7, year)};  // 2nd Sunday of month 3, 1st of month 11
   } else if (year >= 1987) {
-    p = {sunday_on_or_before(3, 7, year), last_sunday_of_october};  // 1st Sunday of April
+    p = {sunday_on_or_before(3, 7, year), last_sunday_of_month_10};  // 1st Sunday of month 4
   } else if (year >= 1976 || (year >= 1967 && year <= 1973)) {
-    p = {sunday_on_or_before(3, 30, year), last_sunday_of_october};  // last Sunday of April
+    p = {sunday_on_or_before(3, 30, year), last_sunday_of_month_10};  // last Sunday of month 4
   } else if (year == 1975) {
-    p = {day_of_year(1, 23, year), last_sunday_of_october};
+    p = {day_of_year(1, 23, year), last_sunday_of_month_10};
   } else if (year == 1974) {
-    p = {day_of_year(0, 6, year), last_sunday_of_october};
+    p = {day_of_year(0, 6, year), last_sunday_of_month_10};
   } else if (year == 1942) {
     p = {day_of_year(1, 9, year), YEAR_END};
   } else if (year == 1943 || year == 1944) {
@@ -155,7 +149,7 @@ bool daylight_period(int year, DaylightPeriod& p) {
   } else if (year == 1945) {
     p = {YEAR_START, day_of_year(8, 30, year)};
   } else if (year == 1918 || year == 1919) {
-    p = {sunday_on_or_before(2, 31, year), last_sunday_of_october};  // last Sunday of March
+    p = {sunday_on_or_before(2, 31, year), last_sunday_of_month_10};  // last Sunday of month 3
   } else {
     return false;
   }
@@ -197,20 +191,4 @@ LocalClock local_clock(int64_t t, const ClockZone& zone) {
     c.daylight = true;
   }
   return c;
-}
-
-ClockText format_clock_time(double hours) {
-  ClockText text{};
-  // Out-of-range values cannot occur for clock hours; clamp so the integer
-  // conversion stays defined.
-  if (!(hours > -1e9 && hours < 1e9)) hours = 0;
-  int32_t h = int32_t(hours);
-  float m = float((hours - h) * 60);
-  if (m >= 59.5f) {
-    h = h + 1;
-    if (h == 24) h = 0;
-    m = 0;
-  }
-  std::snprintf(text.text, sizeof text.text, "%2d:%02d", int(h), int(m + 0.5));
-  return text;
 }

@@ -1,7 +1,6 @@
 // The time base of every astronomical computation: day numbers counted from
-// 1900 January 0.5 (Julian Day - 2415020), calendar conversion, sidereal time,
-// the site conversions, the local clock with its daylight-saving rule and the
-// text form of clock times.
+// 1899-12-31 12:00 UT (Julian Day - 2415020), calendar conversion, sidereal time,
+// the site conversions and the local clock with its daylight-saving rule.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +40,9 @@ double ddmm_to_degrees(int16_t v);
 // Broken-down local clock.
 struct LocalClock {
   int year;
-  int yday;     // 0 = January 1
-  int month;    // 0-11
-  int mday;     // 1-31
+  int yday;   // 0 = the year's first day
+  int month;  // 0-11
+  int mday;   // 1-31
   int hour;
   int minute;
   int second;
@@ -62,21 +61,14 @@ struct ClockZone {
 // hours west (at most two digits) and optionally three more letters (e.g.
 // "CST6CDT", "EST5"); nullptr or anything else is EST5EDT.
 ClockZone parse_clock_zone(const char* tz);
-// The setting of the "TZ" environment variable, read once per call.
-ClockZone clock_zone_from_environment();
 
 // Local clock for seconds since 1970-01-01 00:00 UT in a zone. Daylight time
 // follows the United States rule of the year, switching on and off at 2:00
-// standard time: 2007 on, the second Sunday of March to the first Sunday of
-// November; 1987-2006, the first Sunday of April to the last Sunday of
-// October; 1976-1986 and 1967-1973, the last Sunday of April to the last
-// Sunday of October; 1975 from February 23 and 1974 from January 6, to the
-// last Sunday of October; War Time from 1942-02-09 to 1945-09-30; 1918-1919,
-// the last Sunday of March to the last Sunday of October; no other years.
+// standard time (months 1-12): 2007 on, the second Sunday of month 3 to the
+// first Sunday of month 11; 1987-2006, the first Sunday of month 4 to the
+// last Sunday of month 10; 1976-1986 and 1967-1973, the last Sunday of month
+// 4 to the last Sunday of month 10; 1975 from 02-23 and 1974 from 01-06, to
+// the last Sunday of month 10; War Time from 1942-02-09 to 1945-09-30;
+// 1918-1919, the last Sunday of month 3 to the last Sunday of month 10; no
+// other years.
 LocalClock local_clock(int64_t t, const ClockZone& zone);
-
-// Hours as "%2d:%02d", rounded to the minute.
-struct ClockText {
-  char text[16];
-};
-ClockText format_clock_time(double hours);

@@ -27,7 +27,6 @@ struct ChartState {
   int64_t window_start;
   char day_labels[4][17];
   int species_toggle;  // 0: species panel shown
-  bool redraw_only;
   bool working_showing;
   int cursor_column;
   int cursor_slot;

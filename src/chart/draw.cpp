@@ -62,11 +62,12 @@ void draw_frame_and_headings(ChartSession& c) {
 void draw_moon_notes(const ChartSession& c) {
   setcolor(LIGHTMAGENTA);
   if (c.state.display_class == 0) setusercharsize(3, 2, 3, 4);
-  outtextxy(c.state.maxx / 2, c.layout().moon_notes_y, moon_notes_line(c.table).c_str());
+  outtextxy(c.state.maxx / 2, c.layout().moon_notes_y, moon_notes_line(c.model->notes).c_str());
   if (c.state.display_class == 0) setusercharsize(1, 1, 3, 4);
 }
 
 void draw_curve(const ChartSession& c) {
+  const ActivityCurve heights = scaled_curve(c.model->smoothed, chart_curve_scale(c.layout()));
   const int baseline = c.layout().baseline;
   const int top = c.layout().tick_top;
   setcolor(WHITE);
@@ -76,7 +77,7 @@ void draw_curve(const ChartSession& c) {
     // The curve stays in its plot, from the baseline to the scale's 100
     // level: where it would rise above (into the header, the title or the
     // frame), it runs along that top edge. Its values stay as computed.
-    const int y = std::clamp(int(float(baseline) - c.curve[i]), top, baseline);
+    const int y = std::clamp(int(float(baseline) - heights[i]), top, baseline);
     const unsigned kept = getpixel(i, y);
     lineto(i, y);
     putpixel(i, y, int(kept));

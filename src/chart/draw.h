@@ -2,7 +2,6 @@
 // sweep's bands and labels, scale and species panel, curve and cursor.
 #pragma once
 
-#include "chart/activity.h"
 #include "chart/format.h"
 #include "chart/session.h"
 
@@ -19,21 +18,10 @@ void draw_curve(const ChartSession& c);
 // The time cursor at its column, in XOR: drawing it twice removes it.
 void draw_cursor(const ChartSession& c);
 
-// The drawing the chart hangs on the column sweep; fills the cursor's clock
-// text of every column (slot i - 1 for column i).
-struct ChartSweep : SweepEvents {
-  ChartSweep(const ChartSession& session, ColumnClockSlot* slots) : c(session), clocks(slots) {}
-  void begin() override;
-  void column(int i, const LocalClock& clock) override;
-  void even_hour(int i, int hour, int day) override;
-  void moon_up(int i) override;
-  void moon_window(int s, int e, int rise_day, int day) override;
-  void sun_up(int i) override;
-  void sun_window(int s, int e, int day) override;
-
-  const ChartSession& c;
-  ColumnClockSlot* clocks;
-};
+// The model's sweep drawn column by column (column i is step i): the bands,
+// ticks, hour and day labels and event times; fills the cursor's clock text
+// of every column (slot i - 1 for column i).
+void draw_sweep(const ChartSession& c, ColumnClockSlot* clocks);
 
 // The key loop after a pass: cursor keys and mouse motion move the cursor, P
 // prints, T toggles the species panel, anything else leaves.

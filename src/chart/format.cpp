@@ -34,31 +34,18 @@ DayLabel make_day_label(int64_t t, const ClockZone& zone) {
   return label;
 }
 
-std::string moon_note(const EventTable& table, int d) {
-  const float* ill = table.illumination;
-  const float* near = table.nearness;
-  std::string note;
-  if (ill[d] > ill[d - 1] && ill[d] > ill[d + 1])
-    note = "FULL and ";
-  else if (ill[d] < ill[d - 1] && ill[d] < ill[d + 1])
-    note = "NEW and ";
-  if (near[d] > near[d - 1] && near[d] > near[d + 1])
-    note += "nearest and ";
-  else if (near[d] < near[d - 1] && near[d] < near[d + 1])
-    note += "farthest and ";
-  return note;
-}
-
-std::string moon_notes_line(const EventTable& table) {
-  char text[160];
-  std::snprintf(text, sizeof text, "Moon is %s%2d%% illuminated   \xB3   Moon is %s%2d%% illuminated",
-                moon_note(table, 1).c_str(), int(table.illumination[1]), moon_note(table, 2).c_str(),
-                int(table.illumination[2]));
+std::string moon_note_text(const MoonNote& note) {
+  std::string text = note.phase == MoonNote::FULL ? "FULL and " : note.phase == MoonNote::NEW ? "NEW and " : "";
+  if (note.distance == MoonNote::NEAREST)
+    text += "nearest and ";
+  else if (note.distance == MoonNote::FARTHEST)
+    text += "farthest and ";
   return text;
 }
 
-ColumnClockSlot column_clock_text(const LocalClock& c) {
-  ColumnClockSlot slot;
-  std::snprintf(slot.text, CLOCK_SLOT_BYTES, "%u:%2.2u", unsigned(c.hour) % 24u, unsigned(c.minute) % 60u);
-  return slot;
+std::string moon_notes_line(const MoonNote (&notes)[2]) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Moon is %s%2d%% illuminated   \xB3   Moon is %s%2d%% illuminated",
+                moon_note_text(notes[0]).c_str(), notes[0].percent, moon_note_text(notes[1]).c_str(), notes[1].percent);
+  return text;
 }

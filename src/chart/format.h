@@ -1,12 +1,13 @@
-// The chart's texts, built from values: the title, the day labels, the
-// moon notes line and the cursor's clock per column.
+// The chart's texts, built from values: the title, the day labels and the
+// moon notes line (the cursor's clock text is in state/dates.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "astro/event_table.h"
 #include "astro/time_base.h"
+#include "model/day_model.h"
+#include "state/dates.h"
 
 // The place's name as the chart shows it: without a leading '.', trimmed.
 std::string place_display_name(const char* place_name);
@@ -20,16 +21,9 @@ struct DayLabel {
 };
 DayLabel make_day_label(int64_t t, const ClockZone& zone);
 
-// The note for day d (1 or 2) against its neighbours: "FULL and ",
-// "NEW and ", then "nearest and " or "farthest and "; only strict extremes.
-std::string moon_note(const EventTable& table, int d);
-// "Moon is FULL and 98% illuminated   |   Moon is 60% illuminated" (the bar
-// is code page 437's vertical line).
-std::string moon_notes_line(const EventTable& table);
-
-// The cursor's clock text of one column, "%d:%2.2d".
-constexpr int CLOCK_SLOT_BYTES = 6;
-struct ColumnClockSlot {
-  char text[CLOCK_SLOT_BYTES];
-};
-ColumnClockSlot column_clock_text(const LocalClock& clock);
+// A day's note: "FULL and " or "NEW and ", then "nearest and " or
+// "farthest and ".
+std::string moon_note_text(const MoonNote& note);
+// "Moon is FULL and 98% illuminated   |   Moon is 60% illuminated" for the
+// selected date and the day after (the bar is code page 437's vertical line).
+std::string moon_notes_line(const MoonNote (&notes)[2]);

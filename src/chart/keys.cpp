@@ -21,12 +21,12 @@ void move_cursor(ChartSession& c, int n, const ColumnClockSlot* clocks) {
   draw_cursor(c);
   st.cursor_column += n;
   draw_cursor(c);
-  bar(st.maxx - 66, BOX_TOP, st.maxx - 2, BOX_BOTTOM);
+  bar(box_left(st.maxx), BOX_TOP, box_right(st.maxx), BOX_BOTTOM);
   st.cursor_slot += n;
-  if (st.cursor_column >= 1 && st.cursor_column <= SWEEP_LAST_COLUMN - 1) {
+  if (st.cursor_column >= 1 && st.cursor_column <= LAST_SWEPT_STEP - 1) {
     setwritemode(XOR_PUT);
     setcolor(WHITE);
-    outtextxy(st.maxx - 34, BOX_TOP, clocks[st.cursor_slot].text);
+    outtextxy(box_text_x(st.maxx), BOX_TOP, clocks[st.cursor_slot].text);
   }
 }
 
@@ -34,8 +34,8 @@ void move_cursor(ChartSession& c, int n, const ColumnClockSlot* clocks) {
 
 LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
   ChartState& st = c.state;
-  st.cursor_column = SWEEP_LAST_COLUMN;
-  st.cursor_slot = SWEEP_LAST_COLUMN - 1;
+  st.cursor_column = LAST_SWEPT_STEP;
+  st.cursor_slot = LAST_SWEPT_STEP - 1;
   draw_cursor(c);
   int h = 0, v = 0;
   mouse_read_motion(c.prog, h, v);
@@ -61,13 +61,13 @@ LoopEnd chart_key_loop(ChartSession& c, const ColumnClockSlot* clocks) {
           if (st.cursor_column > 1) move_cursor(c, -1, clocks);
           break;
         case SCAN_RIGHT:
-          if (st.cursor_column < SWEEP_LAST_COLUMN) move_cursor(c, 1, clocks);
+          if (st.cursor_column < LAST_SWEPT_STEP) move_cursor(c, 1, clocks);
           break;
         case SCAN_CTRL_LEFT:
           if (st.cursor_column > 11) move_cursor(c, -10, clocks);
           break;
         case SCAN_CTRL_RIGHT:
-          if (st.cursor_column < SWEEP_LAST_COLUMN - 10) move_cursor(c, 10, clocks);
+          if (st.cursor_column < LAST_SWEPT_STEP - 10) move_cursor(c, 10, clocks);
           break;
         default: return LoopEnd::LEAVE;
       }

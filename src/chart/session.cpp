@@ -3,11 +3,13 @@
 #include "chart/session.h"
 
 #include <memory>
+#include <optional>
 
 #include "chart/draw.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "state/dates.h"
 #include "state/program.h"
 
 const char* const CHART_READY_TEXT = "Arrows move the time cursor   T: species   P: print   Other keys: leave";
@@ -19,10 +21,7 @@ namespace {
 ChartSession* running = nullptr;
 
 void chart_break_handler() {
-  if (running) {
-    running->state.working_showing = false;
-    running->close_graphics();
-  }
+  if (running) running->stopped();
   throw ChartBreak{};
 }
 
@@ -37,48 +36,42 @@ ChartFatal graphics_error(int code) {
   throw graphics_error(code);
 }
 
-// One complete drawing pass with its key loop.
+// One complete drawing pass with its key loop. The first pass computes the
+// day's model; every pass draws it.
 LoopEnd drawing_pass(ChartSession& c) {
   ChartState& st = c.state;
   ++st.passes;
-  std::unique_ptr<ColumnClockSlot[]> clocks(new ColumnClockSlot[CURVE_COLUMNS]());
+  std::unique_ptr<ColumnClockSlot[]> clocks(new ColumnClockSlot[ACTIVITY_STEPS]());
   draw_frame_and_headings(c);
   chart_status("Performing Astronomy Calculations ...");
-  if (!st.redraw_only) c.table = compute_event_table(c.input);
+  if (!c.model) {
+    c.model = compute_day_model(c.input, c.progress());
+    if (!c.model) c.stopped();
+  }
   draw_moon_notes(c);
   chart_status("Calculating Predictions ...");
   setcolor(YELLOW);
   line(1, c.layout().rule_y, st.maxx - 1, c.layout().rule_y);
-
-  ChartSweep sweep(c, clocks.get());
-  const ActivityCurve raw = compute_activity_curve(c.table, c.window, st.redraw_only, &sweep);
+  draw_sweep(c, clocks.get());
   draw_scale_and_species(c);
   chart_status("Computing and Smoothing Fishing Prediction Curve ...");
-  if (!st.redraw_only) c.curve = smooth_activity_curve(raw, chart_curve_scale(c.layout()), c.progress());
   draw_curve(c);
   chart_ready_status();
-  const LoopEnd end = chart_key_loop(c, clocks.get());
-  if (end == LoopEnd::LEAVE) st.redraw_only = false;
-  return end;
+  return chart_key_loop(c, clocks.get());
 }
 
-EventTableInput with_progress(EventTableInput in, ProgressHook hook) {
-  in.progress = hook;
-  return in;
-}
-
-// The place and date the program holds, as the event table's input.
-EventTableInput current_input(const AppState& app) {
-  EventTableInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone};
-  in.year = app.prediction_year;
+// The place and date the program holds, with the environment's clock
+// setting, as the model's input.
+PredictionInput current_input(const AppState& app) {
+  PredictionInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
   in.clock = clock_zone_from_environment();
   return in;
 }
 
 }  // namespace
 
-ChartSession::ChartSession(Program& p, const EventTableInput& in, const char* name)
-    : prog(p), input(with_progress(in, progress())), place_name(name), window{event_window_start(in), in.clock} {
+ChartSession::ChartSession(Program& p, const PredictionInput& in, const char* name)
+    : prog(p), input(in), place_name(name), window{event_window_start(in), in.clock} {
   running = this;
   pc_break_set_handler(chart_break_handler);
 }
@@ -96,17 +89,25 @@ void ChartSession::close_graphics() {
   }
 }
 
-void ChartSession::toggle_working() {
-  pc_console_key_waiting();
-  if (!graphics_open) return;
+void ChartSession::stopped() {
+  state.working_showing = false;
+  close_graphics();
+  throw ChartBreak{};
+}
+
+Progress ChartSession::working_step() {
+  pc_console_present_and_poll();
+  if (pc_break_take()) return Progress::STOP;
+  if (!graphics_open) return Progress::GO_ON;
   setcolor(WHITE);
   if (state.working_showing) {
-    bar(state.maxx - 66, BOX_TOP, state.maxx - 2, BOX_BOTTOM);
+    bar(box_left(state.maxx), BOX_TOP, box_right(state.maxx), BOX_BOTTOM);
     state.working_showing = false;
   } else {
-    outtextxy(state.maxx - 34, BOX_TOP, "Working");
+    outtextxy(box_text_x(state.maxx), BOX_TOP, "Working");
     state.working_showing = true;
   }
+  return Progress::GO_ON;
 }
 
 ChartSession* running_chart() { return running; }
@@ -153,7 +154,6 @@ ChartState run_chart(Program& prog) {
     st.species_toggle = !st.species_toggle;
     cleardevice();
     st.working_showing = false;
-    st.redraw_only = true;
     setwritemode(COPY_PUT);
   }
   session.close_graphics();

@@ -22,8 +22,8 @@ void draw_scale_and_species(const ChartSession& c) {
   if (st.species_toggle == 0) {
     const int w = textwidth("Largemouth Bass");
     const int h = st.text_height;
-    int order[SPECIES_COUNT], levels[SPECIES_COUNT];
-    rank_species(species_ranking_day(c.window), order, levels);
+    const int* order = c.model->species_order;
+    const int* levels = c.model->species_levels;
     auto row_y = [&](int r, double offset) { return int(l.axis_middle + l.axis_scale + (1.5 * r + offset) * h); };
     for (int r = 0; r < SPECIES_COUNT; ++r) {
       const int y = row_y(r, 3);

@@ -1,13 +1,24 @@
-// The bands, ticks, hour labels and event times the chart draws while the
-// sweep walks the columns.
+// The bands, ticks, hour labels and event times the chart draws from the
+// model's sweep, column by column.
 #include "chart/draw.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "state/dates.h"
 
 namespace {
 void short_tick(const ChartLayout& l, int i) { line(i, l.tick_top, i, l.short_tick_bottom); }
 void long_tick(const ChartLayout& l, int i) { line(i, l.tick_top, i, l.long_tick_bottom); }
-}  // namespace
+
+struct ChartSweep {
+  const ChartSession& c;
+  const EventTable& table;
+  void begin();
+  void even_hour(int i, int hour, int day);
+  void moon_up(int i);
+  void moon_window(const MoonWindow& w);
+  void sun_up(int i);
+  void sun_window(const SunWindow& w);
+};
 
 void ChartSweep::begin() {
   const ChartLayout& l = c.layout();
@@ -18,11 +29,6 @@ void ChartSweep::begin() {
   outtextxy(54, l.sun_text_y, "SUN");
   outtextxy(586, l.sun_text_y, "SUN");
   setwritemode(XOR_PUT);
-}
-
-void ChartSweep::column(int i, const LocalClock& clock) {
-  pc_console_key_waiting();  // lets the break key through while the sweep runs
-  clocks[i - 1] = column_clock_text(clock);
 }
 
 void ChartSweep::even_hour(int i, int hour, int day) {
@@ -71,12 +77,13 @@ void ChartSweep::moon_up(int i) {
   line(i, c.layout().moon_band_top, i, c.layout().moon_band_bottom);
 }
 
-void ChartSweep::moon_window(int s, int e, int rise_day, int day) {
+void ChartSweep::moon_window(const MoonWindow& w) {
+  const int s = w.rise_step, e = w.set_step;
   const int y = c.layout().moon_text_y;
   setcolor(BLACK);
   setwritemode(COPY_PUT);
-  if (e > 80) outtextxy(s + 22, y, format_clock_time(c.table.rows[rise_day].moonrise).text);
-  if (s < 560) outtextxy(e - 24, y, format_clock_time(c.table.rows[day].moonset).text);
+  if (e > 80) outtextxy(s + 22, y, format_clock_time(table.rows[w.rise_day].moonrise).text);
+  if (s < 560) outtextxy(e - 24, y, format_clock_time(table.rows[w.set_day].moonset).text);
   setcolor(YELLOW);
   outtextxy(s - 22, y, "Rise");
   outtextxy(e + 16, y, "Set");
@@ -89,15 +96,39 @@ void ChartSweep::sun_up(int i) {
   line(i, c.layout().sun_band_top, i, c.layout().sun_band_bottom);
 }
 
-void ChartSweep::sun_window(int s, int e, int day) {
+void ChartSweep::sun_window(const SunWindow& w) {
+  const int s = w.rise_step, e = w.set_step;
   if (e <= 80) return;
   const int y = c.layout().sun_text_y;
   setcolor(BLACK);
   setwritemode(COPY_PUT);
-  outtextxy(s + 16, y, format_clock_time(c.table.rows[day].sunrise).text);
-  outtextxy(e - 24, y, format_clock_time(c.table.rows[day].sunset).text);
+  outtextxy(s + 16, y, format_clock_time(table.rows[w.day].sunrise).text);
+  outtextxy(e - 24, y, format_clock_time(table.rows[w.day].sunset).text);
   setcolor(LIGHTRED);
   outtextxy(s - 26, y, "Rise");
   outtextxy(e + 16, y, "Set");
   setwritemode(XOR_PUT);
+}
+
+}  // namespace
+
+void draw_sweep(const ChartSession& c, ColumnClockSlot* clocks) {
+  const ActivitySweep& sweep = c.model->sweep;
+  ChartSweep draw{c, c.model->table};
+  size_t moon = 0, sun = 0;  // the next window of each body to close
+  draw.begin();
+  for (int i = 1; i <= LAST_SWEPT_STEP; ++i) {
+    pc_console_key_waiting();  // lets the break key through while the sweep is drawn
+    const LocalClock& clock = sweep.clocks[i];
+    clocks[i - 1] = column_clock_text(clock);
+    if (clock.minute == 0 && clock.hour % 2 == 0) draw.even_hour(i, clock.hour, sweep.day[i]);
+    if (sweep.moon_up[i])
+      draw.moon_up(i);
+    else if (moon < sweep.moon_windows.size() && sweep.moon_windows[moon].set_step == i)
+      draw.moon_window(sweep.moon_windows[moon++]);
+    if (sweep.sun_up[i])
+      draw.sun_up(i);
+    else if (sun < sweep.sun_windows.size() && sweep.sun_windows[sun].set_step == i)
+      draw.sun_window(sweep.sun_windows[sun++]);
+  }
 }

@@ -8,7 +8,8 @@
 
 #include "astro/calendar.h"
 #include "astro/time_base.h"
-#include "chart/format.h"
+#include "model/species.h"
+#include "state/dates.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string clock_text(double hours) {
 }
 
 std::string row_date(const DayPrediction& p, int i) {
-  const LocalClock& c = p.row_clocks[i];
+  const LocalClock& c = p.model.row_clocks[i];
   return iso_date(c.year, c.month + 1, c.mday);
 }
 
@@ -63,12 +64,13 @@ int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double
   // only where the local clock is on daylight time at that instant. The
   // row's own state is tried first; on a switch day an event before 2:00
   // standard time may be on the other one.
-  const LocalClock& c = p.row_clocks[row];
+  const LocalClock& c = p.model.row_clocks[row];
   const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
   const int64_t seconds = int64_t(std::llround(hours * 3600));
-  bool daylight = p.daylight[row];
+  bool daylight = p.model.table.daylight[row] != 0;
   auto on_daylight = [&](bool d) {
-    return local_clock(midnight + p.clock.zone_seconds + seconds - (d ? 3600 : 0), p.clock).daylight;
+    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)
+        .daylight;
   };
   if (on_daylight(daylight) != daylight) daylight = !daylight;
   return midnight + seconds - (daylight ? 3600 : 0) + int64_t(place.time_zone) * 3600;
@@ -84,8 +86,8 @@ size_t text_columns(const std::string& utf8) {
 std::string place_heading(const CliPlace& place) {
   char coordinates[96];
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
-  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat,
-                lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat, lat < 0 ? 'S' : 'N',
+                lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
   // A point given by its coordinates is named by them alone.
   if (place.kind == CliPlace::COORDINATES) return coordinates;
   std::string heading = cli_place_label(place);
@@ -199,7 +201,7 @@ std::string iso_date(int year, int month, int day) {
 
 std::string table_text(const TableReport& r) {
   const DayPrediction& p = r.prediction;
-  const LocalClock& selected = p.row_clocks[1];
+  const LocalClock& selected = p.model.row_clocks[1];
   std::string out = place_heading(r.place) + "\n";
   char line[160];
   std::snprintf(line, sizeof line, "%s %s %d, %d\n\n", WEEKDAYS[selected.weekday % 7],
@@ -207,18 +209,18 @@ std::string table_text(const TableReport& r) {
   out += line;
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Daylight time  Lit %  Nearness\n";
   for (int i = 0; i < 4; ++i) {
-    const EventRow& e = p.rows[i];
+    const EventRow& e = p.model.table.rows[i];
     std::string rise = moon_rises(e) ? format_clock_time(e.moonrise).text : "none";
     std::string set = moon_sets(e) ? format_clock_time(e.moonset).text : "none";
     std::string sunrise = format_clock_time(e.sunrise).text, sunset = format_clock_time(e.sunset).text;
     std::snprintf(line, sizeof line, "%-10s  %7s  %6s  %8s  %7s  %-13s  %5.1f  %8.3f\n", row_date(p, i).c_str(),
-                  sunrise.c_str(), sunset.c_str(), rise.c_str(), set.c_str(), p.daylight[i] ? "yes" : "no",
-                  double(p.illumination[i]), double(p.nearness[i]));
+                  sunrise.c_str(), sunset.c_str(), rise.c_str(), set.c_str(), p.model.table.daylight[i] ? "yes" : "no",
+                  double(p.model.table.illumination[i]), double(p.model.table.nearness[i]));
     out += line;
   }
   std::vector<std::string> species;
   for (int k = 0; k < SPECIES_COUNT; ++k)
-    species.push_back(species_name(p.species_order[k]) + " " + std::to_string(p.species_levels[k]));
+    species.push_back(species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]));
   out += "\n" + wrapped("Species, best first:", species, 80, 2);
   std::snprintf(line, sizeof line, "\nBest periods of %s (activity %s or more of 100):\n",
                 iso_date(p.year, p.month, p.day).c_str(), level_text(r.min_level).c_str());
@@ -226,9 +228,12 @@ std::string table_text(const TableReport& r) {
   if (r.periods.empty()) out += "  none\n";
   for (const BestPeriod& b : r.periods) {
     std::string cut;
-    if (b.cut_at_start && b.cut_at_end) cut = "   cut at both midnights";
-    else if (b.cut_at_start) cut = "   cut at midnight: began the day before";
-    else if (b.cut_at_end) cut = "   cut at midnight: goes on after it";
+    if (b.cut_at_start && b.cut_at_end)
+      cut = "   cut at both midnights";
+    else if (b.cut_at_start)
+      cut = "   cut at midnight: began the day before";
+    else if (b.cut_at_end)
+      cut = "   cut at midnight: goes on after it";
     std::snprintf(line, sizeof line, "  %5s to %5s   peak %3s at %5s%s\n", b.start.c_str(), b.end.c_str(),
                   level_text(b.peak_level).c_str(), b.peak.c_str(), cut.c_str());
     out += line;
@@ -238,15 +243,14 @@ std::string table_text(const TableReport& r) {
 
 std::string table_csv(const TableReport& r) {
   const DayPrediction& p = r.prediction;
-  std::string out =
-      "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+  std::string out = "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
   const std::string place = csv_field(cli_display_name(r.place)), area = csv_field(cli_utf8(r.place.area));
   for (int i = 0; i < 4; ++i) {
-    const EventRow& e = p.rows[i];
-    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) +
-           "," + (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," +
-           (moon_sets(e) ? clock_text(e.moonset) : "none") + "," + (p.daylight[i] ? "yes" : "no") + "," +
-           json_number(p.illumination[i]) + "," + json_number(p.nearness[i]) + "\r\n";
+    const EventRow& e = p.model.table.rows[i];
+    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
+           (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
+           "," + (p.model.table.daylight[i] ? "yes" : "no") + "," + json_number(p.model.table.illumination[i]) + "," +
+           json_number(p.model.table.nearness[i]) + "\r\n";
   }
   return out;
 }
@@ -279,26 +283,27 @@ std::string table_json(const TableReport& r) {
            utc_text(event_utc(p, place, row, hours), false) + "\"}";
   };
   for (int i = 0; i < 4; ++i) {
-    const EventRow& e = p.rows[i];
-    out += "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.daylight[i] ? "true" : "false") + ", " +
+    const EventRow& e = p.model.table.rows[i];
+    out += "    {\"date\": \"" + row_date(p, i) +
+           "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") + ", " +
            event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " + event(i, "sunset", e.sunset, e.sunset != 24.0) +
            ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
            event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
            ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
-           ", \"illumination\": " + json_number(p.illumination[i]) + ", \"nearness\": " + json_number(p.nearness[i]) +
-           "}" + (i < 3 ? "," : "") + "\n";
+           ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
+           ", \"nearness\": " + json_number(p.model.table.nearness[i]) + "}" + (i < 3 ? "," : "") + "\n";
   }
   out += "  ],\n  \"species\": [";
   for (int k = 0; k < SPECIES_COUNT; ++k)
-    out += std::string(k ? ", " : "") + "{\"name\": " + json_string(species_name(p.species_order[k])) +
-           ", \"level\": " + std::to_string(p.species_levels[k]) + "}";
+    out += std::string(k ? ", " : "") + "{\"name\": " + json_string(species_name(p.model.species_order[k])) +
+           ", \"level\": " + std::to_string(p.model.species_levels[k]) + "}";
   out += "],\n  \"best_periods\": [";
   for (size_t k = 0; k < r.periods.size(); ++k) {
     const BestPeriod& b = r.periods[k];
     out += std::string(k ? "," : "") + "\n    {\"start\": \"" + b.start + "\", \"peak\": \"" + b.peak +
            "\", \"end\": \"" + b.end + "\", \"peak_level\": " + json_number(shown_level(b.peak_level)) +
            ", \"peak_level_uncut\": " + json_number(b.peak_level) + ", \"start_utc\": \"" +
-           utc_text(b.start_utc, false) + "\", \"peak_utc\": \"" + utc_text(column_utc(p, place, b.peak_column), false) +
+           utc_text(b.start_utc, false) + "\", \"peak_utc\": \"" + utc_text(step_utc(p, place, b.peak_step), false) +
            "\", \"end_utc\": \"" + utc_text(b.end_utc, false) +
            "\", \"cut_at_start\": " + (b.cut_at_start ? "true" : "false") +
            ", \"cut_at_end\": " + (b.cut_at_end ? "true" : "false") + "}";
@@ -306,13 +311,12 @@ std::string table_json(const TableReport& r) {
   out += r.periods.empty() ? "]" : "\n  ]";
   if (r.with_curve) {
     out += ",\n  \"curve\": [\n";
-    for (int k = 0; k < CURVE_COLUMNS; ++k) {
-      const LocalClock& c = p.clocks[k];
+    for (int k = 0; k < ACTIVITY_STEPS; ++k) {
+      const LocalClock& c = p.model.sweep.clocks[k];
       out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
-             "\", \"clock\": \"" + column_clock_text(c).text +
-             "\", \"utc\": \"" + utc_text(column_utc(p, place, k), false) +
-             "\", \"level\": " + json_number(shown_level(chart_level(p.curve[k]))) +
-             ", \"level_uncut\": " + json_number(chart_level(p.curve[k])) + "}" + (k + 1 < CURVE_COLUMNS ? "," : "") + "\n";
+             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"utc\": \"" +
+             utc_text(step_utc(p, place, k), false) + "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
+             ", \"level_uncut\": " + json_number(p.model.level(k)) + "}" + (k + 1 < ACTIVITY_STEPS ? "," : "") + "\n";
     }
     out += "  ]";
   }
@@ -332,13 +336,15 @@ std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPer
     const std::string label = cli_utf8(place.name) + " " + cli_utf8(place.area);
     for (unsigned char c : label) {
       const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      if (plain) key += char(c);
-      else if (!key.empty() && key.back() != '-') key += '-';
+      if (plain)
+        key += char(c);
+      else if (!key.empty() && key.back() != '-')
+        key += '-';
     }
     while (!key.empty() && key.back() == '-') key.pop_back();
   }
   char start[32];
-  const LocalClock& c = p.clocks[b.first_column];
+  const LocalClock& c = p.model.sweep.clocks[b.first_step];
   std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.year, p.month, p.day, c.hour, c.minute);
   return std::string(start) + "-" + key + "@lunafin";
 }
@@ -357,13 +363,14 @@ std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& day
   std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", cli_degrees(place.latitude), -cli_degrees(place.longitude));
   for (const CalendarDay& d : days) {
     const DayPrediction& p = d.prediction;
-    const EventRow& e = p.rows[1];
+    const EventRow& e = p.model.table.rows[1];
     std::string description = "Sunrise " + clock_text(e.sunrise) + ", sunset " + clock_text(e.sunset) + ". Moonrise " +
                               (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
                               (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
-                              std::to_string(int(p.illumination[1])) + "% illuminated.\nTop species: ";
+                              std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
     for (int k = 0; k < 3; ++k)
-      description += (k ? ", " : "") + species_name(p.species_order[k]) + " " + std::to_string(p.species_levels[k]);
+      description +=
+          (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
     description += ".";
     for (const BestPeriod& b : d.periods) {
       std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 
 enum class CliCommand { TABLE, ICS, CHART, PLACES };
 // The display the chart is drawn for: 640 x 200 in two colours, 640 x 350
@@ -37,16 +38,16 @@ struct CliOptions {
   // none: today's month and day in the prediction year (a 29 February of a
   // common year becomes the 28th, as the date picker holds it).
   CliDate date;
-  int days = 30;            // ics --days
-  double min_level = 50;    // --min, on the chart's 0-100 scale
+  int days = 30;          // ics --days
+  double min_level = 50;  // --min, on the chart's 0-100 scale
   TableFormat format = TableFormat::TEXT;
-  bool curve = false;        // table --curve (JSON only)
-  std::string output;        // -o FILE; empty: standard output
-  std::string png;           // chart --png FILE
+  bool curve = false;                              // table --curve (JSON only)
+  std::string output;                              // -o FILE; empty: standard output
+  std::string png;                                 // chart --png FILE
   DisplayClass display_class = DisplayClass::VGA;  // chart --display
-  bool no_species = false;   // chart --no-species
-  bool raw = false;          // chart --raw: the framebuffer's own pixels, not 4:3
-  std::optional<std::string> pattern;  // places PATTERN
+  bool no_species = false;                         // chart --no-species
+  bool raw = false;                                // chart --raw: the framebuffer's own pixels, not 4:3
+  std::optional<std::string> pattern;              // places PATTERN
 };
 
 struct CliParse {
@@ -56,9 +57,9 @@ struct CliParse {
 
 // The interactive program's command line (no subcommand).
 struct ProgramOptions {
-  bool help = false;     // --help, as the only argument
-  bool version = false;  // --version, as the only argument
-  bool window = false;   // --window
+  bool help = false;                          // --help, as the only argument
+  bool version = false;                       // --version, as the only argument
+  bool window = false;                        // --window
   std::optional<int> year;                    // --year
   std::optional<DisplayClass> display_class;  // --display; none: the front end's choice
 };
@@ -85,13 +86,11 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
 // The local date of the system clock.
 CliDate cli_today();
 
-
 // A date "YYYY-MM-DD" or "MM-DD" (month and day of one or two digits).
 // False with a reason when it is malformed or names no day of its year;
 // year_given tells whether the text carried a year. A date without a year is
 // checked against default_year.
-bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
-                    std::string& reason);
+bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given, std::string& reason);
 
 // The usage of one command, or of all of them.
 const char* cli_usage(CliCommand command);

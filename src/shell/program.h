@@ -14,6 +14,7 @@
 #include <string>
 
 #include "astro/calendar.h"
+#include "state/dates.h"
 #include "state/program.h"
 
 int program_main(std::string* console_out = nullptr, int year = DEFAULT_PREDICTION_YEAR);

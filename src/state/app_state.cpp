@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/system.h"
+#include "state/dates.h"
 
 AppState fresh_app_state(int year) {
   AppState app{};

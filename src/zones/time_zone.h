@@ -36,7 +36,7 @@ struct TimeZoneLoad {
 TimeZoneLoad load_time_zone(std::string_view name);
 
 // The clock in force at an instant.
-struct LocalClock {
+struct ZoneClock {
   int32_t offset_seconds = 0;  // east of Greenwich: +19800 for +5:30, -12600 for -3:30
   bool is_dst = false;         // daylight (summer) time in force
   std::string abbreviation;    // "CDT", "GMT", "+0545"
@@ -45,7 +45,7 @@ struct LocalClock {
 // The clock of the zone at unix_seconds (seconds since 1970-01-01 00:00 UTC).
 // Correct over 1900-2100; before a zone's first transition its earliest
 // clock (usually local mean time) holds.
-LocalClock local_clock(const TimeZone& zone, int64_t unix_seconds);
+ZoneClock zone_clock(const TimeZone& zone, int64_t unix_seconds);
 
 // A date and time on the zone's clock (proleptic Gregorian).
 struct CivilTime {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "astro/rise_set.h"
@@ -12,7 +15,7 @@
 
 namespace {
 
-const EventTableInput LITTLE_ROCK{3, 3, 3430, 9133, 6};  // month and day replaced per case
+const EventTableInput LITTLE_ROCK{3, 3, 3430, 9133, 6, 1994};  // month and day replaced per case
 
 const ClockZone EST5EDT{};
 
@@ -27,12 +30,10 @@ EventTable run_table(int month, int day, const ClockZone& clock = EST5EDT, Event
 // Sun and moon times of one date searched directly in a given zone.
 EventRow searched(int month, int day, double zone, int16_t lat = 3430, int16_t lon = 9133, int year = 1994) {
   EventRow r{};
-  EventSearch sun = search_record(month, day, SUN, zone, lat, lon, year);
-  find_rise_set(sun);
+  const RiseSetResult sun = search_day(month, day, SUN, {}, zone, lat, lon, year);
   r.sunrise = (sun.flags & NO_RISE) ? 0.0 : sun.rise;
   r.sunset = (sun.flags & NO_SET) ? 24.0 : sun.set;
-  EventSearch moon = search_record(month, day, MOON, zone, lat, lon, year);
-  find_rise_set(moon);
+  const RiseSetResult moon = search_day(month, day, MOON, {}, zone, lat, lon, year);
   r.moonrise = (moon.flags & NO_RISE) ? 0.0 : moon.rise;
   r.moonset = (moon.flags & NO_SET) ? 24.0 : moon.set;
   return r;
@@ -45,7 +46,13 @@ void expect_row(const EventRow& got, const EventRow& want, const std::string& wh
   EXPECT_DOUBLE_EQ(got.moonset, want.moonset) << what;
 }
 
-std::string text(double hours) { return format_clock_time(hours).text; }
+// Clock hours as the chart prints them, "%2d:%02d" to the nearest minute.
+std::string text(double hours) {
+  const long m = std::lround(hours * 60);
+  char s[16];
+  std::snprintf(s, sizeof s, "%2ld:%02ld", m / 60 % 24, m % 60);
+  return s;
+}
 
 }  // namespace
 
@@ -55,7 +62,11 @@ std::string text(double hours) { return format_clock_time(hours).text; }
 // moonrise comes at 1:19 CST (2:19 on the row's daylight clock), October
 // 30's at 1:56 CST, which the clock shows as 2:56 CDT.
 TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
-  struct { int month, day; bool daylight[4]; double moonrise_shift[4]; } cases[] = {
+  struct {
+    int month, day;
+    bool daylight[4];
+    double moonrise_shift[4];
+  } cases[] = {
       {4, 3, {false, true, true, true}, {0, -1, 0, 0}},
       {10, 30, {true, false, false, false}, {0, 1, 0, 0}},
       {6, 21, {true, true, true, true}, {}},
@@ -89,8 +100,8 @@ TEST(EventTable, EarlyEventsOfASwitchDayAreOnTheClockOfTheirInstant) {
     int year, month, day;  // the switch day, row 1 of its table
     Kind kind;
     const char* shown;  // nullptr: none that day
-    const char* ut;  // the ephemeris's instant, for the reader
-    bool daylight;   // the row's flag
+    const char* ut;     // the ephemeris's instant, for the reader
+    bool daylight;      // the row's flag
   } cases[] = {
       {1942, 2, 9, MOONRISE, " 1:28", "07:28:07", true},     // 1:28 CST, before War Time
       {1945, 9, 30, MOONRISE, " 1:33", "06:32:43", false},   // 0:33 CST, still War Time
@@ -104,7 +115,7 @@ TEST(EventTable, EarlyEventsOfASwitchDayAreOnTheClockOfTheirInstant) {
       // the 10th has none, though its daylight search finds the 9th's at 0:36.
       {2030, 3, 10, MOONSET, nullptr, "05:36:28", true},
   };
-  const EventTableInput little_rock{0, 1, 3445, 9217, 6};
+  const EventTableInput little_rock{0, 1, 3445, 9217, 6, 1994};
   for (auto& c : cases) {
     EventTableInput in = little_rock;
     in.year = c.year;
@@ -148,10 +159,9 @@ TEST(EventTable, TimesAndIlluminationAt3430N9133W) {
 }
 
 // The year is part of the input: the same date in another year gives another
-// table, and the default year is 1994.
+// table.
 TEST(EventTable, YearIsPartOfTheInput) {
   EventTableInput in = LITTLE_ROCK;
-  EXPECT_EQ(in.year, 1994);
   in.year = 1995;
   const EventTable later = run_table(4, 3, EST5EDT, in);
   const EventTable now = run_table(4, 3);
@@ -168,7 +178,8 @@ TEST(EventTable, NoDaylightWithoutADaylightZone) {
     for (int month : {4, 6, 10}) {
       const EventTable t = run_table(month, 3, parse_clock_zone(setting));
       for (int i = 0; i < 4; ++i)
-        expect_row(t.rows[i], searched(month, 2 + i, 6), std::string(setting) + " " + std::to_string(month) + " row " + std::to_string(i));
+        expect_row(t.rows[i], searched(month, 2 + i, 6),
+                   std::string(setting) + " " + std::to_string(month) + " row " + std::to_string(i));
     }
   }
 }
@@ -213,9 +224,15 @@ TEST(EventTable, IlluminationAndNearnessRanges) {
 }
 
 TEST(EventTable, IlluminationFromElongation) {
-  struct { double lambda, beta, sun, expected; } cases[] = {
-      {1.0, 0.0, 1.0, 0.0},           {1.0 + ASTRO_PI, 0.0, 1.0, ASTRO_PI},     {0.2, 0.0, ASTRO_TWO_PI - 0.3, 0.5},
-      {ASTRO_PI / 2, 0.0, 0.0, ASTRO_PI / 2},     {0.0, 0.09, 0.0, 0.09},        {ASTRO_PI, 0.09, 0.0, ASTRO_PI - 0.09},
+  struct {
+    double lambda, beta, sun, expected;
+  } cases[] = {
+      {1.0, 0.0, 1.0, 0.0},
+      {1.0 + ASTRO_PI, 0.0, 1.0, ASTRO_PI},
+      {0.2, 0.0, ASTRO_TWO_PI - 0.3, 0.5},
+      {ASTRO_PI / 2, 0.0, 0.0, ASTRO_PI / 2},
+      {0.0, 0.09, 0.0, 0.09},
+      {ASTRO_PI, 0.09, 0.0, ASTRO_PI - 0.09},
   };
   for (auto& c : cases) EXPECT_NEAR(moon_elongation(c.lambda, c.beta, c.sun), c.expected, 1e-12) << c.lambda;
   // The annular solar eclipse of 1994 May 10 (about 17:10 UT) and the
@@ -228,18 +245,36 @@ TEST(EventTable, IlluminationFromElongation) {
 // At a latitude where the sun never sets, the row holds 0.0 and 24.0 rather
 // than whatever an earlier search left in the record.
 TEST(EventTable, CircumpolarSunGivesWholeDay) {
-  const EventTable t = run_table(6, 21, parse_clock_zone("CST6"), EventTableInput{0, 0, 7000, 9133, 6});
+  const EventTable t = run_table(6, 21, parse_clock_zone("CST6"), EventTableInput{0, 0, 7000, 9133, 6, 1994});
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(t.rows[i].sunrise, 0.0) << i;
     EXPECT_EQ(t.rows[i].sunset, 24.0) << i;
   }
 }
 
-TEST(EventTable, ProgressHookTogglesInPairs) {
-  int toggles = 0;
+TEST(EventTable, ProgressHookTogglesInPairsAndStops) {
+  struct Counter {
+    int toggles = 0, stop_at = 0;
+  };
+  const ProgressHook::Fn count = [](void* c) {
+    Counter& n = *static_cast<Counter*>(c);
+    ++n.toggles;
+    return n.stop_at > 0 && n.toggles >= n.stop_at ? Progress::STOP : Progress::GO_ON;
+  };
   EventTableInput in = LITTLE_ROCK;
-  in.progress = {[](void* n) { ++*static_cast<int*>(n); }, &toggles};
-  run_table(4, 3, EST5EDT, in);
-  EXPECT_EQ(toggles % 2, 0);
-  EXPECT_GE(toggles, 4 * 2 * 8);  // eight searches, at least two passes per event
+  Counter all;
+  const std::optional<EventTable> done = compute_event_table(in, {count, &all});
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(all.toggles % 2, 0);
+  EXPECT_GE(all.toggles, 4 * 2 * 8);  // eight searches, at least two passes per event
+  const EventTable plain = compute_event_table(in);
+  EXPECT_EQ(std::memcmp(&*done, &plain, sizeof plain), 0);  // the hook changes nothing
+  // A stop in the first, a middle or the last search: no table, and no call
+  // of the hook after the stop.
+  for (int stop_at : {1, all.toggles / 2, all.toggles}) {
+    Counter n;
+    n.stop_at = stop_at;
+    EXPECT_FALSE(compute_event_table(in, {count, &n}).has_value()) << stop_at;
+    EXPECT_EQ(n.toggles, stop_at);
+  }
 }

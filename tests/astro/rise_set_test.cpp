@@ -9,25 +9,42 @@
 #include "search_fixture.h"
 
 namespace {
-// Counts the progress calls of the searches it is given to.
+// Counts the progress calls of the searches it is given to; answers STOP
+// from call number `stop_at` on (0: never).
 struct HookGuard {
   int toggles = 0;
-  ProgressHook hook() { return {[](void* c) { ++static_cast<HookGuard*>(c)->toggles; }, this}; }
+  int stop_at = 0;
+  ProgressHook hook() {
+    return {[](void* c) {
+              HookGuard& g = *static_cast<HookGuard*>(c);
+              ++g.toggles;
+              return g.stop_at > 0 && g.toggles >= g.stop_at ? Progress::STOP : Progress::GO_ON;
+            },
+            this};
+  }
 };
+
+// Clock hours as minutes of the day, rounded to the minute.
+long minutes(double hours) { return std::lround(hours * 60); }
 }  // namespace
 
 TEST(SunRiseSet, SunriseAndSunsetAt3430N9133W) {
-  struct { int month, day; const char* rise; const char* set; } cases[] = {
-      {4, 2, " 5:52", "18:28"}, {6, 20, " 4:54", "19:22"}, {12, 20, " 7:09", "16:59"},
+  struct {
+    int month, day;
+    long rise, set;
+  } cases[] = {
+      {4, 2, 5 * 60 + 52, 18 * 60 + 28},
+      {6, 20, 4 * 60 + 54, 19 * 60 + 22},
+      {12, 20, 7 * 60 + 9, 16 * 60 + 59},
   };
   for (auto& c : cases) {
     HookGuard hook;
-    EventSearch s = search_record(c.month, c.day, SUN);
-    s.progress = hook.hook();
-    find_rise_set(s);
-    EXPECT_EQ(s.flags, 0);
-    EXPECT_STREQ(format_clock_time(s.rise).text, c.rise) << c.month << "/" << c.day;
-    EXPECT_STREQ(format_clock_time(s.set).text, c.set) << c.month << "/" << c.day;
+    const RiseSetResult r = search_day(c.month, c.day, SUN, hook.hook());
+    EXPECT_EQ(r.status, SearchStatus::DONE);
+    EXPECT_EQ(r.flags, 0);
+    EXPECT_EQ(minutes(r.rise), c.rise) << c.month << "/" << c.day;
+    EXPECT_EQ(minutes(r.set), c.set) << c.month << "/" << c.day;
+    EXPECT_EQ(r.parallax, 0.0f);
     // Three passes for each event, two toggles per pass: the indicator ends
     // as it began.
     EXPECT_EQ(hook.toggles, 12) << c.month << "/" << c.day;
@@ -35,53 +52,102 @@ TEST(SunRiseSet, SunriseAndSunsetAt3430N9133W) {
 }
 
 TEST(MoonRiseSet, DaysWithoutARiseOrASet) {
-  HookGuard hook;
-  // 1994 January 4: the moon rises after the following midnight. rise keeps
-  // its earlier value; the set search still runs and finds the set.
-  EventSearch s = search_record(1, 4, MOON);
-  s.progress = hook.hook();
-  s.rise = -7.0;
-  find_rise_set(s);
-  EXPECT_EQ(s.flags, NO_RISE);
-  EXPECT_LT(s.pass, 6);  // the set search settled
-  EXPECT_EQ(s.rise, -7.0);
-  EXPECT_NEAR(s.set, 11.345, 0.01);
-  EXPECT_EQ(hook.toggles % 2, 0);
+  struct {
+    int month, day;
+    int16_t flags;
+    double found;
+  } cases[] = {
+      // 1994 January 4: the moon rises after the following midnight; the set
+      // search still runs and finds the set.
+      {1, 4, NO_RISE, 11.345},
+      // 1994 January 18: it sets after the following midnight.
+      {1, 18, NO_SET, 10.666},
+  };
+  for (auto& c : cases) {
+    HookGuard hook;
+    const RiseSetResult r = search_day(c.month, c.day, MOON, hook.hook());
+    EXPECT_EQ(r.status, SearchStatus::DONE);
+    EXPECT_EQ(r.flags, c.flags) << c.day;
+    EXPECT_NEAR(c.flags == NO_RISE ? r.set : r.rise, c.found, 0.01) << c.day;
+    EXPECT_EQ(hook.toggles % 2, 0) << c.day;
+  }
+}
 
-  // 1994 January 18: it sets after the following midnight.
-  s = search_record(1, 18, MOON);
-  s.progress = hook.hook();
-  s.set = -9.0;
-  find_rise_set(s);
-  EXPECT_EQ(s.flags, NO_SET);
-  EXPECT_EQ(s.pass, 6);
-  EXPECT_EQ(s.set, -9.0);
-  EXPECT_NEAR(s.rise, 10.666, 0.01);
-  EXPECT_EQ(hook.toggles % 2, 0);
+TEST(MoonRiseSet, ResultDoesNotDependOnAnEarlierSearch) {
+  // The same day searched alone and after other days and bodies: the same
+  // result to the bit.
+  const RiseSetResult alone = search_day(1, 4, MOON);
+  search_day(1, 18, MOON);
+  search_day(6, 20, SUN, {}, 6, 7000);
+  const RiseSetResult again = search_day(1, 4, MOON);
+  EXPECT_EQ(again.flags, alone.flags);
+  EXPECT_EQ(again.rise, alone.rise);
+  EXPECT_EQ(again.set, alone.set);
+  EXPECT_EQ(again.parallax, alone.parallax);
+  EXPECT_EQ(alone.rise, 0.0);  // not found: no value of an earlier search
 }
 
 TEST(MoonRiseSet, ParallaxOfTheLastEvaluation) {
-  EventSearch s = search_record(4, 3, MOON);
-  find_rise_set(s);
-  ASSERT_EQ(s.flags, 0);
+  const DaySearch d = day_search(4, 3);
+  const RiseSetResult r = find_rise_set(MOON, d.site, d.day);
+  ASSERT_EQ(r.flags, 0);
   // The parallax lies in the moon's range and is kept in single precision.
-  EXPECT_GT(s.last_parallax, 0.01568f);
-  EXPECT_LT(s.last_parallax, 0.01790f);
-  double t = day_start(s.day - s.zone / 24) + (12 + s.zone) / 24 +
-             s.offset / 24;
-  locate_body(s, t);
-  float p = s.last_parallax;
-  locate_body(s, t + 0.5);
-  EXPECT_NE(s.last_parallax, p);
+  EXPECT_GT(r.parallax, 0.01568f);
+  EXPECT_LT(r.parallax, 0.01790f);
+  // It is the one of the set's last estimate, not of the noon position.
+  const double t0 = day_start(d.day - d.site.zone / 24) + (12 + d.site.zone) / 24;
+  const double sl = std::sin(d.site.latitude), cl = std::cos(d.site.latitude);
+  EXPECT_EQ(locate_body(MOON, sl, cl, t0 + (r.set - 12) / 24).parallax, r.parallax);
+  EXPECT_NE(locate_body(MOON, sl, cl, t0).parallax, r.parallax);
+}
+
+// 65 56' N on the day named 40587.1: the moon's rise estimate lands where it
+// does not rise and set. The set is still refined from the last position, and
+// the parallax reported is that of its last evaluation, not of noon's.
+TEST(MoonRiseSet, SetIsRefinedAfterARiseThatMetNoRiseOrSet) {
+  HookGuard hook;
+  const RiseSetSite site{ddmm_to_degrees(6596) * ASTRO_PI / 180, 0, 0};
+  const double day = 40587.1;
+  const RiseSetResult r = find_rise_set(MOON, site, day, hook.hook());
+  ASSERT_NE(r.flags & (NEVER_RISES | NEVER_SETS), 0);
+  EXPECT_EQ(r.rise, 0);
+  EXPECT_EQ(r.set, 0);
+  EXPECT_GT(hook.toggles, 2);  // more than the rise's one pass
+  const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
+  EXPECT_NE(locate_body(MOON, std::sin(site.latitude), std::cos(site.latitude), t0).parallax, r.parallax);
+}
+
+TEST(RiseSetSearch, StopEndsTheSearchAtOnce) {
+  // A STOP on any call ends the search there with status STOPPED: no
+  // further call of the hook.
+  for (int stop_at : {1, 2, 5, 12}) {
+    HookGuard hook;
+    hook.stop_at = stop_at;
+    const RiseSetResult r = search_day(4, 2, SUN, hook.hook());
+    EXPECT_EQ(r.status, SearchStatus::STOPPED) << stop_at;
+    EXPECT_EQ(hook.toggles, stop_at);
+  }
+  HookGuard late;
+  late.stop_at = 13;  // past the last call: the search finishes
+  EXPECT_EQ(search_day(4, 2, SUN, late.hook()).status, SearchStatus::DONE);
+  EXPECT_EQ(late.toggles, 12);
 }
 
 TEST(RiseSetSidereal, Status) {
   const double h = HORIZON_DISPLACEMENT;
-  struct { double delta, phi; int16_t status; } cases[] = {
-      {0.7, 1.05, RISE_SET_NEVER_SETS}, {-0.7, 1.05, RISE_SET_NEVER_RISES}, {0.3, 0.6, RISE_SET_OK},
-      {0.3, ASTRO_PI / 2, RISE_SET_DEGENERATE}, {ASTRO_PI / 2, 0.6, RISE_SET_DEGENERATE}, {-0.7, -1.05, RISE_SET_NEVER_SETS},
+  struct {
+    double delta, phi;
+    int16_t status;
+  } cases[] = {
+      {0.7, 1.05, RISE_SET_NEVER_SETS},
+      {-0.7, 1.05, RISE_SET_NEVER_RISES},
+      {0.3, 0.6, RISE_SET_OK},
+      {0.3, ASTRO_PI / 2, RISE_SET_DEGENERATE},
+      {ASTRO_PI / 2, 0.6, RISE_SET_DEGENERATE},
+      {-0.7, -1.05, RISE_SET_NEVER_SETS},
   };
-  for (auto& c : cases) EXPECT_EQ(rise_set_sidereal(1.0, c.delta, c.phi, h).status, c.status) << c.delta << " " << c.phi;
+  for (auto& c : cases)
+    EXPECT_EQ(rise_set_sidereal(1.0, c.delta, c.phi, h).status, c.status) << c.delta << " " << c.phi;
 }
 
 TEST(RiseSetSidereal, HourAngles) {
@@ -113,27 +179,27 @@ TEST(RiseSetSidereal, HourAngles) {
 }
 
 TEST(RiseSetSearch, NeverRisesNeverSets) {
-  struct { int month, day; int16_t lat; int16_t flags; } cases[] = {
-      {6, 20, 7000, NEVER_SETS},   // midnight sun at 70 N
-      {12, 20, 7000, NEVER_RISES}, // polar night
-      {6, 20, 9000, NEVER_SETS},   // the pole: degenerate geometry
+  struct {
+    int month, day;
+    int16_t lat;
+    int16_t flags;
+  } cases[] = {
+      {6, 20, 7000, NEVER_SETS},    // midnight sun at 70 N
+      {12, 20, 7000, NEVER_RISES},  // polar night
+      {6, 20, 9000, NEVER_SETS},    // the pole: degenerate geometry
   };
   for (auto& c : cases) {
     HookGuard hook;
-    EventSearch s = search_record(c.month, c.day, SUN, 6, c.lat);
-    s.progress = hook.hook();
-    s.rise = -1;
-    s.set = -2;
-    find_rise_set(s);
-    EXPECT_EQ(s.flags, c.flags) << c.month << "/" << c.day << " " << c.lat;
-    EXPECT_EQ(s.rise, -1);
-    EXPECT_EQ(s.set, -2);
+    const RiseSetResult r = search_day(c.month, c.day, SUN, hook.hook(), 6, c.lat);
+    EXPECT_EQ(r.flags, c.flags) << c.month << "/" << c.day << " " << c.lat;
+    EXPECT_EQ(r.rise, 0);
+    EXPECT_EQ(r.set, 0);
     EXPECT_EQ(hook.toggles, 0);  // ended at the noon position, before any pass
   }
 }
 
-TEST(RiseSetSearch, WithoutAHookNothingHappens) {
-  EventSearch s = search_record(4, 2, SUN);
-  find_rise_set(s);
-  EXPECT_EQ(s.flags, 0);
+TEST(RiseSetSearch, WithoutAHookItFinishes) {
+  const RiseSetResult r = search_day(4, 2, SUN);
+  EXPECT_EQ(r.status, SearchStatus::DONE);
+  EXPECT_EQ(r.flags, 0);
 }

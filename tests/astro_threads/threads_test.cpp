@@ -27,8 +27,7 @@ std::vector<Job> jobs(int first) {
   for (int k = first; k < first + 24; ++k) {
     const int16_t* p = places[k % 5];
     Job j;
-    j.input = EventTableInput{int16_t(k % 12), int16_t(1 + (k * 7) % 28), p[0], p[1], p[2]};
-    j.input.year = 1993 + k % 3;
+    j.input = EventTableInput{int16_t(k % 12), int16_t(1 + (k * 7) % 28), p[0], p[1], p[2], 1993 + k % 3};
     j.input.clock = zones[k % 2];
     v.push_back(j);
   }
@@ -37,9 +36,12 @@ std::vector<Job> jobs(int first) {
 
 void run(std::vector<Job>& list) {
   for (Job& j : list) {
-    EventTableInput in = j.input;
-    in.progress = {[](void* n) { ++*static_cast<int*>(n); }, &j.toggles};
-    j.table = compute_event_table(in);
+    const ProgressHook count{[](void* n) {
+                               ++*static_cast<int*>(n);
+                               return Progress::GO_ON;
+                             },
+                             &j.toggles};
+    j.table = *compute_event_table(j.input, count);
   }
 }
 

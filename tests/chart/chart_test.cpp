@@ -4,6 +4,8 @@
 //
 // LUNAFIN_UPDATE_GOLDENS=1 rewrites the pictures under tests/chart/golden/
 // instead of comparing; look at every one before committing it.
+#include "chart/chart.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +17,6 @@
 #include <vector>
 
 #include "astro/event_table.h"
-#include "chart/activity.h"
-#include "chart/chart.h"
 #include "chart/format.h"
 #include "chart/session.h"
 #include "frontend/headless/headless.h"
@@ -25,9 +25,9 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "state/program.h"
-#include "textui/mouse.h"
 #include "support/picture.h"
 #include "support/tz_guard.h"
+#include "textui/mouse.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int lit_pixels(int left, int top, int right, int bottom) {
   return n;
 }
 // The cursor's clock box.
-int clock_box_pixels() { return lit_pixels(639 - 66, 18, 639 - 2, 25); }
+int clock_box_pixels() { return lit_pixels(box_left(639), BOX_TOP, box_right(639), BOX_BOTTOM); }
 
 class ChartTest : public ::testing::Test {
  protected:
@@ -114,25 +114,25 @@ INSTANTIATE_TEST_SUITE_P(LittleRock, ChartGolden,
 TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
   HeadlessFrontend fe(true, 2);
   Picture first;
-  std::vector<float> kept;
+  std::vector<double> kept;
   fe.then([&] {
       EXPECT_EQ(running_chart()->state.passes, 1);
       first = screen();
-      kept.assign(running_chart()->curve.begin(), running_chart()->curve.end());
+      kept.assign(running_chart()->model->smoothed.begin(), running_chart()->model->smoothed.end());
       EXPECT_GT(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);
       EXPECT_GT(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);
       // A recomputation would overwrite this; day 0's sun is up at the first
       // column either way, so the picture does not change.
-      running_chart()->table.rows[0].sunrise = 1.0;
+      running_chart()->model->table.rows[0].sunrise = 1.0;
     })
       .key('T')
       .then([&] {
         EXPECT_EQ(running_chart()->state.passes, 2);
         EXPECT_EQ(running_chart()->state.species_toggle, 1);
         EXPECT_EQ(running_chart()->state.cursor_column, 638);
-        EXPECT_EQ(running_chart()->table.rows[0].sunrise, 1.0);
-        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), running_chart()->curve.begin()));
-        EXPECT_EQ(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);     // no leaders
+        EXPECT_EQ(running_chart()->model->table.rows[0].sunrise, 1.0);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), running_chart()->model->smoothed.begin()));
+        EXPECT_EQ(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);      // no leaders
         EXPECT_EQ(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);  // no names
         EXPECT_GT(count_colour(WHITE, 1, 100, 637, 445), 0);        // the curve is there
       })
@@ -149,18 +149,20 @@ TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
   EXPECT_EQ(running_chart(), nullptr);
 }
 
-// The moon notes line of a redraw, drawn from kept figures set beforehand,
-// against the expected text drawn in the same place and style.
+// The moon notes line of a redraw, drawn from kept notes taken from figures
+// set beforehand, against the expected text drawn in the same place and style.
 TEST_F(ChartTest, MoonNotesNameStrictExtremesOnly) {
   struct Case {
     float illum[4], near[4];
     const char* line;
   } cases[] = {
       // Day 1 the brightest and farthest; day 2 the darkest, its nearness tied.
-      {{50, 98.7f, 60, 70}, {0.5f, 0.2f, 0.9f, 0.9f},
+      {{50, 98.7f, 60, 70},
+       {0.5f, 0.2f, 0.9f, 0.9f},
        "Moon is FULL and farthest and 98% illuminated   \xB3   Moon is NEW and 60% illuminated"},
       // Nearness alone; an illumination tied with a neighbour gives no note.
-      {{40, 40, 45, 50}, {0.5f, 0.9f, 0.2f, 0.3f},
+      {{40, 40, 45, 50},
+       {0.5f, 0.9f, 0.2f, 0.3f},
        "Moon is nearest and 40% illuminated   \xB3   Moon is farthest and 45% illuminated"},
   };
   constexpr int TOP = 470, BOTTOM = 477;  // the notes row of the 480-line class
@@ -173,10 +175,12 @@ TEST_F(ChartTest, MoonNotesNameStrictExtremesOnly) {
   HeadlessFrontend fe(true, 2);
   for (const Case& c : cases) {
     fe.then([&c] {
+        DayModel& m = *running_chart()->model;
         for (int d = 0; d < 4; ++d) {
-          running_chart()->table.illumination[d] = c.illum[d];
-          running_chart()->table.nearness[d] = c.near[d];
+          m.table.illumination[d] = c.illum[d];
+          m.table.nearness[d] = c.near[d];
         }
+        for (int d = 1; d <= 2; ++d) m.notes[d - 1] = moon_note(m.table, d);
       })
         .key('T')
         .then([&] {
@@ -282,6 +286,35 @@ TEST_F(ChartTest, BreakKeyClosesGraphicsAndUnwinds) {
   }
 }
 
+// A break key that arrives while the astronomy or the smoothing runs: the
+// computation stops at its next progress call and the chart ends as for a
+// break at any other point, polling no more after it.
+TEST_F(ChartTest, BreakWhileComputingStopsTheComputation) {
+  struct BreakAtPoll : HeadlessFrontend {
+    int polls = 0, break_at;
+    explicit BreakAtPoll(int at) : HeadlessFrontend(true, 2), break_at(at) {}
+    void poll_input() override {
+      if (++polls == break_at) pc_break_raise();
+    }
+  };
+  // The poll count of a whole fresh chart, to place breaks within it.
+  int whole = 0;
+  {
+    BreakAtPoll fe(0);
+    fe.key('x');
+    run_chart(prog);
+    whole = fe.polls;
+  }
+  ASSERT_GT(whole, 100);
+  for (int at : {3, 40, whole / 2, whole - 660}) {
+    BreakAtPoll fe(at);
+    EXPECT_THROW(run_chart(prog), ChartBreak) << at;
+    EXPECT_EQ(fe.polls, at) << at;
+    EXPECT_FALSE(pc_framebuffer().active) << at;
+    EXPECT_EQ(running_chart(), nullptr) << at;
+  }
+}
+
 TEST_F(ChartTest, TextStyleErrorClosesGraphicsWithTheMessage) {
   HeadlessFrontend fe(true, 2);
   int driver = DETECT, mode = 0;
@@ -313,7 +346,7 @@ TEST_F(ChartTest, DatesOfOtherYears) {
       {2000, 3, 1, "am Wed Mar 01 pm", "am Thu Mar 02 pm"},
       {2038, 1, 19, "am Tue Jan 19 pm", "am Wed Jan 20 pm"},  // the window crosses 2^31 seconds
       {2100, 12, 31, "am Fri Dec 31 pm", "am Sat Jan 01 pm"},
-      {1900, 1, 1, "am Mon Jan 01 pm", "am Tue Jan 02 pm"},   // the window starts in 1899
+      {1900, 1, 1, "am Mon Jan 01 pm", "am Tue Jan 02 pm"},    // the window starts in 1899
       {1901, 12, 13, "am Fri Dec 13 pm", "am Sat Dec 14 pm"},  // the window crosses -2^31 seconds
       {2027, 4, 3, "am Sat Apr 03 pm", "am Sun Apr 04 pm"},
   };
@@ -327,7 +360,7 @@ TEST_F(ChartTest, DatesOfOtherYears) {
     float moon_lit = -1;
     fe.then([&] {
         year_drawn = running_chart()->input.year;
-        moon_lit = running_chart()->table.illumination[1];
+        moon_lit = running_chart()->model->table.illumination[1];
       }).key(27);
     const ChartState st = run_chart(prog);
     EXPECT_EQ(year_drawn, c.year);
@@ -347,7 +380,7 @@ TEST_F(ChartTest, DatesOfOtherYears) {
 
 TEST(ChartDates, WindowStartAndDisplayClass) {
   // 16:00 local standard time of the day before the date.
-  EventTableInput in{0, 1, 3445, 9217, 6};
+  EventTableInput in{0, 1, 3445, 9217, 6, 1994};
   in.clock = parse_clock_zone("CST6CDT");
   EXPECT_EQ(event_window_start(in), 757382400 + 6 * 3600 - 8 * 3600);
   in.month = 3;
@@ -375,9 +408,10 @@ TEST_F(ChartTest, TheCurveStaysInItsPlotAndRunsAlongTheTopWhereCut) {
     fe.then([&] {
       const ChartSession& c = *running_chart();
       const ChartLayout& l = c.layout();
+      const ActivityCurve heights = scaled_curve(c.model->smoothed, chart_curve_scale(l));
       const PcFramebuffer& fb = pc_framebuffer();
       for (int i = 1; i < c.state.maxx - 1; ++i) {
-        const int y = int(float(l.baseline) - c.curve[i]);
+        const int y = int(float(l.baseline) - heights[i]);
         if (y >= l.tick_top) continue;
         ++cut;
         EXPECT_EQ(fb.pixels[l.tick_top * fb.width + i], getmaxcolor()) << "column " << i;  // along the top edge

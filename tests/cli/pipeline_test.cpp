@@ -14,9 +14,9 @@
 
 #include "astro/calendar.h"
 #include "astro/event_table.h"
-#include "chart/activity.h"
 #include "chart/chart.h"
 #include "chart/format.h"
+#include "chart/layout.h"
 #include "chart/session.h"
 #include "cli/cli.h"
 #include "cli/formats.h"
@@ -25,6 +25,7 @@
 #include "platform/framebuffer.h"
 #include "platform/system.h"
 #include "run_program.h"
+#include "state/dates.h"
 #include "state/program.h"
 #include "support/files.h"
 #include "support/picture.h"
@@ -36,7 +37,8 @@ namespace {
 struct ChartRun {
   std::vector<uint8_t> pixels;
   int width = 0, height = 0;
-  float curve[CURVE_COLUMNS];
+  float curve[ACTIVITY_STEPS];  // the heights drawn, in pixels
+  int class_drawn = 0;
   EventRow rows[4];
   float illumination[4], nearness[4];
   int order[SPECIES_COUNT];
@@ -60,11 +62,14 @@ ChartRun draw_chart(const char* name, int16_t lat, int16_t lon, int16_t zone, in
       run.height = fb.height;
       run.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
       const ChartSession& session = *running_chart();
-      std::copy(session.curve.begin(), session.curve.end(), run.curve);
-      std::copy(std::begin(session.table.rows), std::end(session.table.rows), run.rows);
-      std::copy(std::begin(session.table.illumination), std::end(session.table.illumination), run.illumination);
-      std::copy(std::begin(session.table.nearness), std::end(session.table.nearness), run.nearness);
-      rank_species(species_ranking_day(session.window), run.order);
+      const DayModel& m = *session.model;
+      const ActivityCurve drawn = scaled_curve(m.smoothed, chart_curve_scale(session.layout()));
+      run.class_drawn = session.state.display_class;
+      std::copy(drawn.begin(), drawn.end(), run.curve);
+      std::copy(std::begin(m.table.rows), std::end(m.table.rows), run.rows);
+      std::copy(std::begin(m.table.illumination), std::end(m.table.illumination), run.illumination);
+      std::copy(std::begin(m.table.nearness), std::end(m.table.nearness), run.nearness);
+      std::copy(std::begin(m.species_order), std::end(m.species_order), run.order);
     }).key(27);
   pc_attach(&fe);
   run_chart(prog);
@@ -104,19 +109,20 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
     int16_t lat, lon, zone;
     int month, day;
   } cases[] = {
-      {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 4, 3},  // daylight saving starts on row 1
+      {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 4, 3},    // daylight saving starts on row 1
       {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 10, 30},  // and ends on row 1
-      {{"--place", "Jonesboro"}, "Jonesboro", 3551, 9042, 6, 4, 1},  // no moonrise on the date
+      {{"--place", "Jonesboro"}, "Jonesboro", 3551, 9042, 6, 4, 1},        // no moonrise on the date
       {{"--at", "47.61,-122.33", "--zone", "8"}, "47.6167N 122.3333W", 4737, 12220, 8, 12, 21},  // outside the state
   };
   for (const Case& c : cases) {
     const ChartRun chart_run = draw_chart(c.name, c.lat, c.lon, c.zone, c.month, c.day, 2);
     std::vector<std::string> args{"table", "--date", iso_date(1994, c.month, c.day), "--format", "json", "--curve",
-                                  "-o", "t.json"};
+                                  "-o",    "t.json"};
     args.insert(args.begin() + 1, c.place.begin(), c.place.end());
     ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.name;
     const std::vector<double> v = json_numbers(file("t.json"));
-    ASSERT_EQ(v.size(), 4u * 6u + CURVE_COLUMNS) << c.name;
+    ASSERT_EQ(v.size(), 4u * 6u + ACTIVITY_STEPS) << c.name;
+    ASSERT_EQ(chart_run.class_drawn, 2);
     for (int i = 0; i < 4; ++i) {
       const EventRow& e = chart_run.rows[i];
       EXPECT_EQ(v[6 * i + 0], e.sunrise) << c.name << " row " << i;
@@ -133,21 +139,25 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
       EXPECT_EQ(float(v[6 * i + 4]), chart_run.illumination[i]);
       EXPECT_EQ(float(v[6 * i + 5]), chart_run.nearness[i]);
     }
-    for (int k = 0; k < CURVE_COLUMNS; ++k)
-      ASSERT_EQ(v[24 + k], chart_level(chart_run.curve[k])) << c.name << " column " << k;
-    const DayPrediction p = predict_day(
-        CliPlace{CliPlace::COORDINATES, "", "", "", c.lat, c.lon, c.zone, 0, 0, 0}, 1994, c.month, c.day);
-    for (int k = 0; k < SPECIES_COUNT; ++k) EXPECT_EQ(p.species_order[k], chart_run.order[k]);
+    // The level is the drawn height against the 640 x 480 chart's scale, from
+    // the baseline to the 100 mark.
+    const ChartLayout& vga = CHART_LAYOUTS[2];
+    for (int k = 0; k < ACTIVITY_STEPS; ++k)
+      ASSERT_EQ(v[24 + k], double(chart_run.curve[k]) * 100.0 / double(vga.baseline - vga.tick_top))
+          << c.name << " step " << k;
+    const DayPrediction p =
+        predict_day(CliPlace{CliPlace::COORDINATES, "", "", "", c.lat, c.lon, c.zone, 0, 0, 0}, 1994, c.month, c.day);
+    for (int k = 0; k < SPECIES_COUNT; ++k) EXPECT_EQ(p.model.species_order[k], chart_run.order[k]);
   }
   // The cases are what they say.
   const CliPlace lr{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
   const DayPrediction apr3 = predict_day(lr, 1994, 4, 3), oct30 = predict_day(lr, 1994, 10, 30);
-  EXPECT_FALSE(apr3.daylight[0]);
-  EXPECT_TRUE(apr3.daylight[1] && apr3.daylight[3]);
-  EXPECT_TRUE(oct30.daylight[0]);
-  EXPECT_FALSE(oct30.daylight[1] || oct30.daylight[3]);
+  EXPECT_FALSE(apr3.model.table.daylight[0]);
+  EXPECT_TRUE(apr3.model.table.daylight[1] && apr3.model.table.daylight[3]);
+  EXPECT_TRUE(oct30.model.table.daylight[0]);
+  EXPECT_FALSE(oct30.model.table.daylight[1] || oct30.model.table.daylight[3]);
   const CliPlace jb{CliPlace::GAZETTEER, "Jonesboro", "", "", 3551, 9042, 6, 0, 0, 0};
-  EXPECT_EQ(predict_day(jb, 1994, 4, 1).rows[1].moonrise, 0.0);
+  EXPECT_EQ(predict_day(jb, 1994, 4, 1).model.table.rows[1].moonrise, 0.0);
 }
 
 // A subcommand without a date or year answers for the day it is given as
@@ -180,8 +190,8 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
   } cases[] = {{"vga", 2, false, 1994}, {"ega", 1, true, 1994}, {"cga", 0, false, 1994}, {"vga", 2, false, 2027}};
   for (const Case& c : cases) {
     const ChartRun shown = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, c.mode, c.no_species, c.year);
-    std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", iso_date(c.year, 4, 3), "--png",
-                                  "c.png", "--display", c.display, "--raw"};
+    std::vector<std::string> args{"chart", "--place", "Little Rock", "--date",  iso_date(c.year, 4, 3),
+                                  "--png", "c.png",   "--display",   c.display, "--raw"};
     if (c.no_species) args.push_back("--no-species");
     ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.display;
     Picture png;
@@ -208,18 +218,21 @@ class BestPeriodRule : public Pipeline {
   void SetUp() override {
     Pipeline::SetUp();
     p_ = predict_day(place_, 1994, 4, 3);
-    std::fill(std::begin(p_.curve), std::end(p_.curve), 0.0f);
-    for (int i = 1; i <= SWEEP_LAST_COLUMN; ++i) {
-      const LocalClock& c = p_.clocks[i];
+    std::fill(std::begin(p_.model.smoothed), std::end(p_.model.smoothed), 0.0);
+    for (int i = 1; i <= LAST_SWEPT_STEP; ++i) {
+      const LocalClock& c = p_.model.sweep.clocks[i];
       if (c.mday == 3 && first_ == 0) first_ = i;
       if (c.mday == 3) last_ = i;
     }
   }
-  // Heights whose level is the given one or the least above it.
+  // Smoothed scores whose level is the given one or the least above it: the
+  // least 640 x 480 height that reaches it, as a score.
   void set_level(int from, int to, double level) {
     float px = float(level * 3.66);
-    while (chart_level(px) < level) px = std::nextafter(px, 1e9f);
-    for (int i = from; i <= to; ++i) p_.curve[i] = px;
+    while (double(px) * 100.0 / LEVEL_PIXELS < level) px = std::nextafter(px, 1e9f);
+    const double score = double(px) / (1.5 * LEVEL_PIXELS);
+    ASSERT_GE(activity_level(score), level);
+    for (int i = from; i <= to; ++i) p_.model.smoothed[i] = score;
   }
   CliPlace place_{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
   DayPrediction p_;
@@ -227,8 +240,8 @@ class BestPeriodRule : public Pipeline {
 };
 
 TEST_F(BestPeriodRule, DateColumnsRunFromMidnightToMidnightOnTheClock) {
-  EXPECT_EQ(std::string(column_clock_text(p_.clocks[first_]).text), "0:00");
-  EXPECT_EQ(std::string(column_clock_text(p_.clocks[last_]).text), "23:54");
+  EXPECT_EQ(std::string(column_clock_text(p_.model.sweep.clocks[first_]).text), "0:00");
+  EXPECT_EQ(std::string(column_clock_text(p_.model.sweep.clocks[last_]).text), "23:54");
   EXPECT_EQ(last_ - first_ + 1, 23 * 10);  // the hour from 2:00 to 3:00 is not on the clock
 }
 
@@ -264,7 +277,7 @@ TEST_F(BestPeriodRule, ARunThatStopsAtMidnightIsNotCut) {
 
 TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
   const int jump = first_ + 20;  // 2:00 standard time reads 3:00
-  ASSERT_EQ(std::string(column_clock_text(p_.clocks[jump]).text), "3:00");
+  ASSERT_EQ(std::string(column_clock_text(p_.model.sweep.clocks[jump]).text), "3:00");
   set_level(jump - 3, jump + 2, 50);
   set_level(jump - 10, jump - 4, 49.99);
   const auto periods = best_periods(p_, place_, 50);
@@ -275,7 +288,6 @@ TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
   EXPECT_TRUE(best_periods(p_, place_, 50.01).empty());
 }
 
-
 // At the accepted latitude limits the sun rises and sets every day of the
 // year and the moon never stays up or down a whole day, so the search's
 // "does not rise" and "does not set" keep their meaning.
@@ -284,13 +296,12 @@ TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
     const CliPlace place{CliPlace::COORDINATES, "", "", "", int16_t(lat * 100), -1000, -1, 0, 0, 0};
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= days_in_month(month - 1, 1994); ++day) {
-        const EventRow r = predict_day(place, 1994, month, day).rows[1];
+        const EventRow r = predict_day(place, 1994, month, day).model.table.rows[1];
         ASSERT_TRUE(r.sunrise != 0.0 && r.sunset != 24.0) << lat << " " << month << "-" << day;
         ASSERT_FALSE(r.moonrise == 0.0 && r.moonset == 24.0) << lat << " " << month << "-" << day;
       }
   }
 }
-
 
 // The chart's clock runs on the zone of TZ, the place on its own: a place's
 // periods, their local times and their UTC instants are the same whichever

@@ -2,6 +2,9 @@
 // in a fresh directory for every test.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -36,16 +40,22 @@ class Tmux : public testing::Test {
     dir = fs::temp_directory_path() / name;
     fs::create_directories(dir);
     tmux = "tmux -L " + name + " -f /dev/null ";
+    // The tmux server leaves its starter behind: it and the program it runs
+    // become children of this process, so that /proc shows their state also
+    // where only a process's descendants may be looked at.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
   }
   void TearDown() override {
     if (!tmux.empty()) run(tmux + "kill-server 2>/dev/null");
     if (!dir.empty()) fs::remove_all(dir);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
   }
   void start(const std::string& env = "", int cols = 80, int rows = 25) {
     std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
     // A script file, so that no shell on the way expands the exit status early.
-    std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n" << env << " '" << bin
-                                  << "'\necho $? > status\nexec sleep 60\n";
+    std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n"
+                                  << env << " '" << bin << "'\necho $? > status\nexec sleep 60\n";
     run(tmux + "new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " 'sh " +
         (dir / "run.sh").string() + "'");
   }
@@ -81,11 +91,62 @@ class Tmux : public testing::Test {
     st >> s;
     return s;
   }
-  void signal(const char* sig) {
+  // The program's process: the child of the pane's shell (0 while there is none).
+  pid_t program() {
     std::string pid = run(tmux + "display -p '#{pane_pid}'");
     std::string child = run("pgrep -P " + pid.substr(0, pid.find('\n')) + " lunafin");
-    ASSERT_FALSE(child.empty());
-    run(std::string("kill -") + sig + " " + child.substr(0, child.find('\n')));
+    return pid_t(std::atol(child.c_str()));
+  }
+  void signal(const char* sig) {
+    pid_t pid = program();
+    ASSERT_GT(pid, 0);
+    run(std::string("kill -") + sig + " " + std::to_string(pid));
+  }
+  // Bytes the process has read so far (rchar of /proc/<pid>/io), -1 if unknown.
+  static long long bytes_read(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    long long value;
+    while (in >> name >> value)
+      if (name == "rchar:") return value;
+    return -1;
+  }
+  // How the process waits in poll (or ppoll) on that many descriptors: its
+  // time limit in ms, UNTIMED for none, NOT_POLLING when it does not (or
+  // /proc does not say: ppoll's limit is a pointer, shown as SOME_LIMIT).
+  static constexpr long UNTIMED = -1, NOT_POLLING = -2, SOME_LIMIT = -3;
+  static long poll_limit(pid_t pid, int descriptors) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string nr, fds, nfds, timeout;
+    if (!(in >> nr >> fds >> nfds >> timeout) || nfds != "0x" + std::to_string(descriptors)) return NOT_POLLING;
+    const long call = std::stol(nr);
+    const unsigned long long arg = std::stoull(timeout, nullptr, 16);
+#ifdef SYS_poll
+    if (call == SYS_poll) return int(arg) < 0 ? UNTIMED : long(int(arg));
+#endif
+    if (call == SYS_ppoll) return arg == 0 ? UNTIMED : SOME_LIMIT;
+    return NOT_POLLING;
+  }
+  // The program waits for a key: it polls its terminal and its wake pipe
+  // with no time limit, so no escape sequence is pending either (one that
+  // is polls with the escape timeout).
+  static bool waiting_for_key(pid_t pid) { return poll_limit(pid, 2) == UNTIMED; }
+  // Sends the bytes and waits until the program has read all of them and
+  // waits for the next key: whatever they left unfinished has been given
+  // up or taken as a key once the escape timeout passed.
+  bool send_and_settle(const std::string& bytes, int ms = 10000) {
+    pid_t pid = program();
+    long long before = pid > 0 ? bytes_read(pid) : -1;
+    if (before < 0) {
+      ADD_FAILURE() << "the program's /proc/<pid>/io cannot be read";
+      return false;
+    }
+    send_bytes(bytes);
+    for (int t = 0; t < ms; t += 10) {
+      if (bytes_read(pid) >= before + (long long)bytes.size() && waiting_for_key(pid)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
   // The bytes as they are, straight into the program's input.
   void send_bytes(const std::string& bytes) {

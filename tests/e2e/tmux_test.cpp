@@ -1,14 +1,15 @@
 // The real program in a real terminal: tmux at 80 x 25.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <sstream>
 
 #include "tmux_session.h"
 
-using e2e::Tmux;
 using e2e::run;
+using e2e::Tmux;
 namespace fs = std::filesystem;
-
 
 TEST_F(Tmux, StartsOnTheBlueMainScreenAndEscapeRestoresTheTerminal) {
   start();
@@ -38,7 +39,7 @@ TEST_F(Tmux, StartsOnTheBlueMainScreenAndEscapeRestoresTheTerminal) {
   st >> status;
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(wait_for("shell before", 2000)) << screen();  // the user's screen is back
-  EXPECT_EQ(flags(), "0 1 0\n");  // main screen, cursor shown, mouse reporting off
+  EXPECT_EQ(flags(), "0 1 0\n");                            // main screen, cursor shown, mouse reporting off
   EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
 }
 
@@ -114,19 +115,38 @@ TEST_F(Tmux, TerminationInADialogWritesTheProfileAndRestoresTheTerminal) {
 }
 
 TEST_F(Tmux, TerminationWhileAPrinterTakesNothingEndsAsQuitDoes) {
-  // A FIFO held open but never read: the fourth chart print fills it and the
+  // A FIFO held open but never read: a chart print fills it and the
   // printer stalls. SIGTERM still ends the run in order, profile written.
   ASSERT_EQ(mkfifo((dir / "lp.fifo").c_str(), 0600), 0);
-  ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()), 0);
+  ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()),
+            0);
   start("LUNAFIN_LPT1=lp.fifo");
   ASSERT_TRUE(wait_for("Quit")) << screen();
   run(tmux + "send-keys c");
   for (int t = 0; t < 10000 && screen().find("Quit") != std::string::npos; t += 50)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  for (int i = 0; i < 4; ++i) {
+  // Prints until one stalls: the program then waits for the output (the
+  // FIFO, the terminal and its wake pipe) a slice at a time. Until then each
+  // print is taken whole and the chart waits for keys again, polling the
+  // terminal and its wake pipe between its clock's ticks.
+  int fifo = open((dir / "lp.fifo").c_str(), O_RDONLY | O_NONBLOCK);  // sees what is queued, reads nothing
+  ASSERT_GE(fifo, 0);
+  auto queued = [&] {
+    int n = -1;
+    return ioctl(fifo, FIONREAD, &n) == 0 ? n : -1;
+  };
+  const pid_t pid = program();
+  auto stalled = [&] { return poll_limit(pid, 3) > 0; };
+  auto in_chart = [&] { return poll_limit(pid, 2) > 0; };
+  for (int i = 0; i < 4 && !stalled(); ++i) {
+    const int before = queued();
     run(tmux + "send-keys p");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (int t = 0; t < 10000 && !stalled() && !(queued() > before && in_chart()); t += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_TRUE(stalled()) << queued() << " bytes queued\n" << screen();
+  EXPECT_GT(queued(), 0);
+  close(fifo);
   signal("TERM");
   EXPECT_EQ(status(), 0) << screen();
   EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
@@ -257,7 +277,8 @@ std::vector<std::vector<std::string>> backgrounds(const std::string& capture) {
         for (std::string v; std::getline(in, v, ';');) p.push_back(v);
         if (p.empty()) p.push_back("0");
         for (size_t k = 0; k < p.size(); ++k) {
-          if (p[k] == "0" || p[k] == "" || p[k] == "49") bg.clear();
+          if (p[k] == "0" || p[k] == "" || p[k] == "49")
+            bg.clear();
           else if ((p[k] == "48" || p[k] == "38") && k + 1 < p.size()) {
             size_t n = p[k + 1] == "5" ? 2 : 4;
             std::string v = p[k];
@@ -293,7 +314,8 @@ TEST_F(Tmux, ALargerTerminalShowsBlackAroundThePage) {
     ASSERT_EQ(bg[size_t(r)].size(), 100u) << "row " << r;
     for (int c = r < 25 ? 80 : 0; c < 100; ++c) {
       const std::string& b = bg[size_t(r)][size_t(c)];
-      ASSERT_TRUE(b == "40" || b == "48;5;16" || b == "48;2;0;0;0") << "row " << r << " column " << c << ": '" << b << "'";
+      ASSERT_TRUE(b == "40" || b == "48;5;16" || b == "48;2;0;0;0")
+          << "row " << r << " column " << c << ": '" << b << "'";
     }
   }
   run(tmux + "send-keys Escape");

@@ -1,6 +1,9 @@
 #include "x_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 
 namespace {
 struct Connection {
@@ -43,4 +46,18 @@ bool x_destroy_window(const std::string& display, unsigned long window) {
   XDestroyWindow(c.d, window);
   XSync(c.d, False);
   return true;
+}
+
+double x_colour_share(const std::string& display, unsigned long window, unsigned colour, double top, double bottom) {
+  Connection c(display);
+  XWindowAttributes a;
+  if (!c.d || !XGetWindowAttributes(c.d, window, &a) || a.map_state != IsViewable || a.width <= 0) return -1;
+  const int y0 = int(a.height * top), rows = std::max(1, int(a.height * bottom) - y0);
+  XImage* img = XGetImage(c.d, window, 0, y0, unsigned(a.width), unsigned(rows), AllPlanes, ZPixmap);
+  if (!img) return -1;
+  long same = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < a.width; ++x) same += (XGetPixel(img, x, y) & 0xFFFFFF) == colour;
+  XDestroyImage(img);
+  return double(same) / (double(a.width) * double(rows));
 }

@@ -1,3 +1,5 @@
+#include "platform/video.h"
+
 #include <gtest/gtest.h>
 
 #include "frontend/headless/headless.h"
@@ -6,7 +8,6 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "platform/video.h"
 
 TEST(Video, WriteCharAttrStaysAtCursorAndClipsAtPageEnd) {
   HeadlessFrontend fe;
@@ -109,6 +110,31 @@ TEST(BreakKey, OrdinaryKeyWithoutHandlerCallsHandlerAtNextPoll) {
   fe.ctrl_break();
   EXPECT_THROW(pc_console_wait(-1), int);
   pc_break_set_handler(nullptr);
+}
+
+// Presenting and polling leaves a pending break pending (no handler runs);
+// pc_break_take answers it once, and a later poll does not run the handler.
+TEST(BreakKey, TakenBreakRunsNoHandler) {
+  struct BreakOnPoll : HeadlessFrontend {
+    bool raise = false;
+    void poll_input() override {
+      if (raise) pc_break_raise();
+      raise = false;
+    }
+  } fe;
+  pc_break_set_handler(throwing_break);
+  EXPECT_FALSE(pc_break_take());
+  fe.raise = true;
+  EXPECT_NO_THROW(pc_console_present_and_poll());
+  EXPECT_TRUE(pc_break_take());
+  EXPECT_FALSE(pc_break_take());
+  EXPECT_NO_THROW(pc_console_key_waiting());
+  // Without a handler the break is the key 3, nothing to take.
+  pc_break_set_handler(nullptr);
+  fe.raise = true;
+  pc_console_present_and_poll();
+  EXPECT_FALSE(pc_break_take());
+  EXPECT_EQ(pc_console_read_key(), 3);
 }
 
 TEST(Clock, SleepsAreVirtual) {

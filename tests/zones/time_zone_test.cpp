@@ -67,7 +67,7 @@ TEST(TimeZone, clocks_of_fractional_far_east_and_southern_zones) {
       {"America/Chicago", utc(1880, 6, 1), -(5 * H + 50 * M + 36), false, "LMT"},
   };
   for (const ClockCase& c : cases) {
-    LocalClock clock = local_clock(zone(c.zone), c.at);
+    ZoneClock clock = zone_clock(zone(c.zone), c.at);
     EXPECT_EQ(clock.offset_seconds, c.offset) << c.zone << " at " << c.at;
     EXPECT_EQ(clock.is_dst, c.dst) << c.zone << " at " << c.at;
     EXPECT_EQ(clock.abbreviation, c.abbreviation) << c.zone << " at " << c.at;
@@ -89,19 +89,19 @@ TEST(TimeZone, switches_at_the_second_they_happen) {
   };
   for (const Switch& s : switches) {
     TimeZone z = zone(s.zone);
-    EXPECT_EQ(local_clock(z, s.at - 1).offset_seconds, s.before) << s.zone << " " << s.at;
-    EXPECT_EQ(local_clock(z, s.at).offset_seconds, s.after) << s.zone << " " << s.at;
-    EXPECT_NE(local_clock(z, s.at - 1).is_dst, local_clock(z, s.at).is_dst) << s.zone;
+    EXPECT_EQ(zone_clock(z, s.at - 1).offset_seconds, s.before) << s.zone << " " << s.at;
+    EXPECT_EQ(zone_clock(z, s.at).offset_seconds, s.after) << s.zone << " " << s.at;
+    EXPECT_NE(zone_clock(z, s.at - 1).is_dst, zone_clock(z, s.at).is_dst) << s.zone;
   }
   // London on 20 March 2027 is still on Greenwich time.
-  LocalClock march20 = local_clock(zone("Europe/London"), utc(2027, 3, 20, 6));
+  ZoneClock march20 = zone_clock(zone("Europe/London"), utc(2027, 3, 20, 6));
   EXPECT_EQ(march20.offset_seconds, 0);
   EXPECT_FALSE(march20.is_dst);
 }
 
 TEST(TimeZone, bad_names_and_a_missing_database_give_one_line) {
-  for (const char* name : {"Mars/Olympus", "", "Europe/", "../zoneinfo/UTC", "/usr/share/zoneinfo/UTC",
-                           "localtime", "Europe//London", "Europe/London\n"}) {
+  for (const char* name : {"Mars/Olympus", "", "Europe/", "../zoneinfo/UTC", "/usr/share/zoneinfo/UTC", "localtime",
+                           "Europe//London", "Europe/London\n"}) {
     TimeZoneLoad l = load_time_zone(name);
     EXPECT_FALSE(l.ok) << name;
     EXPECT_NE(l.error.find("unknown time zone"), std::string::npos) << l.error;
@@ -115,7 +115,10 @@ TEST(TimeZone, bad_names_and_a_missing_database_give_one_line) {
   setenv("TZDIR", dir, 1);
   // A zone no other test loads (cctz keeps what it has loaded).
   TimeZoneLoad l = load_time_zone("Africa/Nairobi");
-  if (old) setenv("TZDIR", saved.c_str(), 1); else unsetenv("TZDIR");
+  if (old)
+    setenv("TZDIR", saved.c_str(), 1);
+  else
+    unsetenv("TZDIR");
   rmdir(dir);
   EXPECT_FALSE(l.ok);
   EXPECT_NE(l.error.find("no time-zone database at " + std::string(dir)), std::string::npos) << l.error;
@@ -166,13 +169,13 @@ TEST(TimeZone, one_zone_shared_by_threads) {
   std::vector<int64_t> at;
   for (int64_t t = utc(1900, 1, 1); t < utc(2100, 1, 1); t += 86400 * 13 + 3607) at.push_back(t);
   std::vector<int32_t> expected;
-  for (int64_t t : at) expected.push_back(local_clock(z, t).offset_seconds);
+  for (int64_t t : at) expected.push_back(zone_clock(z, t).offset_seconds);
   std::array<int, 4> mismatches{};
   std::vector<std::thread> threads;
   for (int k = 0; k < 4; ++k)
     threads.emplace_back([&, k] {
       for (size_t i = 0; i < at.size(); ++i)
-        if (local_clock(z, at[i]).offset_seconds != expected[i]) ++mismatches[k];
+        if (zone_clock(z, at[i]).offset_seconds != expected[i]) ++mismatches[k];
     });
   for (std::thread& t : threads) t.join();
   for (int m : mismatches) EXPECT_EQ(m, 0);
@@ -182,10 +185,10 @@ TEST(TimeZone, one_zone_shared_by_threads) {
 // of instants 1900-2100 and zones of every kind.
 TEST(TimeZone, agrees_with_python_zoneinfo) {
   if (system("python3 -c 'import zoneinfo' 2>/dev/null") != 0) GTEST_SKIP() << "no python3 zoneinfo";
-  const char* zones[] = {"Asia/Kolkata", "Asia/Kathmandu", "Pacific/Chatham", "America/St_Johns",
+  const char* zones[] = {"Asia/Kolkata",       "Asia/Kathmandu",     "Pacific/Chatham",  "America/St_Johns",
                          "Australia/Adelaide", "Pacific/Kiritimati", "Australia/Sydney", "Europe/London",
-                         "America/Chicago", "America/Anchorage", "Europe/Oslo", "Pacific/Apia",
-                         "America/Sao_Paulo", "Asia/Tehran", "America/Adak", "Pacific/Honolulu"};
+                         "America/Chicago",    "America/Anchorage",  "Europe/Oslo",      "Pacific/Apia",
+                         "America/Sao_Paulo",  "Asia/Tehran",        "America/Adak",     "Pacific/Honolulu"};
   std::vector<int64_t> at;
   for (int64_t t = utc(1900, 1, 1); t < utc(2100, 12, 31); t += 86400 * 41 + 4111) at.push_back(t);
   char path[] = "/tmp/lf_zoneinfo_XXXXXX";
@@ -226,7 +229,7 @@ TEST(TimeZone, agrees_with_python_zoneinfo) {
   while (fscanf(out, "%63s %lld %d %d %15s", zname, &t, &offset, &dst, abbr) == 5) {
     auto it = loaded.find(zname);
     if (it == loaded.end()) it = loaded.emplace(zname, zone(zname)).first;
-    LocalClock c = local_clock(it->second, t);
+    ZoneClock c = zone_clock(it->second, t);
     ++compared;
     if (c.offset_seconds != offset) {
       if (++offset_diffs < 10) ADD_FAILURE() << zname << " " << t << ": " << c.offset_seconds << " vs " << offset;

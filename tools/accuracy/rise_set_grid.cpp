@@ -18,6 +18,7 @@
 #include "astro/calendar.h"
 #include "astro/event_table.h"
 #include "places/gazetteer.h"
+#include "state/dates.h"
 
 int main() {
   const ClockZone standard = parse_clock_zone("CST6");  // its daylight part absent: zone time all year
@@ -32,8 +33,7 @@ int main() {
     for (int year : years) {
       for (int month = 0; month < 12; ++month) {
         for (int day : {2, 17}) {
-          EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone};
-          in.year = year;
+          EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone, year};
           in.clock = standard;
           const EventTable t = compute_event_table(in);
           for (int i = 0; i < 4; ++i) {

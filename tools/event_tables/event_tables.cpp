@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "astro/event_table.h"
-#include "chart/activity.h"
 #include "chart/layout.h"
+#include "model/day_model.h"
 #include "places/gazetteer.h"
+#include "state/dates.h"
 
 int main(int argc, char** argv) {
   bool printed_only = false, every_day = false;
@@ -59,19 +60,17 @@ int main(int argc, char** argv) {
         const Place& place = area.places[p];
         if (place_index++ % place_step != 0) continue;
         for (const auto& [month, day] : dates) {
-          EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone};
-          in.year = year;
+          EventTableInput in{int16_t(month), int16_t(day), place.latitude, place.longitude, area.time_zone, year};
           in.clock = clock;
-          const EventTable t = compute_event_table(in);
+          const DayModel m = compute_day_model(in);
+          const EventTable& t = m.table;
           std::printf("%s %d/%d", place.name, month + 1, day);
           for (const EventRow& row : t.rows)
             for (double v : {row.sunrise, row.sunset, row.moonrise, row.moonset})
               std::printf(" %s", format_clock_time(v).text);
           for (int i = 0; i < 4; ++i) std::printf(" %a %a", double(t.illumination[i]), double(t.nearness[i]));
           // The 480-line chart's curve; FNV-1a over the float bits.
-          const ActivityWindow window{event_window_start(in), clock};
-          const ActivityCurve curve = smooth_activity_curve(compute_activity_curve(t, window, false),
-                                                            chart_curve_scale(CHART_LAYOUTS[2]));
+          const ActivityCurve curve = scaled_curve(m.smoothed, chart_curve_scale(CHART_LAYOUTS[2]));
           uint64_t hash = 14695981039346656037ull;
           for (float v : curve) {
             uint32_t bits;

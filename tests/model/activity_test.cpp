@@ -1,5 +1,7 @@
 // The activity curve's sweep, bumps, day factors and smoothing on
 // constructed event tables, and the species ranking.
+#include "model/activity.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,28 +10,29 @@
 #include "astro/calendar.h"
 #include "astro/event_table.h"
 #include "astro/rise_set.h"
-#include "chart/activity.h"
+#include "model/species.h"
 
 namespace {
 
 // A row in which neither body is ever up; its day length is 10 hours.
 constexpr EventRow NEVER_UP{30.0, 30.0 + 10.0, 30.0, 31.0};
 
-struct Recorder : SweepEvents {
+// A sweep's windows, midnights and moon steps in a form a test compares.
+struct Recorder {
   struct Window {
     int s, e, a, b;
     bool operator==(const Window&) const = default;
   };
   std::vector<Window> moon, sun;
   std::vector<int> midnights, moon_columns;
-  int columns = 0;
-  void column(int, const LocalClock&) override { ++columns; }
-  void even_hour(int i, int hour, int) override {
-    if (hour == 0) midnights.push_back(i);
+  explicit Recorder(const ActivitySweep& sweep) {
+    for (int i = 1; i <= LAST_SWEPT_STEP; ++i) {
+      if (sweep.clocks[i].hour == 0 && sweep.clocks[i].minute == 0) midnights.push_back(i);
+      if (sweep.moon_up[i]) moon_columns.push_back(i);
+    }
+    for (const MoonWindow& w : sweep.moon_windows) moon.push_back({w.rise_step, w.set_step, w.rise_day, w.set_day});
+    for (const SunWindow& w : sweep.sun_windows) sun.push_back({w.rise_step, w.set_step, w.day, 0});
   }
-  void moon_up(int i) override { moon_columns.push_back(i); }
-  void moon_window(int s, int e, int r, int d) override { moon.push_back({s, e, r, d}); }
-  void sun_window(int s, int e, int d) override { sun.push_back({s, e, d, 0}); }
 };
 
 class CurveTest : public ::testing::Test {
@@ -41,7 +44,11 @@ class CurveTest : public ::testing::Test {
       table.nearness[d] = 0.0f;
     }
   }
-  void sweep(SweepEvents* events = nullptr) { curve = compute_activity_curve(table, window, false, events); }
+  void sweep() {
+    swept = sweep_activity(table, window);
+    curve = swept.raw;
+  }
+  ActivitySweep swept;
   EventTable table{};
   // CST6 has no daylight: column 1 reads 16:00, midnights at 81, 321, 561.
   // January 10, 1994 at 00:00 CST, less a day, plus 16 hours.
@@ -73,12 +80,12 @@ TEST(DayFactor, PhaseAndSeasonTerms) {
 
 TEST(UpTests, MoonWrapsSunDoesNot) {
   EXPECT_TRUE(moon_is_up(5.0, 3.0, 9.0));
-  EXPECT_TRUE(moon_is_up(9.0, 3.0, 9.0));   // the set itself still counts as up
+  EXPECT_TRUE(moon_is_up(9.0, 3.0, 9.0));  // the set itself still counts as up
   EXPECT_FALSE(moon_is_up(9.1, 3.0, 9.0));
   // Rise after set: up before the set and after the rise.
   EXPECT_TRUE(moon_is_up(2.0, 20.0, 9.0));
-  EXPECT_FALSE(moon_is_up(9.0, 20.0, 9.0));  // exactly at the set
-  EXPECT_FALSE(moon_is_up(20.0, 20.0, 9.0)); // exactly at the rise
+  EXPECT_FALSE(moon_is_up(9.0, 20.0, 9.0));   // exactly at the set
+  EXPECT_FALSE(moon_is_up(20.0, 20.0, 9.0));  // exactly at the rise
   EXPECT_TRUE(moon_is_up(20.1, 20.0, 9.0));
   EXPECT_TRUE(sun_is_up(6.0, 6.0, 18.0));
   EXPECT_FALSE(sun_is_up(19.0, 20.0, 9.0));  // no wrap-around for the sun
@@ -91,10 +98,12 @@ TEST_F(CurveTest, BaselineChangesAfterEachMidnightColumn) {
     table.illumination[d] = 50.0f;
     table.rows[d].sunset = table.rows[d].sunrise + 10.0 + 2.0 * want[d];
   }
-  Recorder rec;
-  sweep(&rec);
+  sweep();
+  const Recorder rec(swept);
   EXPECT_EQ(rec.midnights, (std::vector<int>{81, 321, 561}));
-  EXPECT_EQ(rec.columns, 638);
+  // The row a step reads moves on at each midnight step itself.
+  for (auto [step, day] : {std::pair{1, 0}, {80, 0}, {81, 1}, {320, 1}, {321, 2}, {561, 3}, {638, 3}})
+    EXPECT_EQ(swept.day[step], day) << step;
   expect_ranges({{0, 81, 0.0f}, {82, 321, 1.0f}, {322, 561, 2.0f}, {562, 638, 3.0f}, {639, 639, 0.0f}});
 }
 
@@ -105,8 +114,8 @@ TEST_F(CurveTest, MoonWindowAcrossMidnight) {
   table.rows[1].moonset = 3.0;
   table.nearness[0] = 0.5f;
   table.nearness[1] = 0.6f;
-  Recorder rec;
-  sweep(&rec);
+  sweep();
+  const Recorder rec(swept);
   ASSERT_EQ(rec.moon.size(), 1u);
   EXPECT_EQ(rec.moon[0], (Recorder::Window{41, 112, 0, 1}));
   EXPECT_EQ(rec.moon_columns.front(), 41);
@@ -115,8 +124,13 @@ TEST_F(CurveTest, MoonWindowAcrossMidnight) {
   // Rise (0.5/2 + 0.25) x 6 = 3 on 33-48, overhead at 76: (1 - 0.25) x 6 = 4.5
   // on 68-83, set (0.3 + 0.5) x 5 = 4 on 104-119; no underfoot without an
   // earlier set.
-  expect_ranges({{0, 32, 0.0f}, {33, 48, 3.0f}, {49, 67, 0.0f}, {68, 83, 4.5f},
-                 {84, 103, 0.0f}, {104, 119, 4.0f}, {120, 639, 0.0f}});
+  expect_ranges({{0, 32, 0.0f},
+                 {33, 48, 3.0f},
+                 {49, 67, 0.0f},
+                 {68, 83, 4.5f},
+                 {84, 103, 0.0f},
+                 {104, 119, 4.0f},
+                 {120, 639, 0.0f}});
 }
 
 TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
@@ -126,8 +140,8 @@ TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
   table.rows[2].moonset = 24.0;
   table.rows[3].moonrise = 0.0;  // ... and is up through the end
   table.rows[3].moonset = 24.0;
-  Recorder rec;
-  sweep(&rec);
+  sweep();
+  const Recorder rec(swept);
   ASSERT_EQ(rec.moon.size(), 2u);
   EXPECT_EQ(rec.moon[0], (Recorder::Window{1, 22, 0, 0}));
   EXPECT_EQ(rec.moon[1], (Recorder::Window{521, 638, 2, 3}));
@@ -137,9 +151,19 @@ TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
   // on 3-18, set at 22 on 14-29.
   // Second: rise on 513-528, overhead at 579 on 571-586, set at 638 on
   // 630-639 (cut), underfoot at (521 + 22) / 2 = 271 on 263-278.
-  expect_ranges({{0, 0, 0.0f}, {1, 2, 1.5f}, {3, 8, 7.5f}, {9, 13, 6.0f}, {14, 18, 8.5f},
-                 {19, 29, 2.5f}, {30, 262, 0.0f}, {263, 278, 5.0f}, {279, 512, 0.0f},
-                 {513, 528, 1.5f}, {529, 570, 0.0f}, {571, 586, 6.0f}, {587, 629, 0.0f},
+  expect_ranges({{0, 0, 0.0f},
+                 {1, 2, 1.5f},
+                 {3, 8, 7.5f},
+                 {9, 13, 6.0f},
+                 {14, 18, 8.5f},
+                 {19, 29, 2.5f},
+                 {30, 262, 0.0f},
+                 {263, 278, 5.0f},
+                 {279, 512, 0.0f},
+                 {513, 528, 1.5f},
+                 {529, 570, 0.0f},
+                 {571, 586, 6.0f},
+                 {587, 629, 0.0f},
                  {630, 639, 2.5f}});
 }
 
@@ -148,15 +172,21 @@ TEST_F(CurveTest, SunBumpsAndEdges) {
   table.rows[0] = {6.15, 16.15, 30.0, 31.0};  // up at 16:00 and 16:06, down at column 3
   table.rows[1] = {8.0, 18.0, 30.0, 31.0};    // 161 to 261, closed at 262
   table.rows[3] = {7.0, 17.0, 30.0, 31.0};    // rises at 631, still up after 638
-  Recorder rec;
-  sweep(&rec);
+  sweep();
+  const Recorder rec(swept);
   ASSERT_EQ(rec.sun.size(), 2u);
   EXPECT_EQ(rec.sun[0], (Recorder::Window{1, 3, 0, 0}));
   EXPECT_EQ(rec.sun[1], (Recorder::Window{161, 262, 1, 0}));
   // No sunrise bump for the window that began at column 1; its sunset bump
   // reaches column 0. The open window at the end gets its sunrise bump only.
-  expect_ranges({{0, 8, 2.0f}, {9, 155, 0.0f}, {156, 166, 5.0f}, {167, 256, 0.0f},
-                 {257, 267, 2.0f}, {268, 625, 0.0f}, {626, 636, 5.0f}, {637, 639, 0.0f}});
+  expect_ranges({{0, 8, 2.0f},
+                 {9, 155, 0.0f},
+                 {156, 166, 5.0f},
+                 {167, 256, 0.0f},
+                 {257, 267, 2.0f},
+                 {268, 625, 0.0f},
+                 {626, 636, 5.0f},
+                 {637, 639, 0.0f}});
 }
 
 TEST_F(CurveTest, SunUpAtBothEndsGetsOnlyItsSunriseBump) {
@@ -166,31 +196,51 @@ TEST_F(CurveTest, SunUpAtBothEndsGetsOnlyItsSunriseBump) {
   expect_ranges({{0, 0, 5.0f}, {1, 6, 12.0f}, {7, 638, 7.0f}, {639, 639, 0.0f}});
 }
 
-TEST_F(CurveTest, RedrawOnlyWalksTheSameEventsAndAddsNothing) {
+// The sweep is a value of its table and window: another sweep in between
+// changes nothing of it.
+TEST_F(CurveTest, SweepDependsOnlyOnItsInputs) {
   table.rows[0].moonrise = 10.0;
   table.rows[0].moonset = 18.0;
   table.rows[1] = {6.0, 18.0, 2.0, 9.0};
   table.illumination[1] = 0.0f;
-  Recorder fresh;
-  sweep(&fresh);
+  sweep();
+  const ActivitySweep first = swept;
   ASSERT_GT(curve[200], 0.0f);
-
-  Recorder redraw;
-  const ActivityCurve added = compute_activity_curve(table, window, true, &redraw);
-  EXPECT_EQ(redraw.moon, fresh.moon);
-  EXPECT_EQ(redraw.sun, fresh.sun);
-  EXPECT_EQ(redraw.moon_columns, fresh.moon_columns);
-  for (int k = 0; k < CURVE_COLUMNS; ++k) EXPECT_EQ(added[k], 0.0f) << k;
+  ASSERT_FALSE(first.moon_windows.empty());
+  EventTable other = table;
+  for (EventRow& r : other.rows) r = {7.0, 19.0, 1.0, 23.0};
+  const ActivitySweep between = sweep_activity(other, window);
+  ASSERT_NE(between.moon_windows, first.moon_windows);
+  sweep();
+  EXPECT_EQ(swept.raw, first.raw);
+  EXPECT_EQ(swept.moon_windows, first.moon_windows);
+  EXPECT_EQ(swept.sun_windows, first.sun_windows);
+  EXPECT_EQ(swept.moon_up, first.moon_up);
+  EXPECT_EQ(swept.sun_up, first.sun_up);
+  EXPECT_EQ(swept.day, first.day);
 }
 
 int toggles = 0;
-const ProgressHook COUNT_TOGGLES{[](void*) { ++toggles; }, nullptr};
+int stop_at = 0;  // the call that answers STOP; 0: none
+const ProgressHook COUNT_TOGGLES{[](void*) {
+                                   ++toggles;
+                                   return stop_at > 0 && toggles >= stop_at ? Progress::STOP : Progress::GO_ON;
+                                 },
+                                 nullptr};
 
 TEST_F(CurveTest, SmoothingKeepsLevelsZeroesEndsAndTogglesSixTimes) {
   for (float& v : curve) v = 15.0f;
   toggles = 0;
-  curve = smooth_activity_curve(curve, 2.5, COUNT_TOGGLES);
+  const ActivityCurve raw = curve;
+  curve = scaled_curve(*smooth_activity(raw, COUNT_TOGGLES), 2.5);
   EXPECT_EQ(toggles, 6);
+  // A STOP on any of the six calls: nothing, and no call after it.
+  for (stop_at = 1; stop_at <= 6; ++stop_at) {
+    toggles = 0;
+    EXPECT_FALSE(smooth_activity(raw, COUNT_TOGGLES).has_value()) << stop_at;
+    EXPECT_EQ(toggles, stop_at);
+  }
+  stop_at = 0;
   for (int k : {0, 1, 638, 639}) EXPECT_EQ(curve[k], 0.0f) << k;
   for (int k : {2, 3, 636, 637}) {
     EXPECT_GT(curve[k], 0.0f) << k;
@@ -204,7 +254,7 @@ TEST_F(CurveTest, SmoothingKeepsLevelsZeroesEndsAndTogglesSixTimes) {
 
 TEST_F(CurveTest, SmoothingSpreadsAnImpulseSymmetricallyAndKeepsItsMass) {
   curve[320] = 15.0f;
-  curve = smooth_activity_curve(curve, 1.0);
+  curve = scaled_curve(smooth_activity(curve), 1.0);
   double sum = 0;
   for (float v : curve) sum += v;
   EXPECT_NEAR(sum, 1.0, 1e-6);
@@ -233,15 +283,15 @@ TEST(Species, Levels) {
     int16_t day;
     int level;
   } cases[] = {
-      {CATFISH, 100, 29},   // 25 + (3 x 6) / 4
-      {STRIPED, 2, 79},     // 80 + (2 x -2) / 4
-      {TROUT, 44, 70},      // 50 + 80 / 4
-      {TROUT, 45, 90},      // the knot on the day itself is not yet the one used
-      {TROUT, 181, 0},      // 90 + (136 x -3) / 4 = -12, clamped
-      {TROUT, 365, 51},     // 75 + (33 x -3) / 4, truncated toward zero
-      {WALLEYE, 151, 1},    // 5 + (18 x -1) / 4 = 5 - 4
-      {WALLEYE, 152, 2},    // the repeated knots at 151
-      {WHITE, 97, 100},     // 20 + (46 x 7) / 4 = 100, not clamped from above
+      {CATFISH, 100, 29},  // 25 + (3 x 6) / 4
+      {STRIPED, 2, 79},    // 80 + (2 x -2) / 4
+      {TROUT, 44, 70},     // 50 + 80 / 4
+      {TROUT, 45, 90},     // the knot on the day itself is not yet the one used
+      {TROUT, 181, 0},     // 90 + (136 x -3) / 4 = -12, clamped
+      {TROUT, 365, 51},    // 75 + (33 x -3) / 4, truncated toward zero
+      {WALLEYE, 151, 1},   // 5 + (18 x -1) / 4 = 5 - 4
+      {WALLEYE, 152, 2},   // the repeated knots at 151
+      {WHITE, 97, 100},    // 20 + (46 x 7) / 4 = 100, not clamped from above
   };
   for (const Case& c : cases)
     EXPECT_EQ(species_level(c.species, c.day), c.level) << SPECIES_SEASONS[c.species].name << " " << c.day;
@@ -273,22 +323,18 @@ TEST(Species, RankingDayOfTheLastColumn) {
 // 3:00, the one before it 1:54. Its ranking day is that of the leap year's
 // calendar when the window ends after February.
 TEST(YearOfTheWindow, DaylightSwitchAndRankingDay) {
-  struct Clocks : SweepEvents {
-    std::vector<LocalClock> at{CURVE_COLUMNS};
-    void column(int i, const LocalClock& c) override { at[i] = c; }
-  } clocks;
   const ClockZone cst = parse_clock_zone("CST6CDT");
   EventTable table{};
   for (EventRow& r : table.rows) r = NEVER_UP;
   const ActivityWindow window{date_midnight(2, 14, 2027, 6 * 3600) - 86400 + 16 * 3600, cst};
-  compute_activity_curve(table, window, false, &clocks);
-  EXPECT_FALSE(clocks.at[1].daylight);
-  EXPECT_EQ(clocks.at[1].hour, 16);
-  EXPECT_EQ(clocks.at[100].hour * 100 + clocks.at[100].minute, 154);
-  EXPECT_FALSE(clocks.at[100].daylight);
-  EXPECT_EQ(clocks.at[101].hour * 100 + clocks.at[101].minute, 300);
-  EXPECT_TRUE(clocks.at[101].daylight);
-  EXPECT_EQ(clocks.at[101].mday, 14);
+  const ActivitySweep clocks = sweep_activity(table, window);
+  EXPECT_FALSE(clocks.clocks[1].daylight);
+  EXPECT_EQ(clocks.clocks[1].hour, 16);
+  EXPECT_EQ(clocks.clocks[100].hour * 100 + clocks.clocks[100].minute, 154);
+  EXPECT_FALSE(clocks.clocks[100].daylight);
+  EXPECT_EQ(clocks.clocks[101].hour * 100 + clocks.clocks[101].minute, 300);
+  EXPECT_TRUE(clocks.clocks[101].daylight);
+  EXPECT_EQ(clocks.clocks[101].mday, 14);
   // 29 December: the window ends on 31 December, day 365 of 2000 and 364 of 2001.
   EXPECT_EQ(species_ranking_day({date_midnight(11, 29, 2000, 6 * 3600) - 86400 + 16 * 3600, cst}), 367);
   EXPECT_EQ(species_ranking_day({date_midnight(11, 29, 2001, 6 * 3600) - 86400 + 16 * 3600, cst}), 366);
@@ -303,8 +349,8 @@ TEST(YearOfTheWindow, DaylightSwitchAndRankingDay) {
 // refraction). On the row's own clock the edges were an hour away.
 TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
   struct {
-    int year, month, day;  // the switch day, day 1 of the chart
-    bool rise;             // the band's start, else its end
+    int year, month, day;      // the switch day, day 1 of the chart
+    bool rise;                 // the band's start, else its end
     int hour, minute, second;  // UT of the event
   } cases[] = {
       {1994, 4, 3, true, 7, 22, 19},    // 1:22 CST, before the spring switch
@@ -312,13 +358,12 @@ TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
       {2027, 11, 7, false, 6, 17, 18},  // 1:17 CDT, before the autumn switch
   };
   for (auto& c : cases) {
-    EventTableInput in{int16_t(c.month - 1), int16_t(c.day), 3445, 9217, 6};
+    EventTableInput in{int16_t(c.month - 1), int16_t(c.day), 3445, 9217, 6, 1994};
     in.year = c.year;
     in.clock = parse_clock_zone("CST6CDT");
     const EventTable table = compute_event_table(in);
     const ActivityWindow window{event_window_start(in), in.clock};
-    Recorder rec;
-    compute_activity_curve(table, window, false, &rec);
+    const Recorder rec(sweep_activity(table, window));
     const int64_t ut = seconds_since_1970(c.month - 1, c.day, c.year) + c.hour * 3600 + c.minute * 60 + c.second;
     int column = -1;
     for (const auto& w : rec.moon) {
@@ -329,7 +374,7 @@ TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
     // The edge is the first column whose clock is past the event: its
     // instant lies within the six minutes after it (a minute of slack for
     // the search against the ephemeris).
-    EXPECT_NEAR(double(window.column_instant(column) - ut), 180.0, 240.0)
+    EXPECT_NEAR(double(window.step_instant(column) - ut), 180.0, 240.0)
         << c.year << "-" << c.month << "-" << c.day << " column " << column;
   }
 }
