@@ -10,7 +10,7 @@ namespace {
 
 constexpr double ARCMIN = ASTRO_PI / (180.0 * 60.0);
 constexpr double SIN_HORIZON = -0.014543897651582657;  // sin(-50')
-constexpr double MOON_RADIUS = 0.27249;                 // equatorial earth radii
+constexpr double MOON_RADIUS = 0.27249;                // equatorial earth radii
 constexpr double SECOND = 1.0 / 86400.0;
 
 // The bracketing step h. With K the curvature bound, a same-sign span whose
@@ -112,7 +112,8 @@ struct Finder {
   HorizonDay& out;
 
   void add(double t, bool rising) {
-    if (out.count < MAX_HORIZON_EVENTS) out.events[out.count++] = {t, rising ? HorizonCrossing::RISE : HorizonCrossing::SET};
+    if (out.count < MAX_HORIZON_EVENTS)
+      out.events[out.count++] = {t, rising ? HorizonCrossing::RISE : HorizonCrossing::SET};
   }
 
   // Every crossing in (a, b]: a span is dropped when the curvature bound

@@ -41,12 +41,9 @@ double day_number(int64_t unix_seconds) { return 25567.5 + double(unix_seconds) 
 
 const char* state_name(HorizonState s) {
   switch (s) {
-    case HorizonState::CROSSINGS:
-      return "crossings";
-    case HorizonState::UP_ALL_DAY:
-      return "up";
-    case HorizonState::DOWN_ALL_DAY:
-      break;
+    case HorizonState::CROSSINGS: return "crossings";
+    case HorizonState::UP_ALL_DAY: return "up";
+    case HorizonState::DOWN_ALL_DAY: break;
   }
   return "down";
 }
@@ -68,10 +65,11 @@ int main() {
           const double end = day_number(local_midnight(load.zone, year, month, mday + 1));
           for (Luminary body : {Luminary::SUN, Luminary::MOON}) {
             const HorizonDay d = horizon_day(body, site, start, end);
-            std::printf("{\"lat\":%d,\"lon\":%.2f,\"zone\":\"%s\",\"date\":\"%04d-%02d-%02d\",\"body\":\"%s\","
-                        "\"start\":%.8f,\"end\":%.8f,\"state\":\"%s\",\"events\":[",
-                        lat, m.longitude, m.zone, year, month, mday, body == Luminary::SUN ? "sun" : "moon", start,
-                        end, state_name(d.state));
+            std::printf(
+                "{\"lat\":%d,\"lon\":%.2f,\"zone\":\"%s\",\"date\":\"%04d-%02d-%02d\",\"body\":\"%s\","
+                "\"start\":%.8f,\"end\":%.8f,\"state\":\"%s\",\"events\":[",
+                lat, m.longitude, m.zone, year, month, mday, body == Luminary::SUN ? "sun" : "moon", start, end,
+                state_name(d.state));
             for (int i = 0; i < d.count; ++i)
               std::printf("%s[%.8f,\"%s\"]", i ? "," : "", d.events[i].instant,
                           d.events[i].kind == HorizonCrossing::RISE ? "rise" : "set");
