@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "astro/calendar.h"
 #include "chart/chart.h"
@@ -56,8 +56,8 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
     if (folded.find(pattern) == std::string::npos) continue;
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
-    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" +
-           coordinates + "\n";
+    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" + coordinates +
+           "\n";
   }
   std::string reason;
   if (!cli_write_output("", out, reason)) return ctx.unwritable(reason);
@@ -71,7 +71,7 @@ int run_table(const Context& ctx, const CliOptions& o, const CliPlace& place, co
   r.periods = best_periods(r.prediction, place, o.min_level);
   r.min_level = o.min_level;
   r.with_curve = o.curve;
-  const std::string text = o.format == TableFormat::JSON ? table_json(r)
+  const std::string text = o.format == TableFormat::JSON  ? table_json(r)
                            : o.format == TableFormat::CSV ? table_csv(r)
                                                           : table_text(r);
   std::string reason;
@@ -85,8 +85,8 @@ int run_ics(const Context& ctx, const CliOptions& o, const CliPlace& place, cons
   CliDate d = from;
   for (int k = 0; k < o.days; ++k, d = next_day(d)) {
     if (!cli_year_supported(d.year))
-      return ctx.bad(std::to_string(o.days) + " days from " + iso_date(from.year, from.month, from.day) +
-                     " run into " + std::to_string(d.year) + "; predictions are made for " + CLI_YEARS_TEXT);
+      return ctx.bad(std::to_string(o.days) + " days from " + iso_date(from.year, from.month, from.day) + " run into " +
+                     std::to_string(d.year) + "; predictions are made for " + CLI_YEARS_TEXT);
     CalendarDay day;
     day.prediction = predict_day(place, d.year, d.month, d.day);
     day.periods = best_periods(day.prediction, place, o.min_level);
@@ -120,11 +120,10 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
-  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) {
-                                                return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp);
-                                              },
-                                              reason); })
-      .key(27);
+  fe.then([&] {
+      written = cli_write_file_with(
+          o.png, [&](const std::string& tmp) { return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp); }, reason);
+    }).key(27);
   struct Attached {  // the PC is handed back however the chart ends
     explicit Attached(HeadlessFrontend& f) { pc_attach(&f); }
     ~Attached() { pc_attach(nullptr); }
@@ -156,9 +155,12 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   while (k < argv_after_name.size()) {
     const std::string& a = argv_after_name[k];
     const size_t eq = a.find('=');
-    if (cli_is_general_option(a)) k += 2;
-    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq))) k += 1;
-    else break;
+    if (cli_is_general_option(a))
+      k += 2;
+    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq)))
+      k += 1;
+    else
+      break;
   }
   if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};
   std::vector<std::string> args{argv_after_name[k]};
@@ -184,9 +186,9 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const std::string& output = chart ? o.png : o.output;
   // The picture's "-" is a file of that name, not standard output.
   if (cli_output_is(chart && output == "-" ? "./-" : output, PROFILE_FILE_NAME))
-    return ctx.bad((output.empty() || output == "-" ? std::string("standard output")
-                                                     : (chart ? "--png " : "-o ") + output) +
-                   " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
+    return ctx.bad(
+        (output.empty() || output == "-" ? std::string("standard output") : (chart ? "--png " : "-o ") + output) +
+        " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
 
   Program prog(o.year);
   const CliProfile profile = cli_read_profile(prog, PROFILE_FILE_NAME);

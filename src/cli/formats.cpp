@@ -69,7 +69,8 @@ int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double
   const int64_t seconds = int64_t(std::llround(hours * 3600));
   bool daylight = p.model.table.daylight[row] != 0;
   auto on_daylight = [&](bool d) {
-    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock).daylight;
+    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)
+        .daylight;
   };
   if (on_daylight(daylight) != daylight) daylight = !daylight;
   return midnight + seconds - (daylight ? 3600 : 0) + int64_t(place.time_zone) * 3600;
@@ -85,8 +86,8 @@ size_t text_columns(const std::string& utf8) {
 std::string place_heading(const CliPlace& place) {
   char coordinates[96];
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
-  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat,
-                lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat, lat < 0 ? 'S' : 'N',
+                lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
   // A point given by its coordinates is named by them alone.
   if (place.kind == CliPlace::COORDINATES) return coordinates;
   std::string heading = cli_place_label(place);
@@ -227,9 +228,12 @@ std::string table_text(const TableReport& r) {
   if (r.periods.empty()) out += "  none\n";
   for (const BestPeriod& b : r.periods) {
     std::string cut;
-    if (b.cut_at_start && b.cut_at_end) cut = "   cut at both midnights";
-    else if (b.cut_at_start) cut = "   cut at midnight: began the day before";
-    else if (b.cut_at_end) cut = "   cut at midnight: goes on after it";
+    if (b.cut_at_start && b.cut_at_end)
+      cut = "   cut at both midnights";
+    else if (b.cut_at_start)
+      cut = "   cut at midnight: began the day before";
+    else if (b.cut_at_end)
+      cut = "   cut at midnight: goes on after it";
     std::snprintf(line, sizeof line, "  %5s to %5s   peak %3s at %5s%s\n", b.start.c_str(), b.end.c_str(),
                   level_text(b.peak_level).c_str(), b.peak.c_str(), cut.c_str());
     out += line;
@@ -239,15 +243,14 @@ std::string table_text(const TableReport& r) {
 
 std::string table_csv(const TableReport& r) {
   const DayPrediction& p = r.prediction;
-  std::string out =
-      "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+  std::string out = "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
   const std::string place = csv_field(cli_display_name(r.place)), area = csv_field(cli_utf8(r.place.area));
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
-    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) +
-           "," + (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," +
-           (moon_sets(e) ? clock_text(e.moonset) : "none") + "," + (p.model.table.daylight[i] ? "yes" : "no") + "," +
-           json_number(p.model.table.illumination[i]) + "," + json_number(p.model.table.nearness[i]) + "\r\n";
+    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
+           (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
+           "," + (p.model.table.daylight[i] ? "yes" : "no") + "," + json_number(p.model.table.illumination[i]) + "," +
+           json_number(p.model.table.nearness[i]) + "\r\n";
   }
   return out;
 }
@@ -281,14 +284,15 @@ std::string table_json(const TableReport& r) {
   };
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
-    out += "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") + ", " +
-           event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " + event(i, "sunset", e.sunset, e.sunset != 24.0) +
-           ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
-           event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
-           ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
-           ", \"illumination\": " + json_number(p.model.table.illumination[i]) + ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
-           (size_t(i) < r.row_members.size() ? r.row_members[size_t(i)] : std::string()) +
-           "}" + (i < 3 ? "," : "") + "\n";
+    out +=
+        "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
+        ", " + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
+        event(i, "sunset", e.sunset, e.sunset != 24.0) + ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
+        event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
+        ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
+        ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
+        ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
+        (size_t(i) < r.row_members.size() ? r.row_members[size_t(i)] : std::string()) + "}" + (i < 3 ? "," : "") + "\n";
   }
   out += "  ],\n  \"species\": [";
   for (int k = 0; k < SPECIES_COUNT; ++k)
@@ -311,9 +315,8 @@ std::string table_json(const TableReport& r) {
     for (int k = 0; k < ACTIVITY_STEPS; ++k) {
       const LocalClock& c = p.model.sweep.clocks[k];
       out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
-             "\", \"clock\": \"" + column_clock_text(c).text +
-             "\", \"utc\": \"" + utc_text(step_utc(p, place, k), false) +
-             "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
+             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"utc\": \"" +
+             utc_text(step_utc(p, place, k), false) + "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
              ", \"level_uncut\": " + json_number(p.model.level(k)) + "}" + (k + 1 < ACTIVITY_STEPS ? "," : "") + "\n";
     }
     out += "  ]";
@@ -336,8 +339,10 @@ std::string uid_key(const CliPlace& place) {
     const std::string label = cli_utf8(place.name) + " " + cli_utf8(place.area);
     for (unsigned char c : label) {
       const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      if (plain) key += char(c);
-      else if (!key.empty() && key.back() != '-') key += '-';
+      if (plain)
+        key += char(c);
+      else if (!key.empty() && key.back() != '-')
+        key += '-';
     }
     while (!key.empty() && key.back() == '-') key.pop_back();
   }
@@ -379,7 +384,8 @@ std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& day
                               (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
                               std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
     for (int k = 0; k < 3; ++k)
-      description += (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
+      description +=
+          (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
     description += ".";
     auto alarm = [&](const std::string& what) {
       if (choice.remind_minutes < 0) return;

@@ -54,7 +54,7 @@ CalendarPeriod calendar_period(const SolunarPeriod& s) {
 
 int run_month(const std::string& command, const CliOptions& o, const CliPlace& place) {
   const ReportMonth m = report_month(place, o.month_of.year, o.month_of.month, settings_of(o));
-  const std::string text = o.format == TableFormat::HTML  ? month_html(m)
+  const std::string text = o.format == TableFormat::HTML   ? month_html(m)
                            : o.format == TableFormat::JSON ? month_json(m)
                            : o.format == TableFormat::CSV  ? month_csv(m)
                                                            : month_text(m);

@@ -1,14 +1,14 @@
 #include "cli/options.h"
 
-#include "astro/calendar.h"
-#include "state/dates.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "astro/calendar.h"
+#include "state/dates.h"
 
 namespace {
 
@@ -117,7 +117,6 @@ const char CLI_USAGE_SUMMARY[] =
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
     "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
-
 CliDate cli_today() {
   const time_t now = time(nullptr);
   struct tm local {};
@@ -133,8 +132,8 @@ const char* cli_usage(CliCommand command) {
   static std::string texts[5];
   const int k = int(command);
   if (texts[k].empty()) {
-    const char* own = command == CliCommand::TABLE ? TABLE_USAGE
-                      : command == CliCommand::ICS ? ICS_USAGE
+    const char* own = command == CliCommand::TABLE   ? TABLE_USAGE
+                      : command == CliCommand::ICS   ? ICS_USAGE
                       : command == CliCommand::CHART ? CHART_USAGE
                       : command == CliCommand::MONTH ? MONTH_USAGE
                                                      : PLACES_USAGE;
@@ -144,8 +143,7 @@ const char* cli_usage(CliCommand command) {
   return texts[k].c_str();
 }
 
-bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
-                    std::string& reason) {
+bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given, std::string& reason) {
   const std::string what = quoted(text);
   size_t first = text.find('-');
   size_t second = first == std::string::npos ? std::string::npos : text.find('-', first + 1);
@@ -164,9 +162,8 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
     d.year = default_year;
     year_given = false;
   }
-  if (first == std::string::npos || first - month_at < 1 || first - month_at > 2 ||
-      !is_digits(text, month_at, first) || text.size() - first - 1 < 1 || text.size() - first - 1 > 2 ||
-      !is_digits(text, first + 1, text.size())) {
+  if (first == std::string::npos || first - month_at < 1 || first - month_at > 2 || !is_digits(text, month_at, first) ||
+      text.size() - first - 1 < 1 || text.size() - first - 1 > 2 || !is_digits(text, first + 1, text.size())) {
     reason = what + " is not a date: YYYY-MM-DD or MM-DD";
     return false;
   }
@@ -240,10 +237,14 @@ struct Parsing {
 };
 
 bool parse_display(const std::string& value, DisplayClass& display) {
-  if (value == "cga") display = DisplayClass::CGA;
-  else if (value == "ega") display = DisplayClass::EGA;
-  else if (value == "vga") display = DisplayClass::VGA;
-  else return false;
+  if (value == "cga")
+    display = DisplayClass::CGA;
+  else if (value == "ega")
+    display = DisplayClass::EGA;
+  else if (value == "vga")
+    display = DisplayClass::VGA;
+  else
+    return false;
   return true;
 }
 
@@ -380,11 +381,16 @@ const OptionSpec OPTIONS[] = {
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.format_given, arg)) return false;
        p.format_given = true;
-       if (value == "text") p.sub.format = TableFormat::TEXT;
-       else if (value == "csv") p.sub.format = TableFormat::CSV;
-       else if (value == "json") p.sub.format = TableFormat::JSON;
-       else if (value == "html") p.sub.format = TableFormat::HTML;
-       else return p.fail("--format " + quoted(value) + ": text, csv, json or html");
+       if (value == "text")
+         p.sub.format = TableFormat::TEXT;
+       else if (value == "csv")
+         p.sub.format = TableFormat::CSV;
+       else if (value == "json")
+         p.sub.format = TableFormat::JSON;
+       else if (value == "html")
+         p.sub.format = TableFormat::HTML;
+       else
+         return p.fail("--format " + quoted(value) + ": text, csv, json or html");
        return true;
      }},
     {"--curve", false, IN_TABLE, nullptr,
@@ -452,10 +458,14 @@ const OptionSpec OPTIONS[] = {
        do {
          const size_t comma = value.find(',', at);
          const std::string kind = value.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-         if (kind == "best") p.sub.events_best = true;
-         else if (kind == "major") p.sub.events_major = true;
-         else if (kind == "minor") p.sub.events_minor = true;
-         else return p.fail("--events " + quoted(value) + ": give kinds from best, major, minor, joined by commas");
+         if (kind == "best")
+           p.sub.events_best = true;
+         else if (kind == "major")
+           p.sub.events_major = true;
+         else if (kind == "minor")
+           p.sub.events_minor = true;
+         else
+           return p.fail("--events " + quoted(value) + ": give kinds from best, major, minor, joined by commas");
          at = comma == std::string::npos ? std::string::npos : comma + 1;
        } while (at != std::string::npos);
        return true;
@@ -516,8 +526,10 @@ ProgramParse cli_parse_program(const std::vector<std::string>& args) {
     const bool inline_value = spec != nullptr;
     if (!spec) spec = find_option(arg);
     if (!spec || !(spec->where & IN_PROGRAM)) {
-      if (cli_is_command(arg)) p.fail("--window goes with the interactive program, not with '" + arg + "'");
-      else p.fail(std::string(!arg.empty() && arg[0] == '-' ? "unknown option '" : "unknown command '") + arg + "'");
+      if (cli_is_command(arg))
+        p.fail("--window goes with the interactive program, not with '" + arg + "'");
+      else
+        p.fail(std::string(!arg.empty() && arg[0] == '-' ? "unknown option '" : "unknown command '") + arg + "'");
       break;
     }
     if (spec->takes_value && !value_of(args, i, inline_value, value)) {
@@ -537,8 +549,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
   }
   const std::string& name = args[0];
   Parsing p;
-  p.sub.command = name == "table" ? CliCommand::TABLE
-                  : name == "ics" ? CliCommand::ICS
+  p.sub.command = name == "table"   ? CliCommand::TABLE
+                  : name == "ics"   ? CliCommand::ICS
                   : name == "chart" ? CliCommand::CHART
                   : name == "month" ? CliCommand::MONTH
                                     : CliCommand::PLACES;

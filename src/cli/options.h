@@ -38,23 +38,23 @@ struct CliOptions {
   // none: today's month and day in the prediction year (a 29 February of a
   // common year becomes the 28th, as the date picker holds it).
   CliDate date;
-  int days = 30;            // ics --days
-  double min_level = 50;    // --min, on the chart's 0-100 scale
+  int days = 30;          // ics --days
+  double min_level = 50;  // --min, on the chart's 0-100 scale
   TableFormat format = TableFormat::TEXT;
-  bool curve = false;        // table --curve (JSON only)
-  std::string output;        // -o FILE; empty: standard output
-  std::string png;           // chart --png FILE
+  bool curve = false;                              // table --curve (JSON only)
+  std::string output;                              // -o FILE; empty: standard output
+  std::string png;                                 // chart --png FILE
   DisplayClass display_class = DisplayClass::VGA;  // chart --display
-  bool no_species = false;   // chart --no-species
-  bool raw = false;          // chart --raw: the framebuffer's own pixels, not 4:3
-  std::optional<std::string> pattern;  // places PATTERN
+  bool no_species = false;                         // chart --no-species
+  bool raw = false;                                // chart --raw: the framebuffer's own pixels, not 4:3
+  std::optional<std::string> pattern;              // places PATTERN
   // month --month YYYY-MM (day 1); none: today's month in the prediction year.
   CliDate month_of;
-  int major_minutes = 120;   // --major-minutes: a major period's length
-  int minor_minutes = 60;    // --minor-minutes: a minor period's length
-  int legal_light = 30;      // --legal-light: minutes before sunrise and after sunset
-  bool periods = false;      // table --periods: transits, major and minor periods in text
-  bool twilight = false;     // table --twilight: twilight and legal light in text
+  int major_minutes = 120;  // --major-minutes: a major period's length
+  int minor_minutes = 60;   // --minor-minutes: a minor period's length
+  int legal_light = 30;     // --legal-light: minutes before sunrise and after sunset
+  bool periods = false;     // table --periods: transits, major and minor periods in text
+  bool twilight = false;    // table --twilight: twilight and legal light in text
   // ics --events: which events the calendar holds (default best only).
   bool events_best = true, events_major = false, events_minor = false;
   std::optional<int> remind;  // ics --remind MINUTES: an alarm that long before each event
@@ -67,9 +67,9 @@ struct CliParse {
 
 // The interactive program's command line (no subcommand).
 struct ProgramOptions {
-  bool help = false;     // --help, as the only argument
-  bool version = false;  // --version, as the only argument
-  bool window = false;   // --window
+  bool help = false;                          // --help, as the only argument
+  bool version = false;                       // --version, as the only argument
+  bool window = false;                        // --window
   std::optional<int> year;                    // --year
   std::optional<DisplayClass> display_class;  // --display; none: the front end's choice
 };
@@ -96,13 +96,11 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
 // The local date of the system clock.
 CliDate cli_today();
 
-
 // A date "YYYY-MM-DD" or "MM-DD" (month and day of one or two digits).
 // False with a reason when it is malformed or names no day of its year;
 // year_given tells whether the text carried a year. A date without a year is
 // checked against default_year.
-bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
-                    std::string& reason);
+bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given, std::string& reason);
 
 // The usage of one command, or of all of them.
 const char* cli_usage(CliCommand command);

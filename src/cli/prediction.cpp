@@ -18,8 +18,9 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 }  // namespace
 
 DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone,
-                              year, clock_zone_from_environment()};
+  const PredictionInput input{
+      int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
+      clock_zone_from_environment()};
   return DayPrediction{year, month, day, compute_day_model(input)};
 }
 

@@ -27,9 +27,9 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day);
 struct BestPeriod {
   int first_step = 0, last_step = 0, peak_step = 0;
   double peak_level = 0;
-  bool cut_at_start = false;  // the run goes on before the date's 00:00
-  bool cut_at_end = false;    // the run goes on after the date's 24:00
-  std::string start, peak, end;  // the cursor's clock texts of the steps; end "24:00" at midnight
+  bool cut_at_start = false;           // the run goes on before the date's 00:00
+  bool cut_at_end = false;             // the run goes on after the date's 24:00
+  std::string start, peak, end;        // the cursor's clock texts of the steps; end "24:00" at midnight
   int64_t start_utc = 0, end_utc = 0;  // seconds since 1970-01-01 00:00 UTC
 };
 std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& place, double min_level);

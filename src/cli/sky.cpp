@@ -41,10 +41,14 @@ void edges(const Twilight& t, const Observer& site, double start, double end, Tw
     if (dawn_at >= 0 ? t.dusk[k] > dawn_at : t.dusk[k] < end) dusk_at = t.dusk[k];
   const double depth = -twilight_depression(kind);
   auto missing = [&](double at) { return sun_altitude(site, at) > depth ? SkyEdge::ALL_DAY : SkyEdge::NEVER; };
-  if (dawn_at >= 0) dawn = SkyEdge{SkyEdge::AT_TIME, utc_of(dawn_at)};
-  else dawn.state = missing(start);
-  if (dusk_at >= 0) dusk = SkyEdge{SkyEdge::AT_TIME, utc_of(dusk_at)};
-  else dusk.state = missing(end);
+  if (dawn_at >= 0)
+    dawn = SkyEdge{SkyEdge::AT_TIME, utc_of(dawn_at)};
+  else
+    dawn.state = missing(start);
+  if (dusk_at >= 0)
+    dusk = SkyEdge{SkyEdge::AT_TIME, utc_of(dusk_at)};
+  else
+    dusk.state = missing(end);
 }
 
 }  // namespace

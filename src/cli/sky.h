@@ -17,7 +17,7 @@ struct SkyDay {
   // Civil, nautical, astronomical: the day's first dawn and the dusk after
   // it (which may fall after the day's midnight).
   SkyEdge dawn[3], dusk[3];
-  const char* phase = "";      // "Waxing Gibbous"
+  const char* phase = "";  // "Waxing Gibbous"
 };
 
 // The day [start_utc, end_utc) at a place (degrees, north and east positive).

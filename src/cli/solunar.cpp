@@ -71,9 +71,7 @@ SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, in
   s.end = at(clock, centre + half);
   // Within an hour of the sun's event: the period and the two hours around
   // it overlap.
-  auto near = [&](const OptTime& sun) {
-    return sun && s.start.utc <= sun->utc + 3600 && s.end.utc >= sun->utc - 3600;
-  };
+  auto near = [&](const OptTime& sun) { return sun && s.start.utc <= sun->utc + 3600 && s.end.utc >= sun->utc - 3600; };
   s.near_sunrise = near(sunrise);
   s.near_sunset = near(sunset);
   return s;
@@ -86,7 +84,7 @@ void by_time(std::vector<SolunarPeriod>& ps) {
 
 TwilightEdge twilight_edge(const ClockZone& clock, const SkyEdge& e) {
   TwilightEdge t;
-  t.state = e.state == SkyEdge::AT_TIME ? TwilightState::at_time
+  t.state = e.state == SkyEdge::AT_TIME   ? TwilightState::at_time
             : e.state == SkyEdge::ALL_DAY ? TwilightState::all_day
                                           : TwilightState::never;
   if (e.state == SkyEdge::AT_TIME) t.time = at(clock, e.utc);
@@ -246,8 +244,8 @@ std::string periods_json(const std::vector<SolunarPeriod>& ps) {
   std::string s = "[";
   for (const SolunarPeriod& p : ps) {
     if (s.size() > 1) s += ", ";
-    s += std::string("{\"kind\": \"") + (p.kind == PeriodKind::major ? "major" : "minor") + "\", \"start\": " +
-         q(p.start.clock) + ", \"centre\": " + q(p.centre.clock) + ", \"end\": " + q(p.end.clock) +
+    s += std::string("{\"kind\": \"") + (p.kind == PeriodKind::major ? "major" : "minor") +
+         "\", \"start\": " + q(p.start.clock) + ", \"centre\": " + q(p.centre.clock) + ", \"end\": " + q(p.end.clock) +
          ", \"start_utc\": " + q(report_utc(p.start.utc)) + ", \"centre_utc\": " + q(report_utc(p.centre.utc)) +
          ", \"end_utc\": " + q(report_utc(p.end.utc)) + ", \"near_sunrise\": " + (p.near_sunrise ? "true" : "false") +
          ", \"near_sunset\": " + (p.near_sunset ? "true" : "false") + "}";

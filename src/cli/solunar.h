@@ -10,10 +10,10 @@
 #include "report/report.h"
 
 struct SolunarSettings {
-  int major_minutes = 120;  // a major period: this long, centred on a transit
-  int minor_minutes = 60;   // a minor period: this long, centred on a moonrise or moonset
+  int major_minutes = 120;       // a major period: this long, centred on a transit
+  int minor_minutes = 60;        // a minor period: this long, centred on a moonrise or moonset
   int legal_light_minutes = 30;  // legal light: sunrise less this to sunset plus this
-  double min_level = 50;    // the best periods' level
+  double min_level = 50;         // the best periods' level
 };
 
 // The place as the pages name it; keeps_daylight: whether its clock keeps US

@@ -4,9 +4,8 @@
 // transits and twilight against an independent ephemeris (python3-ephem),
 // the calendar's moon periods and alarms as a real iCalendar parser reads
 // them, and the bad inputs.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <regex>
@@ -52,7 +51,8 @@ TEST(Month, TextListsEveryDayOfAprilWithItsRating) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // Each day's block opens with its weekday, date, marks, rating and word.
-  const std::regex head("^(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (2027-04-\\d\\d) ([*.]{4}) ([1-4]) (fair|good|very good|excellent), peak \\d+$");
+  const std::regex head(
+      "^(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (2027-04-\\d\\d) ([*.]{4}) ([1-4]) (fair|good|very good|excellent), peak \\d+$");
   const char* words[] = {"", "fair", "good", "very good", "excellent"};
   std::vector<std::string> dates;
   for (const std::string& line : lines_of(r.out)) {
@@ -65,22 +65,23 @@ TEST(Month, TextListsEveryDayOfAprilWithItsRating) {
     EXPECT_EQ(m[5], words[rating]) << line;
   }
   ASSERT_EQ(dates.size(), 30u) << r.out;
-  for (int d = 1; d <= 30; ++d) EXPECT_EQ(dates[size_t(d - 1)], "2027-04-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+  for (int d = 1; d <= 30; ++d)
+    EXPECT_EQ(dates[size_t(d - 1)], "2027-04-" + std::string(d < 10 ? "0" : "") + std::to_string(d));
   EXPECT_TRUE(has(r.out, "Best days: 1. ")) << r.out;
 }
 
 TEST(Month, CsvHasARowPerDayAndLeapFebruaryIts29th) {
   // February of a leap year has its 29th; --year alone puts today's month
   // in that year.
-  Outcome r = run_lunafin({"month", "--place", "Little Rock", "--month", "2028-02", "--format", "csv"},
-                          {{}, {CENTRAL}, {}});
+  Outcome r =
+      run_lunafin({"month", "--place", "Little Rock", "--month", "2028-02", "--format", "csv"}, {{}, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 1u + 29u) << r.out;
   EXPECT_EQ(lines[0].substr(0, 32), "place,area,date,weekday,rating,r");
   EXPECT_TRUE(has(lines[29], ",2028-02-29,Tuesday,")) << lines[29];
-  Outcome year = run_lunafin({"month", "--place", "Little Rock", "--year", "2030", "--format", "csv"},
-                             {{}, {CENTRAL}, {}});
+  Outcome year =
+      run_lunafin({"month", "--place", "Little Rock", "--year", "2030", "--format", "csv"}, {{}, {CENTRAL}, {}});
   ASSERT_EQ(year.status, 0) << year.err;
   const auto rows = lines_of(year.out);
   ASSERT_GE(rows.size(), 29u);
@@ -89,14 +90,14 @@ TEST(Month, CsvHasARowPerDayAndLeapFebruaryIts29th) {
 
 TEST(Month, HtmlHasThirtyDayCellsWithTheRatingsOfTheJson) {
   TempDir dir;
-  Outcome html = run_lunafin({"month", "--place", "Little Rock", "--month", "2027-04", "--format", "html", "-o",
-                              "april.html"},
-                             {dir.path, {CENTRAL}, {}});
+  Outcome html =
+      run_lunafin({"month", "--place", "Little Rock", "--month", "2027-04", "--format", "html", "-o", "april.html"},
+                  {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(html.status, 0) << html.err;
   EXPECT_EQ(html.out, "");
-  Outcome json = run_lunafin({"month", "--place", "Little Rock", "--month", "2027-04", "--format", "json", "-o",
-                              "april.json"},
-                             {dir.path, {CENTRAL}, {}});
+  Outcome json =
+      run_lunafin({"month", "--place", "Little Rock", "--month", "2027-04", "--format", "json", "-o", "april.json"},
+                  {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(json.status, 0) << json.err;
   // The grid's cells: an element with data-rating around a <time datetime>.
   const Outcome cells = run_python(
@@ -135,16 +136,17 @@ TEST(Month, ChromiumShowsThirtyDaysOfApril) {
   if (browser.empty())
     GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it): the page is not opened in a browser";
   TempDir dir;
-  Outcome html = run_lunafin({"month", "--place", "Little Rock", "--month", "2027-04", "--format", "html", "-o",
-                              "april.html"},
-                             {dir.path, {CENTRAL}, {}});
+  Outcome html =
+      run_lunafin({"month", "--place", "Little Rock", "--month", "2027-04", "--format", "html", "-o", "april.html"},
+                  {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(html.status, 0) << html.err;
   const std::string home = dir.file("home");
-  Outcome dom = run_binary("/usr/bin/env",
-                           {"HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache", "XDG_CONFIG_HOME=" + home + "/.config",
-                            "timeout", "300", browser, "--headless", "--no-sandbox", "--disable-gpu",
-                            "--user-data-dir=" + dir.file("profile"), "--dump-dom", "file://" + dir.file("april.html")},
-                           {dir.path, {}, {}});
+  Outcome dom =
+      run_binary("/usr/bin/env",
+                 {"HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache", "XDG_CONFIG_HOME=" + home + "/.config",
+                  "timeout", "300", browser, "--headless", "--no-sandbox", "--disable-gpu",
+                  "--user-data-dir=" + dir.file("profile"), "--dump-dom", "file://" + dir.file("april.html")},
+                 {dir.path, {}, {}});
   ASSERT_EQ(dom.status, 0) << dom.err;
   // The grid holds one <time> per day of the month, and the day list another.
   std::set<std::string> grid;
@@ -163,9 +165,9 @@ TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
   if (!have_python_module("ephem"))
     GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the transits are not compared";
   TempDir dir;
-  Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "json", "-o",
-                           "day.json"},
-                          {dir.path, {CENTRAL}, {}});
+  Outcome r =
+      run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "json", "-o", "day.json"},
+                  {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   const Outcome check = run_python(
       "import json, sys, ephem, datetime\n"
@@ -184,7 +186,8 @@ TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
       "near('underfoot', utc(row['moon_underfoot']['utc']), down, 0.5)\n"
       "o.date = up; m = ephem.Moon(o)\n"
       "alt = float(m.alt) * 180 / ephem.pi\n"
-      "print('altitude', round(abs(alt - row['moon_overhead']['altitude']), 4), 'ok' if abs(alt - row['moon_overhead']['altitude']) < 0.05 else 'FAR')\n"
+      "print('altitude', round(abs(alt - row['moon_overhead']['altitude']), 4), 'ok' if abs(alt - "
+      "row['moon_overhead']['altitude']) < 0.05 else 'FAR')\n"
       "for kind, depth in (('civil', '-6'), ('nautical', '-12'), ('astronomical', '-18')):\n"
       "    o.horizon = depth; o.date = start\n"
       "    dawn = o.next_rising(ephem.Sun(), use_center=True)\n"
@@ -209,9 +212,9 @@ TEST(Solunar, MidsummerDuskAfterMidnightAgreesWithAnIndependentEphemeris) {
   if (!have_python_module("ephem"))
     GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the twilight is not compared";
   TempDir dir;
-  Outcome r = run_lunafin({"table", "--at", "59.9,10.7", "--zone", "-1", "--date", "2027-06-21", "--format", "json",
-                           "-o", "day.json"},
-                          {dir.path, {CENTRAL}, {}});
+  Outcome r = run_lunafin(
+      {"table", "--at", "59.9,10.7", "--zone", "-1", "--date", "2027-06-21", "--format", "json", "-o", "day.json"},
+      {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   const Outcome check = run_python(
       "import json, sys, ephem, datetime\n"
@@ -222,7 +225,8 @@ TEST(Solunar, MidsummerDuskAfterMidnightAgreesWithAnIndependentEphemeris) {
       "dawn = o.next_rising(ephem.Sun(), use_center=True)\n"
       "o.date = dawn; dusk = o.next_setting(ephem.Sun(), use_center=True)\n"
       "tw = row['twilight']\n"
-      "print(abs(utc(tw['civil']['dawn']['utc']) - dawn) * 1440 <= 1, abs(utc(tw['civil']['dusk']['utc']) - dusk) * 1440 <= 1,\n"
+      "print(abs(utc(tw['civil']['dawn']['utc']) - dawn) * 1440 <= 1, abs(utc(tw['civil']['dusk']['utc']) - dusk) * "
+      "1440 <= 1,\n"
       "      dusk > ephem.Date('2027/6/21 22:00'), tw['nautical']['dawn']['state'], tw['nautical']['dusk']['state'])\n",
       dir.file("day.json"));
   ASSERT_EQ(check.status, 0) << check.err;
@@ -235,38 +239,40 @@ TEST(Solunar, PeriodsAndLegalLightFollowTheirDefinitions) {
   struct Case {
     std::vector<std::string> extra;
     int major, minor, legal;
-  } cases[] = {{{}, 120, 60, 30}, {{"--major-minutes", "90", "--minor-minutes", "40", "--legal-light", "0"}, 90, 40, 0},
+  } cases[] = {{{}, 120, 60, 30},
+               {{"--major-minutes", "90", "--minor-minutes", "40", "--legal-light", "0"}, 90, 40, 0},
                {{"--legal-light", "180"}, 120, 60, 180}};
   for (const Case& c : cases) {
     TempDir dir;
-    std::vector<std::string> args{"table", "--place", "Little Rock", "--date", "2027-04-05", "--format", "json",
-                                  "-o", "day.json"};
+    std::vector<std::string> args{"table",    "--place", "Little Rock", "--date",  "2027-04-05",
+                                  "--format", "json",    "-o",          "day.json"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     Outcome r = run_lunafin(args, {dir.path, {CENTRAL}, {}});
     ASSERT_EQ(r.status, 0) << r.err;
     const Outcome check = run_python(
         "import json, sys, datetime\n"
-        "major, minor, legal = " + std::to_string(c.major) + ", " + std::to_string(c.minor) + ", " +
-            std::to_string(c.legal) + "\n"
-        "def utc(s): return datetime.datetime.strptime(s, '%Y-%m-%dT%H:%M:%SZ').timestamp()\n"
-        "t = json.load(open(sys.argv[1]))\n"
-        "for row in t['rows']:\n"
-        "    rise, sets = utc(row['sunrise']['utc']), utc(row['sunset']['utc'])\n"
-        "    transits = [utc(row[k]['utc']) for k in ('moon_overhead', 'moon_underfoot') if row[k]]\n"
-        "    moon = [utc(row[k]['utc']) for k in ('moonrise', 'moonset') if row[k]]\n"
-        "    for kind, length, centres in (('major', major, transits), ('minor', minor, moon)):\n"
-        "        ps = row[kind + '_periods']\n"
-        "        assert len(ps) == len(centres), (row['date'], kind)\n"
-        "        for p in ps:\n"
-        "            s, c, e = utc(p['start_utc']), utc(p['centre_utc']), utc(p['end_utc'])\n"
-        "            assert p['kind'] == kind and abs(e - s - length * 60) <= 1 and abs(c - (s + e) / 2) <= 1, p\n"
-        "            assert min(abs(c - x) for x in centres) <= 30, p\n"
-        "            assert p['near_sunrise'] == (s <= rise + 3600 and e >= rise - 3600), p\n"
-        "            assert p['near_sunset'] == (s <= sets + 3600 and e >= sets - 3600), p\n"
-        "        print(row['date'], kind, len(ps))\n"
-        "    ll = row['legal_light']\n"
-        "    assert abs(utc(ll['start']['utc']) - (rise - legal * 60)) <= 1, ll\n"
-        "    assert abs(utc(ll['end']['utc']) - (sets + legal * 60)) <= 1, ll\n",
+        "major, minor, legal = " +
+            std::to_string(c.major) + ", " + std::to_string(c.minor) + ", " + std::to_string(c.legal) +
+            "\n"
+            "def utc(s): return datetime.datetime.strptime(s, '%Y-%m-%dT%H:%M:%SZ').timestamp()\n"
+            "t = json.load(open(sys.argv[1]))\n"
+            "for row in t['rows']:\n"
+            "    rise, sets = utc(row['sunrise']['utc']), utc(row['sunset']['utc'])\n"
+            "    transits = [utc(row[k]['utc']) for k in ('moon_overhead', 'moon_underfoot') if row[k]]\n"
+            "    moon = [utc(row[k]['utc']) for k in ('moonrise', 'moonset') if row[k]]\n"
+            "    for kind, length, centres in (('major', major, transits), ('minor', minor, moon)):\n"
+            "        ps = row[kind + '_periods']\n"
+            "        assert len(ps) == len(centres), (row['date'], kind)\n"
+            "        for p in ps:\n"
+            "            s, c, e = utc(p['start_utc']), utc(p['centre_utc']), utc(p['end_utc'])\n"
+            "            assert p['kind'] == kind and abs(e - s - length * 60) <= 1 and abs(c - (s + e) / 2) <= 1, p\n"
+            "            assert min(abs(c - x) for x in centres) <= 30, p\n"
+            "            assert p['near_sunrise'] == (s <= rise + 3600 and e >= rise - 3600), p\n"
+            "            assert p['near_sunset'] == (s <= sets + 3600 and e >= sets - 3600), p\n"
+            "        print(row['date'], kind, len(ps))\n"
+            "    ll = row['legal_light']\n"
+            "    assert abs(utc(ll['start']['utc']) - (rise - legal * 60)) <= 1, ll\n"
+            "    assert abs(utc(ll['end']['utc']) - (sets + legal * 60)) <= 1, ll\n",
         dir.file("day.json"));
     ASSERT_EQ(check.status, 0) << check.err << check.out;
     EXPECT_EQ(lines_of(check.out).size(), 8u) << check.out;
@@ -283,18 +289,20 @@ TEST(Solunar, TableTextAddsPeriodsAndTwilightOnRequest) {
   ASSERT_EQ(more.out.substr(0, plain.out.size()), plain.out);
   const std::string added = more.out.substr(plain.out.size());
   for (const std::string& line : lines_of(added)) EXPECT_LE(line.size(), 80u) << line;
-  EXPECT_TRUE(has(added, "\n2027-04-03  overhead 10:45 (altitude 45.9), underfoot 23:06\n  major 9:45-11:45, 22:06-0:06\n"))
+  EXPECT_TRUE(
+      has(added, "\n2027-04-03  overhead 10:45 (altitude 45.9), underfoot 23:06\n  major 9:45-11:45, 22:06-0:06\n"))
       << added;
-  EXPECT_TRUE(has(added, "\n2027-04-03  civil 6:28-19:57, nautical 5:58-20:27\n  astronomical 5:28-20:58, legal light "
-                         "6:24-20:02\n"))
+  EXPECT_TRUE(has(added,
+                  "\n2027-04-03  civil 6:28-19:57, nautical 5:58-20:27\n  astronomical 5:28-20:58, legal light "
+                  "6:24-20:02\n"))
       << added;
 }
 
 TEST(Solunar, TableHtmlIsAPageOfTheTablesDays) {
   TempDir dir;
-  Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "html", "-o",
-                           "t.html"},
-                          {dir.path, {CENTRAL}, {}});
+  Outcome r =
+      run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "html", "-o", "t.html"},
+                  {dir.path, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   const Outcome days = run_python(
       "import sys\n"
@@ -312,16 +320,16 @@ TEST(Solunar, TableHtmlIsAPageOfTheTablesDays) {
 }
 
 TEST(Calendar, MajorAndMinorPeriodsWithAlarmsReadByAnICalendarParser) {
-  if (!have_python_module("icalendar")) GTEST_SKIP() << "python3-icalendar is not installed (scripts/setup.sh installs it)";
+  if (!have_python_module("icalendar"))
+    GTEST_SKIP() << "python3-icalendar is not installed (scripts/setup.sh installs it)";
   TempDir dir;
   const RunSetting s{dir.path, {CENTRAL, {"SOURCE_DATE_EPOCH", "1000000000"}}, {}};
   Outcome r = run_lunafin({"ics", "--place", "Little Rock", "--from", "2027-04-01", "--days", "7", "--events",
                            "major,minor", "--remind", "20", "-o", "moon.ics"},
                           s);
   ASSERT_EQ(r.status, 0) << r.err;
-  Outcome table = run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "json", "-o",
-                               "day.json"},
-                              s);
+  Outcome table =
+      run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "json", "-o", "day.json"}, s);
   ASSERT_EQ(table.status, 0) << table.err;
   const Outcome check = run_python(
       "import sys, json, icalendar, datetime\n"

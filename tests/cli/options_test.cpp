@@ -1,6 +1,8 @@
 // The subcommands' command line in one process: the date and year a run
 // answers for, general options written before the subcommand, and the zone
 // a point given by --at takes without --zone.
+#include "cli/options.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/options.h"
 #include "cli/place_choice.h"
 #include "state/program.h"
 
@@ -181,7 +182,7 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
   struct Case {
     double longitude;
     std::optional<int> zone;
-    int expected;   // the place's zone
+    int expected;  // the place's zone
     bool accepted;
     const char* notice;  // part of the notice; nullptr: none
   } cases[] = {
@@ -215,8 +216,10 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
       continue;
     }
     EXPECT_EQ(place.time_zone, c.expected) << c.longitude;
-    if (c.notice) EXPECT_NE(notice.find(c.notice), std::string::npos) << c.longitude << ": " << notice;
-    else EXPECT_EQ(notice, "") << c.longitude;
+    if (c.notice)
+      EXPECT_NE(notice.find(c.notice), std::string::npos) << c.longitude << ": " << notice;
+    else
+      EXPECT_EQ(notice, "") << c.longitude;
   }
   // 180 E is stored as 180 W, so both give the same place.
   CliOptions east, west;
