@@ -10,6 +10,7 @@
 #include "astro/calendar.h"
 #include "chart/chart.h"
 #include "cli/formats.h"
+#include "cli/month.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/place_choice.h"
@@ -207,8 +208,11 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
     return ctx.bad("no predictions for " + std::to_string(o.year) + ": they are made for " + CLI_YEARS_TEXT);
   const CliDate& date = o.date;
   switch (o.command) {
-    case CliCommand::TABLE: return run_table(ctx, o, place, date);
-    case CliCommand::ICS: return run_ics(ctx, o, place, date);
+    case CliCommand::TABLE:
+      return table_wants_solunar(o) ? run_solunar_table(ctx.command, o, place, date) : run_table(ctx, o, place, date);
+    case CliCommand::ICS:
+      return ics_wants_solunar(o) ? run_solunar_ics(ctx.command, o, place, date) : run_ics(ctx, o, place, date);
+    case CliCommand::MONTH: return run_month(ctx.command, o, place);
     case CliCommand::CHART: return run_chart_picture(prog, ctx, o, place, date);
     case CliCommand::PLACES: break;
   }

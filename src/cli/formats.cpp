@@ -284,14 +284,15 @@ std::string table_json(const TableReport& r) {
   };
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
-    out += "    {\"date\": \"" + row_date(p, i) +
-           "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") + ", " +
-           event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " + event(i, "sunset", e.sunset, e.sunset != 24.0) +
-           ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
-           event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
-           ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
-           ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
-           ", \"nearness\": " + json_number(p.model.table.nearness[i]) + "}" + (i < 3 ? "," : "") + "\n";
+    out +=
+        "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
+        ", " + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
+        event(i, "sunset", e.sunset, e.sunset != 24.0) + ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
+        event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
+        ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
+        ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
+        ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
+        (size_t(i) < r.row_members.size() ? r.row_members[size_t(i)] : std::string()) + "}" + (i < 3 ? "," : "") + "\n";
   }
   out += "  ],\n  \"species\": [";
   for (int k = 0; k < SPECIES_COUNT; ++k)
@@ -323,7 +324,9 @@ std::string table_json(const TableReport& r) {
   return out + "\n}\n";
 }
 
-std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+namespace {
+
+std::string uid_key(const CliPlace& place) {
   // Letters and digits of the place's label, the rest as '-': readable and
   // stable, and the same for the same place whatever the file's other days.
   std::string key;
@@ -343,6 +346,13 @@ std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPer
     }
     while (!key.empty() && key.back() == '-') key.pop_back();
   }
+  return key;
+}
+
+}  // namespace
+
+std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+  const std::string key = uid_key(place);
   char start[32];
   const LocalClock& c = p.model.sweep.clocks[b.first_step];
   std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.year, p.month, p.day, c.hour, c.minute);
@@ -350,6 +360,11 @@ std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPer
 }
 
 std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+  return icalendar(place, days, stamp, CalendarChoice{});
+}
+
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
+                      const CalendarChoice& choice) {
   std::string out;
   auto put = [&](const std::string& line) { out += ics_fold(line); };
   put("BEGIN:VCALENDAR");
@@ -372,7 +387,41 @@ std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& day
       description +=
           (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
     description += ".";
+    auto alarm = [&](const std::string& what) {
+      if (choice.remind_minutes < 0) return;
+      put("BEGIN:VALARM");
+      put("ACTION:DISPLAY");
+      put("DESCRIPTION:" + ics_text(what));
+      put("TRIGGER:-PT" + std::to_string(choice.remind_minutes) + "M");
+      put("END:VALARM");
+    };
+    for (const CalendarPeriod& m : d.moon_periods) {
+      const char* kind = m.major ? "Major" : "Minor";
+      std::string text = std::string(kind) + " period " + m.start + " to " + m.end + ", centred on " + m.centre +
+                         (m.major ? " (moon overhead or underfoot)" : " (moonrise or moonset)") + " (local time).";
+      if (m.near_sunrise) text += " Near sunrise.";
+      if (m.near_sunset) text += " Near sunset.";
+      char start[32];
+      std::snprintf(start, sizeof start, "%04d%02d%02dT", p.year, p.month, p.day);
+      std::string centre = m.centre;
+      centre.erase(std::remove(centre.begin(), centre.end(), ':'), centre.end());
+      if (centre.size() < 4) centre.insert(0, 4 - centre.size(), '0');
+      put("BEGIN:VEVENT");
+      put("UID:" + std::string(start) + centre + "-" + (m.major ? "major" : "minor") + "-" + uid_key(place) +
+          "@lunafin");
+      put("DTSTAMP:" + dtstamp);
+      put("DTSTART:" + utc_text(m.start_utc, true));
+      put("DTEND:" + utc_text(m.end_utc, true));
+      put("SUMMARY:" + ics_text(std::string(kind) + " period - " + cli_display_name(place)));
+      put("DESCRIPTION:" + ics_text(text));
+      put("LOCATION:" + ics_text(cli_place_label(place)));
+      put(geo);
+      put("TRANSP:TRANSPARENT");
+      alarm(std::string(kind) + " period at " + m.start);
+      put("END:VEVENT");
+    }
     for (const BestPeriod& b : d.periods) {
+      if (!choice.best) break;
       std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " +
                            b.peak + " (local time).";
       if (b.cut_at_start) period += " It began before midnight.";
@@ -387,6 +436,7 @@ std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& day
       put("LOCATION:" + ics_text(cli_place_label(place)));
       put(geo);
       put("TRANSP:TRANSPARENT");
+      alarm("Best activity at " + b.start);
       put("END:VEVENT");
     }
   }

@@ -8,11 +8,11 @@
 #include "astro/calendar.h"
 #include "state/dates.h"
 
-enum class CliCommand { TABLE, ICS, CHART, PLACES };
+enum class CliCommand { TABLE, ICS, CHART, PLACES, MONTH };
 // The display the chart is drawn for: 640 x 200 in two colours, 640 x 350
 // or 640 x 480; the number is the graphics mode of the display's driver.
 enum class DisplayClass { CGA = 0, EGA = 1, VGA = 2 };
-enum class TableFormat { TEXT, CSV, JSON };
+enum class TableFormat { TEXT, CSV, JSON, HTML };
 
 // A calendar date; month 1-12.
 struct CliDate {
@@ -48,6 +48,16 @@ struct CliOptions {
   bool no_species = false;                         // chart --no-species
   bool raw = false;                                // chart --raw: the framebuffer's own pixels, not 4:3
   std::optional<std::string> pattern;              // places PATTERN
+  // month --month YYYY-MM (day 1); none: today's month in the prediction year.
+  CliDate month_of;
+  int major_minutes = 120;  // --major-minutes: a major period's length
+  int minor_minutes = 60;   // --minor-minutes: a minor period's length
+  int legal_light = 30;     // --legal-light: minutes before sunrise and after sunset
+  bool periods = false;     // table --periods: transits, major and minor periods in text
+  bool twilight = false;    // table --twilight: twilight and legal light in text
+  // ics --events: which events the calendar holds (default best only).
+  bool events_best = true, events_major = false, events_minor = false;
+  std::optional<int> remind;  // ics --remind MINUTES: an alarm that long before each event
 };
 
 struct CliParse {

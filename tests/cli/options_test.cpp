@@ -66,6 +66,46 @@ TEST(CliDateOfTheRun, TodayUnlessTheCommandLineOrTheVariableSaysOtherwise) {
   }
 }
 
+// month answers for today's month unless --month names one; --year or
+// LUNAFIN_YEAR move today's month into their year, and a --month of
+// another --year is refused.
+TEST(CliMonthOfTheRun, TodaysMonthUnlessTheCommandLineSaysOtherwise) {
+  const CliDate dec31{2026, 12, 31}, feb29{2028, 2, 29};
+  struct Case {
+    std::vector<std::string> args;
+    const char* env_year;
+    CliDate today;
+    int year, month;  // year 0: refused
+  } cases[] = {
+      {{"month"}, nullptr, dec31, 2026, 12},
+      {{"month"}, nullptr, feb29, 2028, 2},
+      {{"month", "--year", "2030"}, nullptr, feb29, 2030, 2},
+      {{"month"}, "1994", dec31, 1994, 12},
+      {{"month", "--month", "2027-04"}, "1994", dec31, 2027, 4},
+      {{"month", "--month=1900-01"}, nullptr, dec31, 1900, 1},
+      {{"month", "--month", "2100-12"}, nullptr, dec31, 2100, 12},
+      {{"month", "--month", "2027-04", "--year", "2027"}, nullptr, dec31, 2027, 4},
+      {{"month", "--month", "2027-04", "--year", "2028"}, nullptr, dec31, 0, 0},
+      {{"month", "--month", "2027-04", "--month", "2027-05"}, nullptr, dec31, 0, 0},
+      {{"month", "--month", "2027-00"}, nullptr, dec31, 0, 0},
+      {{"month", "--month", "04-2027"}, nullptr, dec31, 0, 0},
+      {{"month", "--date", "2027-04-03"}, nullptr, dec31, 0, 0},  // a month takes no day
+  };
+  for (const Case& c : cases) {
+    const std::string what = joined(c.args) + " LUNAFIN_YEAR=" + (c.env_year ? c.env_year : "(unset)");
+    const CliParse r = cli_parse(c.args, c.env_year, c.today);
+    if (c.year == 0) {
+      EXPECT_NE(r.error, "") << what;
+      continue;
+    }
+    ASSERT_EQ(r.error, "") << what;
+    EXPECT_EQ(r.options.command, CliCommand::MONTH) << what;
+    EXPECT_EQ(r.options.year, c.year) << what;
+    EXPECT_EQ(r.options.month_of.year, c.year) << what;
+    EXPECT_EQ(r.options.month_of.month, c.month) << what;
+  }
+}
+
 // --year and --display may stand before the subcommand: they move behind its
 // name, where the subcommand takes or refuses them like its own options.
 TEST(CliGeneralOptions, BeforeTheSubcommandTheyMoveBehindItsName) {

@@ -119,8 +119,9 @@ TEST(Table, JsonParsesAndCarriesEveryField) {
       dir.file("t.json"));
   EXPECT_EQ(py.out,
             "coordinates 4043 7401 5 40.71666666666667 1994-06-21\n"
-            "['date', 'daylight', 'illumination', 'moon_rises', 'moon_sets', 'moonrise', 'moonset', 'nearness', "
-            "'sunrise', 'sunset']\n"
+            "['date', 'daylight', 'illumination', 'legal_light', 'major_periods', 'minor_periods', 'moon_overhead', "
+            "'moon_rises', 'moon_sets', 'moon_underfoot', 'moonrise', 'moonset', 'nearness', 'phase', 'sunrise', "
+            "'sunset', 'twilight']\n"
             "4 8 640 17:00\n"
             "True\n")
       << py.err;
@@ -380,7 +381,7 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"table", "--png", "x.png"}, "option --png does not go with table"},
       {{"table", "--date"}, "--date needs a value"},
       {{"ics", "-o"}, "-o needs a value"},
-      {{"table", "--format", "xml"}, "--format 'xml': text, csv or json"},
+      {{"table", "--format", "xml"}, "--format 'xml': text, csv, json or html"},
       {{"table", "--curve"}, "--curve goes with --format json"},
       {{"table", "--min", "101"}, "give a level from 0 to 100"},
       {{"ics", "--days", "2", "--days=3"}, "--days is given twice"},
