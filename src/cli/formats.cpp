@@ -57,25 +57,6 @@ std::string level_text(double level) {
   return text;
 }
 
-// The instant of an event of a row (hours of the row's clock, which is the
-// place's zone less an hour on daylight time) as UTC seconds.
-int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
-  // The hours are read on the clock in force at the event: daylight time
-  // only where the local clock is on daylight time at that instant. The
-  // row's own state is tried first; on a switch day an event before 2:00
-  // standard time may be on the other one.
-  const LocalClock& c = p.model.row_clocks[row];
-  const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
-  const int64_t seconds = int64_t(std::llround(hours * 3600));
-  bool daylight = p.model.table.daylight[row] != 0;
-  auto on_daylight = [&](bool d) {
-    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)
-        .daylight;
-  };
-  if (on_daylight(daylight) != daylight) daylight = !daylight;
-  return midnight + seconds - (daylight ? 3600 : 0) + int64_t(place.time_zone) * 3600;
-}
-
 // Columns a UTF-8 text takes: one per character.
 size_t text_columns(const std::string& utf8) {
   size_t n = 0;

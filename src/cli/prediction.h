@@ -38,3 +38,9 @@ std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& pla
 // on the zone of the local-clock setting, the place on its own zone with the
 // same daylight saving.
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step);
+
+// The instant of an event of a table row, given as hours of the row's clock,
+// as UTC seconds at the place. The hours are read on the clock in force at
+// the event: the row's own daylight state first; on a switch day an event
+// before 2:00 standard time may be on the other one.
+int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours);

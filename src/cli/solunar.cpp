@@ -37,23 +37,6 @@ ReportTime at(const ClockZone& clock, int64_t utc) {
   return ReportTime{text, utc};
 }
 
-// An event of a table row (hours of the row's clock) as UTC seconds: the
-// hours are read on the clock in force at the event, the row's own state
-// first; on a switch day an event before 2:00 standard time may be on the
-// other one.
-int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
-  const LocalClock& c = p.model.row_clocks[row];
-  const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
-  const int64_t seconds = int64_t(std::llround(hours * 3600));
-  bool daylight = p.model.table.daylight[row] != 0;
-  auto on_daylight = [&](bool d) {
-    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)
-        .daylight;
-  };
-  if (on_daylight(daylight) != daylight) daylight = !daylight;
-  return midnight + seconds - (daylight ? 3600 : 0) + int64_t(place.time_zone) * 3600;
-}
-
 OptTime table_event(const DayPrediction& p, const CliPlace& place, int row, double hours, bool happens) {
   if (!happens) return std::nullopt;
   std::string t = format_clock_time(hours).text;
