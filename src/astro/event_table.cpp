@@ -56,8 +56,7 @@ float illumination_percent(double d) {
 }
 
 int64_t event_window_start(const EventTableInput& input) {
-  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY +
-         16 * 3600;
+  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY + 16 * 3600;
 }
 
 std::optional<EventTable> compute_event_table(const EventTableInput& input, const ProgressHook& progress) {

@@ -40,9 +40,9 @@ double ddmm_to_degrees(int16_t v);
 // Broken-down local clock.
 struct LocalClock {
   int year;
-  int yday;     // 0 = the year's first day
-  int month;    // 0-11
-  int mday;     // 1-31
+  int yday;   // 0 = the year's first day
+  int month;  // 0-11
+  int mday;   // 1-31
   int hour;
   int minute;
   int second;

@@ -74,17 +74,20 @@ std::string answer_piece(const BatchRun& run, const std::vector<CliDate>& dates,
     const CliPlace& place = run.places[k / days];
     const CliDate& date = dates[k % days];
     if (run.command == CliCommand::ICS) {
-      CalendarDay day{predict_day(place, date.year, date.month, date.day), {}};
+      CalendarDay day;
+      day.prediction = predict_day(place, date.year, date.month, date.day);
       day.periods = best_periods(day.prediction, place, run.min_level);
       out += ics_day_events(place, day, run.stamp);
       continue;
     }
     // Several answers in CSV read only the event table's rows. The model
     // is made in place: at some 40 kB it is not copied.
-    TableReport r{place,
-                  !single && run.format == TableFormat::CSV ? predict_day_table(place, date.year, date.month, date.day)
-                                                            : predict_day(place, date.year, date.month, date.day),
-                  {}, run.min_level, run.curve};
+    TableReport r;
+    r.place = place;
+    r.prediction = !single && run.format == TableFormat::CSV ? predict_day_table(place, date.year, date.month, date.day)
+                                                             : predict_day(place, date.year, date.month, date.day);
+    r.min_level = run.min_level;
+    r.with_curve = run.curve;
     if (single) {
       r.periods = best_periods(r.prediction, place, run.min_level);
       out += run.format == TableFormat::JSON  ? table_json(r)
@@ -104,11 +107,14 @@ std::string answer_piece(const BatchRun& run, const std::vector<CliDate>& dates,
         break;
       case TableFormat::JSON: {
         r.periods = best_periods(r.prediction, place, run.min_level);
+        for (int i = 0; i < 4; ++i)
+          r.row_members.push_back(solunar_json_members(solunar_row(place, r.prediction, i, run.solunar)));
         std::string object = table_json(r);
         object.pop_back();  // its closing newline: the array's separator follows
         out += (first_answer ? "" : ",\n") + object;
         break;
       }
+      case TableFormat::HTML: break;  // the page is made for one place, not here
     }
   }
   return out;
@@ -118,7 +124,8 @@ std::string opening(const BatchRun& run, bool single) {
   if (run.command == CliCommand::ICS) {
     std::string name = run.places.empty() ? std::string() : cli_display_name(run.places[0]);
     if (run.places.size() > 1)
-      name += " and " + std::to_string(run.places.size() - 1) + (run.places.size() == 2 ? " more place" : " more places");
+      name +=
+          " and " + std::to_string(run.places.size() - 1) + (run.places.size() == 2 ? " more place" : " more places");
     return ics_calendar_start(name);
   }
   if (single) return {};
@@ -255,7 +262,8 @@ bool cli_run_batch(const BatchRun& run, const std::function<bool(const std::stri
   const bool rows_only = run.command == CliCommand::TABLE && !single && run.format == TableFormat::CSV;
   const size_t per_piece = run.command == CliCommand::TABLE && run.curve ? 1 : rows_only ? 32 : 8;
   const size_t pieces = (count + per_piece - 1) / per_piece;
-  const int threads = int(std::min<size_t>(size_t(run.jobs > 0 ? run.jobs : cli_default_jobs()), std::max<size_t>(pieces, 1)));
+  const int threads =
+      int(std::min<size_t>(size_t(run.jobs > 0 ? run.jobs : cli_default_jobs()), std::max<size_t>(pieces, 1)));
 
   // What is written goes out in blocks of about a megabyte.
   constexpr size_t BLOCK = size_t(1) << 20;
@@ -313,7 +321,8 @@ bool cli_batch_places(const Program& prog, const CliOptions& options, std::vecto
   places.clear();
   std::vector<CliPlaceItem> items = options.place_items;
   // The PLACE argument is a --place of its own.
-  if (options.place && std::none_of(items.begin(), items.end(), [](const CliPlaceItem& i) { return i.kind == CliPlaceItem::NAME; }))
+  if (options.place &&
+      std::none_of(items.begin(), items.end(), [](const CliPlaceItem& i) { return i.kind == CliPlaceItem::NAME; }))
     items.insert(items.begin(), {CliPlaceItem::NAME, *options.place});
   if (items.empty()) {
     CliPlace place;

@@ -9,6 +9,7 @@
 
 #include "cli/options.h"
 #include "cli/place_choice.h"
+#include "cli/solunar.h"
 #include "state/program.h"
 
 // What a run computes: every place (in order) on every day from the first
@@ -20,9 +21,10 @@ struct BatchRun {
   int days = 1;
   TableFormat format = TableFormat::TEXT;  // table
   double min_level = 50;
-  bool curve = false;                      // table, JSON
-  int64_t stamp = 0;                       // ics: the DTSTAMP instant, UTC seconds
-  int jobs = 0;                            // threads; 0: one per core
+  bool curve = false;       // table, JSON
+  int64_t stamp = 0;        // ics: the DTSTAMP instant, UTC seconds
+  int jobs = 0;             // threads; 0: one per core
+  SolunarSettings solunar;  // table, JSON: the moon's periods, twilight and legal light of each row
 };
 
 // The layout of the output:

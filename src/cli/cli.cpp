@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <csignal>
-#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "astro/calendar.h"
 #include "chart/chart.h"
 #include "cli/batch.h"
 #include "cli/formats.h"
+#include "cli/month.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/place_choice.h"
@@ -56,8 +57,8 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
     if (folded.find(pattern) == std::string::npos) continue;
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
-    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" +
-           coordinates + "\n";
+    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" + coordinates +
+           "\n";
   }
   std::string reason;
   if (!cli_write_output("", out, reason)) return ctx.unwritable(reason);
@@ -76,11 +77,12 @@ int run_answers(const Context& ctx, const CliOptions& o, std::vector<CliPlace> p
   run.min_level = o.min_level;
   run.curve = o.curve;
   run.jobs = o.jobs;
+  run.solunar = settings_of(o);
   CliDate last = from;
   for (int k = 1; k < run.days; ++k) last = next_day(last);
   if (!cli_year_supported(last.year))
-    return ctx.bad(std::to_string(run.days) + " days from " + iso_date(from.year, from.month, from.day) +
-                   " run into " + std::to_string(last.year) + "; predictions are made for " + CLI_YEARS_TEXT);
+    return ctx.bad(std::to_string(run.days) + " days from " + iso_date(from.year, from.month, from.day) + " run into " +
+                   std::to_string(last.year) + "; predictions are made for " + CLI_YEARS_TEXT);
   run.stamp = int64_t(time(nullptr));
   // A fixed stamp makes the file reproducible.
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) run.stamp = std::atoll(epoch);
@@ -112,11 +114,10 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
-  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) {
-                                                return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp);
-                                              },
-                                              reason); })
-      .key(27);
+  fe.then([&] {
+      written = cli_write_file_with(
+          o.png, [&](const std::string& tmp) { return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp); }, reason);
+    }).key(27);
   struct Attached {  // the PC is handed back however the chart ends
     explicit Attached(HeadlessFrontend& f) { pc_attach(&f); }
     ~Attached() { pc_attach(nullptr); }
@@ -148,9 +149,12 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   while (k < argv_after_name.size()) {
     const std::string& a = argv_after_name[k];
     const size_t eq = a.find('=');
-    if (cli_is_general_option(a)) k += 2;
-    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq))) k += 1;
-    else break;
+    if (cli_is_general_option(a))
+      k += 2;
+    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq)))
+      k += 1;
+    else
+      break;
   }
   if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};
   std::vector<std::string> args{argv_after_name[k]};
@@ -176,9 +180,9 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const std::string& output = chart ? o.png : o.output;
   // The picture's "-" is a file of that name, not standard output.
   if (cli_output_is(chart && output == "-" ? "./-" : output, PROFILE_FILE_NAME))
-    return ctx.bad((output.empty() || output == "-" ? std::string("standard output")
-                                                     : (chart ? "--png " : "-o ") + output) +
-                   " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
+    return ctx.bad(
+        (output.empty() || output == "-" ? std::string("standard output") : (chart ? "--png " : "-o ") + output) +
+        " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
 
   Program prog(o.year);
   const CliProfile profile = cli_read_profile(prog, PROFILE_FILE_NAME);
@@ -201,7 +205,19 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const CliDate& date = o.date;
   switch (o.command) {
     case CliCommand::TABLE:
-    case CliCommand::ICS: return run_answers(ctx, o, std::move(places), date);
+      // One place on one day in JSON carries the moon's periods and twilight;
+      // many answers in JSON are the tables alone.
+      if (!table_wants_solunar(o) || (o.format == TableFormat::JSON && !o.periods && !o.twilight &&
+                                      (places.size() > 1 || (o.days_given && o.days > 1))))
+        return run_answers(ctx, o, std::move(places), date);
+      if (places.size() > 1 || (o.days_given && o.days > 1))
+        return ctx.bad("--periods, --twilight and --format html answer for one place on one day");
+      return run_solunar_table(ctx.command, o, places.front(), date);
+    case CliCommand::ICS:
+      if (!ics_wants_solunar(o)) return run_answers(ctx, o, std::move(places), date);
+      if (places.size() > 1) return ctx.bad("--events and --remind answer for one place");
+      return run_solunar_ics(ctx.command, o, places.front(), date);
+    case CliCommand::MONTH: return run_month(ctx.command, o, places.front());
     case CliCommand::CHART: return run_chart_picture(prog, ctx, o, places.front(), date);
     case CliCommand::PLACES: break;
   }

@@ -57,24 +57,6 @@ std::string level_text(double level) {
   return text;
 }
 
-// The instant of an event of a row (hours of the row's clock, which is the
-// place's zone less an hour on daylight time) as UTC seconds.
-int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
-  // The hours are read on the clock in force at the event: daylight time
-  // only where the local clock is on daylight time at that instant. The
-  // row's own state is tried first; on a switch day an event before 2:00
-  // standard time may be on the other one.
-  const LocalClock& c = p.model.row_clocks[row];
-  const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
-  const int64_t seconds = int64_t(std::llround(hours * 3600));
-  bool daylight = p.model.table.daylight[row] != 0;
-  auto on_daylight = [&](bool d) {
-    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock).daylight;
-  };
-  if (on_daylight(daylight) != daylight) daylight = !daylight;
-  return midnight + seconds - (daylight ? 3600 : 0) + int64_t(place.time_zone) * 3600;
-}
-
 // Columns a UTF-8 text takes: one per character.
 size_t text_columns(const std::string& utf8) {
   size_t n = 0;
@@ -85,8 +67,8 @@ size_t text_columns(const std::string& utf8) {
 std::string place_heading(const CliPlace& place) {
   char coordinates[96];
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
-  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat,
-                lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat, lat < 0 ? 'S' : 'N',
+                lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
   // A point given by its coordinates is named by them alone.
   if (place.kind == CliPlace::COORDINATES) return coordinates;
   std::string heading = cli_place_label(place);
@@ -227,9 +209,12 @@ std::string table_text(const TableReport& r) {
   if (r.periods.empty()) out += "  none\n";
   for (const BestPeriod& b : r.periods) {
     std::string cut;
-    if (b.cut_at_start && b.cut_at_end) cut = "   cut at both midnights";
-    else if (b.cut_at_start) cut = "   cut at midnight: began the day before";
-    else if (b.cut_at_end) cut = "   cut at midnight: goes on after it";
+    if (b.cut_at_start && b.cut_at_end)
+      cut = "   cut at both midnights";
+    else if (b.cut_at_start)
+      cut = "   cut at midnight: began the day before";
+    else if (b.cut_at_end)
+      cut = "   cut at midnight: goes on after it";
     std::snprintf(line, sizeof line, "  %5s to %5s   peak %3s at %5s%s\n", b.start.c_str(), b.end.c_str(),
                   level_text(b.peak_level).c_str(), b.peak.c_str(), cut.c_str());
     out += line;
@@ -286,13 +271,15 @@ std::string table_json(const TableReport& r) {
   };
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
-    out += "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") + ", " +
-           event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " + event(i, "sunset", e.sunset, e.sunset != 24.0) +
-           ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
-           event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
-           ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
-           ", \"illumination\": " + json_number(p.model.table.illumination[i]) + ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
-           "}" + (i < 3 ? "," : "") + "\n";
+    out +=
+        "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
+        ", " + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
+        event(i, "sunset", e.sunset, e.sunset != 24.0) + ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
+        event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
+        ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
+        ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
+        ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
+        (size_t(i) < r.row_members.size() ? r.row_members[size_t(i)] : std::string()) + "}" + (i < 3 ? "," : "") + "\n";
   }
   out += "  ],\n  \"species\": [";
   for (int k = 0; k < SPECIES_COUNT; ++k)
@@ -315,9 +302,8 @@ std::string table_json(const TableReport& r) {
     for (int k = 0; k < ACTIVITY_STEPS; ++k) {
       const LocalClock& c = p.model.sweep.clocks[k];
       out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
-             "\", \"clock\": \"" + column_clock_text(c).text +
-             "\", \"utc\": \"" + utc_text(step_utc(p, place, k), false) +
-             "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
+             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"utc\": \"" +
+             utc_text(step_utc(p, place, k), false) + "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
              ", \"level_uncut\": " + json_number(p.model.level(k)) + "}" + (k + 1 < ACTIVITY_STEPS ? "," : "") + "\n";
     }
     out += "  ]";
@@ -325,7 +311,9 @@ std::string table_json(const TableReport& r) {
   return out + "\n}\n";
 }
 
-std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+namespace {
+
+std::string uid_key(const CliPlace& place) {
   // Letters and digits of the place's label, the rest as '-': readable and
   // stable, and the same for the same place whatever the file's other days.
   std::string key;
@@ -338,11 +326,20 @@ std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPer
     const std::string label = cli_utf8(place.name) + " " + cli_utf8(place.area);
     for (unsigned char c : label) {
       const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      if (plain) key += char(c);
-      else if (!key.empty() && key.back() != '-') key += '-';
+      if (plain)
+        key += char(c);
+      else if (!key.empty() && key.back() != '-')
+        key += '-';
     }
     while (!key.empty() && key.back() == '-') key.pop_back();
   }
+  return key;
+}
+
+}  // namespace
+
+std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+  const std::string key = uid_key(place);
   char start[32];
   const LocalClock& c = p.model.sweep.clocks[b.first_step];
   std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.year, p.month, p.day, c.hour, c.minute);
@@ -359,7 +356,7 @@ std::string ics_calendar_start(const std::string& name) {
 
 std::string ics_calendar_end() { return ics_fold("END:VCALENDAR"); }
 
-std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t stamp) {
+std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t stamp, const CalendarChoice& choice) {
   std::string out;
   auto put = [&](const std::string& line) { out += ics_fold(line); };
   const std::string dtstamp = utc_text(stamp, true);
@@ -372,11 +369,45 @@ std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t 
                             (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
                             std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
   for (int k = 0; k < 3; ++k)
-    description += (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
+    description +=
+        (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
   description += ".";
+  auto alarm = [&](const std::string& what) {
+    if (choice.remind_minutes < 0) return;
+    put("BEGIN:VALARM");
+    put("ACTION:DISPLAY");
+    put("DESCRIPTION:" + ics_text(what));
+    put("TRIGGER:-PT" + std::to_string(choice.remind_minutes) + "M");
+    put("END:VALARM");
+  };
+  for (const CalendarPeriod& m : d.moon_periods) {
+    const char* kind = m.major ? "Major" : "Minor";
+    std::string text = std::string(kind) + " period " + m.start + " to " + m.end + ", centred on " + m.centre +
+                       (m.major ? " (moon overhead or underfoot)" : " (moonrise or moonset)") + " (local time).";
+    if (m.near_sunrise) text += " Near sunrise.";
+    if (m.near_sunset) text += " Near sunset.";
+    char start[32];
+    std::snprintf(start, sizeof start, "%04d%02d%02dT", p.year, p.month, p.day);
+    std::string centre = m.centre;
+    centre.erase(std::remove(centre.begin(), centre.end(), ':'), centre.end());
+    if (centre.size() < 4) centre.insert(0, 4 - centre.size(), '0');
+    put("BEGIN:VEVENT");
+    put("UID:" + std::string(start) + centre + "-" + (m.major ? "major" : "minor") + "-" + uid_key(place) + "@lunafin");
+    put("DTSTAMP:" + dtstamp);
+    put("DTSTART:" + utc_text(m.start_utc, true));
+    put("DTEND:" + utc_text(m.end_utc, true));
+    put("SUMMARY:" + ics_text(std::string(kind) + " period - " + cli_display_name(place)));
+    put("DESCRIPTION:" + ics_text(text));
+    put("LOCATION:" + ics_text(cli_place_label(place)));
+    put(geo);
+    put("TRANSP:TRANSPARENT");
+    alarm(std::string(kind) + " period at " + m.start);
+    put("END:VEVENT");
+  }
   for (const BestPeriod& b : d.periods) {
-    std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " +
-                         b.peak + " (local time).";
+    if (!choice.best) break;
+    std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " + b.peak +
+                         " (local time).";
     if (b.cut_at_start) period += " It began before midnight.";
     if (b.cut_at_end) period += " It goes on after midnight.";
     put("BEGIN:VEVENT");
@@ -389,13 +420,19 @@ std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t 
     put("LOCATION:" + ics_text(cli_place_label(place)));
     put(geo);
     put("TRANSP:TRANSPARENT");
+    alarm("Best activity at " + b.start);
     put("END:VEVENT");
   }
   return out;
 }
 
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
+                      const CalendarChoice& choice) {
   std::string out = ics_calendar_start(cli_display_name(place));
-  for (const CalendarDay& d : days) out += ics_day_events(place, d, stamp);
+  for (const CalendarDay& d : days) out += ics_day_events(place, d, stamp, choice);
   return out + ics_calendar_end();
+}
+
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+  return icalendar(place, days, stamp, CalendarChoice{});
 }

@@ -8,11 +8,11 @@
 #include "astro/calendar.h"
 #include "state/dates.h"
 
-enum class CliCommand { TABLE, ICS, CHART, PLACES };
+enum class CliCommand { TABLE, ICS, CHART, PLACES, MONTH };
 // The display the chart is drawn for: 640 x 200 in two colours, 640 x 350
 // or 640 x 480; the number is the graphics mode of the display's driver.
 enum class DisplayClass { CGA = 0, EGA = 1, VGA = 2 };
-enum class TableFormat { TEXT, CSV, JSON };
+enum class TableFormat { TEXT, CSV, JSON, HTML };
 
 // A calendar date; month 1-12.
 struct CliDate {
@@ -50,16 +50,26 @@ struct CliOptions {
   // --place, --places and --all in the order of the command line (place
   // above is the first --place).
   std::vector<CliPlaceItem> place_items;
-  int jobs = 0;             // --jobs: threads; 0: one per core
-  double min_level = 50;    // --min, on the chart's 0-100 scale
+  int jobs = 0;           // --jobs: threads; 0: one per core
+  double min_level = 50;  // --min, on the chart's 0-100 scale
   TableFormat format = TableFormat::TEXT;
-  bool curve = false;        // table --curve (JSON only)
-  std::string output;        // -o FILE; empty: standard output
-  std::string png;           // chart --png FILE
+  bool curve = false;                              // table --curve (JSON only)
+  std::string output;                              // -o FILE; empty: standard output
+  std::string png;                                 // chart --png FILE
   DisplayClass display_class = DisplayClass::VGA;  // chart --display
-  bool no_species = false;   // chart --no-species
-  bool raw = false;          // chart --raw: the framebuffer's own pixels, not 4:3
-  std::optional<std::string> pattern;  // places PATTERN
+  bool no_species = false;                         // chart --no-species
+  bool raw = false;                                // chart --raw: the framebuffer's own pixels, not 4:3
+  std::optional<std::string> pattern;              // places PATTERN
+  // month --month YYYY-MM (day 1); none: today's month in the prediction year.
+  CliDate month_of;
+  int major_minutes = 120;  // --major-minutes: a major period's length
+  int minor_minutes = 60;   // --minor-minutes: a minor period's length
+  int legal_light = 30;     // --legal-light: minutes before sunrise and after sunset
+  bool periods = false;     // table --periods: transits, major and minor periods in text
+  bool twilight = false;    // table --twilight: twilight and legal light in text
+  // ics --events: which events the calendar holds (default best only).
+  bool events_best = true, events_major = false, events_minor = false;
+  std::optional<int> remind;  // ics --remind MINUTES: an alarm that long before each event
 };
 
 struct CliParse {
@@ -69,9 +79,9 @@ struct CliParse {
 
 // The interactive program's command line (no subcommand).
 struct ProgramOptions {
-  bool help = false;     // --help, as the only argument
-  bool version = false;  // --version, as the only argument
-  bool window = false;   // --window
+  bool help = false;                          // --help, as the only argument
+  bool version = false;                       // --version, as the only argument
+  bool window = false;                        // --window
   std::optional<int> year;                    // --year
   std::optional<DisplayClass> display_class;  // --display; none: the front end's choice
 };
@@ -98,13 +108,11 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
 // The local date of the system clock.
 CliDate cli_today();
 
-
 // A date "YYYY-MM-DD" or "MM-DD" (month and day of one or two digits).
 // False with a reason when it is malformed or names no day of its year;
 // year_given tells whether the text carried a year. A date without a year is
 // checked against default_year.
-bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
-                    std::string& reason);
+bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given, std::string& reason);
 
 // "LAT,LON" in decimal degrees (blanks around each number allowed), as
 // --at takes it.

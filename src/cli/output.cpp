@@ -30,9 +30,9 @@ bool write_all(int fd, const std::string& bytes) { return pc_write_all(fd, bytes
 enum class Route { DESCRIPTOR, IN_PLACE, REPLACE };
 struct OutputTarget {
   Route route = Route::REPLACE;
-  int fd = -1;        // DESCRIPTOR: standard output or error
-  std::string path;   // IN_PLACE: the name as given; REPLACE: the final target
-  mode_t mode = 0;    // REPLACE: of the new file, the old file's or the default
+  int fd = -1;       // DESCRIPTOR: standard output or error
+  std::string path;  // IN_PLACE: the name as given; REPLACE: the final target
+  mode_t mode = 0;   // REPLACE: of the new file, the old file's or the default
 };
 
 // Standard output or error when the stat is the same file as it; -1 otherwise.
@@ -87,8 +87,10 @@ bool open_temporary(PcAtomicFile& tmp, const std::string& path, mode_t mode, std
   const int error = errno;
   struct stat st {};
   const std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
-  if (stat(dir.c_str(), &st) != 0) reason = path + ": no such directory";
-  else reason = describe(path, error);
+  if (stat(dir.c_str(), &st) != 0)
+    reason = path + ": no such directory";
+  else
+    reason = describe(path, error);
   return false;
 }
 
@@ -125,7 +127,8 @@ std::string resolved_path(const std::string& name) {
 }  // namespace
 
 bool cli_output_is(const std::string& output, const std::string& guarded) {
-  struct stat g {}, o {};
+  struct stat g {
+  }, o{};
   const bool guarded_exists = stat(guarded.c_str(), &g) == 0;
   if (output.empty() || output == "-") return guarded_exists && fstat(STDOUT_FILENO, &o) == 0 && same_file(o, g);
   if (guarded_exists) return stat(output.c_str(), &o) == 0 && same_file(o, g);
@@ -239,9 +242,9 @@ bool cli_write_file_with(const std::string& path, const std::function<bool(const
   // Standard output or error gets the file whole once it is written, in
   // the directory for temporary files.
   std::error_code ignored;
-  const std::string beside =
-      target.route == Route::DESCRIPTOR ? (std::filesystem::temp_directory_path(ignored) / "lunafin").string()
-                                        : target.path;
+  const std::string beside = target.route == Route::DESCRIPTOR
+                                 ? (std::filesystem::temp_directory_path(ignored) / "lunafin").string()
+                                 : target.path;
   PcAtomicFile tmp;
   if (!open_temporary(tmp, beside, target.route == Route::DESCRIPTOR ? 0600 : target.mode, reason)) return false;
   errno = 0;

@@ -137,8 +137,10 @@ bool names_place(const char* name, const char* area, const std::string& wanted) 
 std::string cli_utf8(const std::string& cp437) {
   std::string out;
   for (unsigned char c : cp437) {
-    if (c == ' ') out += ' ';
-    else cp437_append_utf8(out, c);
+    if (c == ' ')
+      out += ' ';
+    else
+      cp437_append_utf8(out, c);
   }
   return out;
 }
@@ -243,8 +245,9 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
       const int nearest = int(std::lround(-lon / 15));
       zone = std::clamp(lon == 180 ? CLI_ZONE_WEST_LIMIT : nearest, CLI_ZONE_EAST_LIMIT, CLI_ZONE_WEST_LIMIT);
       notice = zone == nearest || lon == 180
-                   ? "zone " + std::to_string(zone) + " hours west of Greenwich, the nearest whole hour for longitude " +
-                         format_degrees(lon) + " (--zone sets another)"
+                   ? "zone " + std::to_string(zone) +
+                         " hours west of Greenwich, the nearest whole hour for longitude " + format_degrees(lon) +
+                         " (--zone sets another)"
                    : "zone " + std::to_string(zone) + " hours west of Greenwich for longitude " + format_degrees(lon) +
                          ", the accepted zone nearest to its whole hour " + std::to_string(nearest) +
                          " (--zone sets another)";
@@ -294,8 +297,10 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
   std::string what = "\"";
   for (unsigned char c : *options.place) {
     static const char HEX[] = "0123456789ABCDEF";
-    if (c < 0x20 || c == 0x7F) what += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
-    else what += char(c);
+    if (c < 0x20 || c == 0x7F)
+      what += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+    else
+      what += char(c);
   }
   what += '"';
   if (matches.size() > 1) {
@@ -317,8 +322,7 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
     return false;
   }
   reason = "no place is named " + what + "; places that sound like it:";
-  for (const SearchMatch& m : similar)
-    listing.push_back(cli_place_label(gazetteer_place(m.region, m.area, m.place)));
+  for (const SearchMatch& m : similar) listing.push_back(cli_place_label(gazetteer_place(m.region, m.area, m.place)));
   if (narrowed > SEARCH_LIST_MAX) listing.push_back("... and more: type more of the name");
   return false;
 }

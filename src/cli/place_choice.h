@@ -11,9 +11,9 @@
 
 struct CliPlace {
   enum Kind { GAZETTEER, SPECIAL, COORDINATES } kind = GAZETTEER;
-  std::string name;    // as the program holds it (code page 437)
-  std::string area;    // the area's name, "'Special' Places", or empty for coordinates
-  std::string region;  // the region's name, empty for special places and coordinates
+  std::string name;       // as the program holds it (code page 437)
+  std::string area;       // the area's name, "'Special' Places", or empty for coordinates
+  std::string region;     // the region's name, empty for special places and coordinates
   int16_t latitude = 0;   // DDMM, north
   int16_t longitude = 0;  // DDMM, west
   int16_t time_zone = 0;  // hours west of Greenwich

@@ -1,6 +1,7 @@
 #include "cli/prediction.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "astro/calendar.h"
 #include "state/dates.h"
@@ -18,14 +19,16 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 }  // namespace
 
 DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone,
-                              year, clock_zone_from_environment()};
+  const PredictionInput input{
+      int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
+      clock_zone_from_environment()};
   return DayPrediction{year, month, day, compute_day_model(input)};
 }
 
 DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone,
-                              year, clock_zone_from_environment()};
+  const PredictionInput input{
+      int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
+      clock_zone_from_environment()};
   DayPrediction p{year, month, day, DayModel{}};
   DayModel& m = p.model;
   m.input = input;
@@ -68,4 +71,21 @@ std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& pla
     i = last;
   }
   return periods;
+}
+
+int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
+  // The hours are read on the clock in force at the event: daylight time
+  // only where the local clock is on daylight time at that instant. The
+  // row's own state is tried first; on a switch day an event before 2:00
+  // standard time may be on the other one.
+  const LocalClock& c = p.model.row_clocks[row];
+  const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
+  const int64_t seconds = int64_t(std::llround(hours * 3600));
+  bool dst = p.model.table.daylight[row] != 0;
+  auto on_daylight = [&](bool d) {
+    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)
+        .daylight;
+  };
+  if (on_daylight(dst) != dst) dst = !dst;
+  return midnight + seconds - (dst ? 3600 : 0) + int64_t(place.time_zone) * 3600;
 }

@@ -2,16 +2,16 @@
 // each answer what a run of its own place and date prints, in the order
 // asked, the places file read line by line, and the bounds of --days and
 // --jobs.
-#include <sys/resource.h>
+#include "cli/batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/batch.h"
 #include "cli/options.h"
 #include "cli/prediction.h"
 #include "run_program.h"
@@ -84,11 +84,12 @@ TEST(Batch, EachAnswerIsThatOfItsPlaceAndDateInTheOrderAsked) {
   // Over the switch to daylight time (1994-04-03) and a month's end.
   const std::vector<std::string> dates = {"1994-03-31", "1994-04-01", "1994-04-02", "1994-04-03"};
   const std::string from = dates[0], days = std::to_string(dates.size());
-  const std::string csv =
-      run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "csv", "--jobs", "3"}, dir.path);
-  const std::string text = run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--jobs", "3"}, dir.path);
-  const std::string json =
-      run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "json", "--jobs", "3"}, dir.path);
+  const std::string csv = run_ok(
+      {"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "csv", "--jobs", "3"}, dir.path);
+  const std::string text =
+      run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--jobs", "3"}, dir.path);
+  const std::string json = run_ok(
+      {"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "json", "--jobs", "3"}, dir.path);
 
   std::vector<std::string> want_csv;
   std::string want_text, want_json = "[\n";
@@ -222,8 +223,8 @@ TEST(Batch, DaysAndJobsBounds) {
 
 // The places in the order of the command line, whatever option names them.
 TEST(Batch, PlaceOptionsKeepTheirOrder) {
-  const CliParse p = cli_parse({"table", "--place", "B", "--places", "f.txt", "--all", "--place", "A"}, nullptr,
-                               CliDate{1994, 4, 3});
+  const CliParse p =
+      cli_parse({"table", "--place", "B", "--places", "f.txt", "--all", "--place", "A"}, nullptr, CliDate{1994, 4, 3});
   ASSERT_EQ(p.error, "");
   const std::vector<CliPlaceItem>& items = p.options.place_items;
   ASSERT_EQ(items.size(), 4u);
@@ -273,8 +274,8 @@ TEST(Batch, AnOutputCutShortLeavesTheOldFile) {
   spit(dir.file("old.csv"), "old");
   RunSetting setting{dir.path, {CENTRAL, {"TMPDIR", tmp.path}}, {}};
   setting.limits = {{RLIMIT_FSIZE, 1536 * 1024}};  // past the first block of a megabyte
-  Outcome r = run_lunafin({"table", "--all", "--date", "1994-04-03", "--days", "10", "--format", "csv", "-o", "old.csv"},
-                          setting);
+  Outcome r = run_lunafin(
+      {"table", "--all", "--date", "1994-04-03", "--days", "10", "--format", "csv", "-o", "old.csv"}, setting);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.err, "lunafin table: cannot write old.csv: File too large\n");
   EXPECT_EQ(slurp(dir.file("old.csv")), "old");
