@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/prediction.h"
+#include "state/program.h"
 
 extern char** environ;
 
@@ -103,6 +105,41 @@ void BM_PredictDay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PredictDay)->Unit(benchmark::kMicrosecond);
+
+// Many answers in process, output thrown away: places x days answers on
+// four threads. Growth linear in the answers shows as the same items/s at
+// every size.
+void batch(benchmark::State& state, CliCommand command) {
+  setenv("TZ", "CST6CDT", 1);
+  const Program prog(1994);
+  const std::vector<CliPlace> all = cli_all_places(prog);
+  BatchRun run;
+  run.command = command;
+  run.places.assign(all.begin(), all.begin() + state.range(0));
+  run.first = CliDate{1994, 1, 1};
+  run.days = int(state.range(1));
+  run.format = TableFormat::CSV;
+  run.jobs = 4;
+  size_t bytes = 0;
+  for (auto _ : state)
+    cli_run_batch(run, [&](const std::string& text) {
+      bytes += text.size();
+      return true;
+    });
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0) * state.range(1));
+  state.SetBytesProcessed(int64_t(bytes));
+}
+
+void BM_BatchTableCsv(benchmark::State& state) { batch(state, CliCommand::TABLE); }
+BENCHMARK(BM_BatchTableCsv)
+    ->Args({16, 16})
+    ->Args({64, 64})
+    ->Args({256, 128})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_BatchIcs(benchmark::State& state) { batch(state, CliCommand::ICS); }
+BENCHMARK(BM_BatchIcs)->Args({16, 16})->Args({64, 64})->Args({256, 128})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

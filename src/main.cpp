@@ -46,9 +46,8 @@ const char USAGE_HEAD[] =
 const char USAGE_TAIL[] =
     "\n"
     "  --year YYYY            the year of the predictions, 1900-2100 (menus: 1994)\n"
-    "  --window               show the PC in a window of its own (a desktop with\n"
-    "                         X11 or Wayland): the chart in full detail with no\n"
-    "                         image-capable terminal, at any size; Alt+Enter\n"
+    "  --window               show the PC in a window of its own (X11 or Wayland):\n"
+    "                         the chart in full detail at any size; Alt+Enter\n"
     "                         toggles full screen, closing the window quits\n"
     "  --display cga|ega|vga  the chart at 640x200 (two colours), 640x350 or 640x480\n"
     "\n"

@@ -9,6 +9,7 @@
 
 #include "astro/calendar.h"
 #include "chart/chart.h"
+#include "cli/batch.h"
 #include "cli/formats.h"
 #include "cli/month.h"
 #include "cli/options.h"
@@ -64,39 +65,32 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
   return 0;
 }
 
-int run_table(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& date) {
-  TableReport r;
-  r.place = place;
-  r.prediction = predict_day(place, date.year, date.month, date.day);
-  r.periods = best_periods(r.prediction, place, o.min_level);
-  r.min_level = o.min_level;
-  r.with_curve = o.curve;
-  const std::string text = o.format == TableFormat::JSON  ? table_json(r)
-                           : o.format == TableFormat::CSV ? table_csv(r)
-                                                          : table_text(r);
-  std::string reason;
-  if (!cli_write_output(o.output, text, reason)) return ctx.unwritable(reason);
-  return 0;
-}
-
-int run_ics(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& from) {
-  std::vector<CalendarDay> days;
-  days.reserve(size_t(o.days));
-  CliDate d = from;
-  for (int k = 0; k < o.days; ++k, d = next_day(d)) {
-    if (!cli_year_supported(d.year))
-      return ctx.bad(std::to_string(o.days) + " days from " + iso_date(from.year, from.month, from.day) + " run into " +
-                     std::to_string(d.year) + "; predictions are made for " + CLI_YEARS_TEXT);
-    CalendarDay day;
-    day.prediction = predict_day(place, d.year, d.month, d.day);
-    day.periods = best_periods(day.prediction, place, o.min_level);
-    days.push_back(std::move(day));
-  }
-  int64_t stamp = int64_t(time(nullptr));
+// table and ics: every place on every day, on a pool of threads, written
+// as it is computed.
+int run_answers(const Context& ctx, const CliOptions& o, std::vector<CliPlace> places, const CliDate& from) {
+  BatchRun run;
+  run.command = o.command;
+  run.places = std::move(places);
+  run.first = from;
+  run.days = o.command == CliCommand::TABLE && !o.days_given ? 1 : o.days;
+  run.format = o.format;
+  run.min_level = o.min_level;
+  run.curve = o.curve;
+  run.jobs = o.jobs;
+  run.solunar = settings_of(o);
+  CliDate last = from;
+  for (int k = 1; k < run.days; ++k) last = next_day(last);
+  if (!cli_year_supported(last.year))
+    return ctx.bad(std::to_string(run.days) + " days from " + iso_date(from.year, from.month, from.day) + " run into " +
+                   std::to_string(last.year) + "; predictions are made for " + CLI_YEARS_TEXT);
+  run.stamp = int64_t(time(nullptr));
   // A fixed stamp makes the file reproducible.
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) stamp = std::atoll(epoch);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) run.stamp = std::atoll(epoch);
+  CliOutputStream out;
   std::string reason;
-  if (!cli_write_output(o.output, icalendar(place, days, stamp), reason)) return ctx.unwritable(reason);
+  if (!out.open(o.output, reason)) return ctx.unwritable(reason);
+  if (!cli_run_batch(run, [&](const std::string& bytes) { return out.write(bytes, reason); }) || !out.finish(reason))
+    return ctx.unwritable(reason);
   return 0;
 }
 
@@ -195,10 +189,12 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   if (!profile.warning.empty()) ctx.note("warning: " + profile.warning);
   if (o.command == CliCommand::PLACES) return run_places(prog, ctx, o);
 
-  CliPlace place;
+  if (o.command == CliCommand::CHART && o.place_items.size() > 1)
+    return ctx.bad("chart draws one place; give one --place");
+  std::vector<CliPlace> places;
   std::string reason, notice;
   std::vector<std::string> listing;
-  if (!cli_resolve_place(prog, o, place, reason, listing, notice)) {
+  if (!cli_batch_places(prog, o, places, reason, listing, notice)) {
     std::fprintf(stderr, "%s: %s\n", ctx.command.c_str(), reason.c_str());
     for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
     return EXIT_BAD_INPUT;
@@ -209,11 +205,20 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const CliDate& date = o.date;
   switch (o.command) {
     case CliCommand::TABLE:
-      return table_wants_solunar(o) ? run_solunar_table(ctx.command, o, place, date) : run_table(ctx, o, place, date);
+      // One place on one day in JSON carries the moon's periods and twilight;
+      // many answers in JSON are the tables alone.
+      if (!table_wants_solunar(o) || (o.format == TableFormat::JSON && !o.periods && !o.twilight &&
+                                      (places.size() > 1 || (o.days_given && o.days > 1))))
+        return run_answers(ctx, o, std::move(places), date);
+      if (places.size() > 1 || (o.days_given && o.days > 1))
+        return ctx.bad("--periods, --twilight and --format html answer for one place on one day");
+      return run_solunar_table(ctx.command, o, places.front(), date);
     case CliCommand::ICS:
-      return ics_wants_solunar(o) ? run_solunar_ics(ctx.command, o, place, date) : run_ics(ctx, o, place, date);
-    case CliCommand::MONTH: return run_month(ctx.command, o, place);
-    case CliCommand::CHART: return run_chart_picture(prog, ctx, o, place, date);
+      if (!ics_wants_solunar(o)) return run_answers(ctx, o, std::move(places), date);
+      if (places.size() > 1) return ctx.bad("--events and --remind answer for one place");
+      return run_solunar_ics(ctx.command, o, places.front(), date);
+    case CliCommand::MONTH: return run_month(ctx.command, o, places.front());
+    case CliCommand::CHART: return run_chart_picture(prog, ctx, o, places.front(), date);
     case CliCommand::PLACES: break;
   }
   return 0;

@@ -222,17 +222,23 @@ std::string table_text(const TableReport& r) {
   return out;
 }
 
-std::string table_csv(const TableReport& r) {
+std::string table_csv_header() {
+  return "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+}
+
+std::string table_csv_row(const TableReport& r, int i) {
   const DayPrediction& p = r.prediction;
-  std::string out = "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
   const std::string place = csv_field(cli_display_name(r.place)), area = csv_field(cli_utf8(r.place.area));
-  for (int i = 0; i < 4; ++i) {
-    const EventRow& e = p.model.table.rows[i];
-    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
-           (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
-           "," + (p.model.table.daylight[i] ? "yes" : "no") + "," + json_number(p.model.table.illumination[i]) + "," +
-           json_number(p.model.table.nearness[i]) + "\r\n";
-  }
+  const EventRow& e = p.model.table.rows[i];
+  return place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
+         (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
+         "," + (p.model.table.daylight[i] ? "yes" : "no") + "," + json_number(p.model.table.illumination[i]) + "," +
+         json_number(p.model.table.nearness[i]) + "\r\n";
+}
+
+std::string table_csv(const TableReport& r) {
+  std::string out = table_csv_header();
+  for (int i = 0; i < 4; ++i) out += table_csv_row(r, i);
   return out;
 }
 
@@ -340,87 +346,93 @@ std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPer
   return std::string(start) + "-" + key + "@lunafin";
 }
 
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
-  return icalendar(place, days, stamp, CalendarChoice{});
+std::string ics_calendar_start(const std::string& name) {
+  std::string out;
+  for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Lunafin//Best activity periods//EN",
+                           "CALSCALE:GREGORIAN", "METHOD:PUBLISH"})
+    out += ics_fold(line);
+  return out + ics_fold("X-WR-CALNAME:" + ics_text("Lunafin - " + name));
+}
+
+std::string ics_calendar_end() { return ics_fold("END:VCALENDAR"); }
+
+std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t stamp, const CalendarChoice& choice) {
+  std::string out;
+  auto put = [&](const std::string& line) { out += ics_fold(line); };
+  const std::string dtstamp = utc_text(stamp, true);
+  char geo[64];
+  std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", cli_degrees(place.latitude), -cli_degrees(place.longitude));
+  const DayPrediction& p = d.prediction;
+  const EventRow& e = p.model.table.rows[1];
+  std::string description = "Sunrise " + clock_text(e.sunrise) + ", sunset " + clock_text(e.sunset) + ". Moonrise " +
+                            (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
+                            (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
+                            std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
+  for (int k = 0; k < 3; ++k)
+    description +=
+        (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
+  description += ".";
+  auto alarm = [&](const std::string& what) {
+    if (choice.remind_minutes < 0) return;
+    put("BEGIN:VALARM");
+    put("ACTION:DISPLAY");
+    put("DESCRIPTION:" + ics_text(what));
+    put("TRIGGER:-PT" + std::to_string(choice.remind_minutes) + "M");
+    put("END:VALARM");
+  };
+  for (const CalendarPeriod& m : d.moon_periods) {
+    const char* kind = m.major ? "Major" : "Minor";
+    std::string text = std::string(kind) + " period " + m.start + " to " + m.end + ", centred on " + m.centre +
+                       (m.major ? " (moon overhead or underfoot)" : " (moonrise or moonset)") + " (local time).";
+    if (m.near_sunrise) text += " Near sunrise.";
+    if (m.near_sunset) text += " Near sunset.";
+    char start[32];
+    std::snprintf(start, sizeof start, "%04d%02d%02dT", p.year, p.month, p.day);
+    std::string centre = m.centre;
+    centre.erase(std::remove(centre.begin(), centre.end(), ':'), centre.end());
+    if (centre.size() < 4) centre.insert(0, 4 - centre.size(), '0');
+    put("BEGIN:VEVENT");
+    put("UID:" + std::string(start) + centre + "-" + (m.major ? "major" : "minor") + "-" + uid_key(place) + "@lunafin");
+    put("DTSTAMP:" + dtstamp);
+    put("DTSTART:" + utc_text(m.start_utc, true));
+    put("DTEND:" + utc_text(m.end_utc, true));
+    put("SUMMARY:" + ics_text(std::string(kind) + " period - " + cli_display_name(place)));
+    put("DESCRIPTION:" + ics_text(text));
+    put("LOCATION:" + ics_text(cli_place_label(place)));
+    put(geo);
+    put("TRANSP:TRANSPARENT");
+    alarm(std::string(kind) + " period at " + m.start);
+    put("END:VEVENT");
+  }
+  for (const BestPeriod& b : d.periods) {
+    if (!choice.best) break;
+    std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " + b.peak +
+                         " (local time).";
+    if (b.cut_at_start) period += " It began before midnight.";
+    if (b.cut_at_end) period += " It goes on after midnight.";
+    put("BEGIN:VEVENT");
+    put("UID:" + ics_uid(place, p, b));
+    put("DTSTAMP:" + dtstamp);
+    put("DTSTART:" + utc_text(b.start_utc, true));
+    put("DTEND:" + utc_text(b.end_utc, true));
+    put("SUMMARY:" + ics_text("Best activity " + level_text(b.peak_level) + "% - " + cli_display_name(place)));
+    put("DESCRIPTION:" + ics_text(description + period));
+    put("LOCATION:" + ics_text(cli_place_label(place)));
+    put(geo);
+    put("TRANSP:TRANSPARENT");
+    alarm("Best activity at " + b.start);
+    put("END:VEVENT");
+  }
+  return out;
 }
 
 std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
                       const CalendarChoice& choice) {
-  std::string out;
-  auto put = [&](const std::string& line) { out += ics_fold(line); };
-  put("BEGIN:VCALENDAR");
-  put("VERSION:2.0");
-  put("PRODID:-//Lunafin//Best activity periods//EN");
-  put("CALSCALE:GREGORIAN");
-  put("METHOD:PUBLISH");
-  put("X-WR-CALNAME:" + ics_text("Lunafin - " + cli_display_name(place)));
-  const std::string dtstamp = utc_text(stamp, true);
-  char geo[64];
-  std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", cli_degrees(place.latitude), -cli_degrees(place.longitude));
-  for (const CalendarDay& d : days) {
-    const DayPrediction& p = d.prediction;
-    const EventRow& e = p.model.table.rows[1];
-    std::string description = "Sunrise " + clock_text(e.sunrise) + ", sunset " + clock_text(e.sunset) + ". Moonrise " +
-                              (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
-                              (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
-                              std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
-    for (int k = 0; k < 3; ++k)
-      description +=
-          (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
-    description += ".";
-    auto alarm = [&](const std::string& what) {
-      if (choice.remind_minutes < 0) return;
-      put("BEGIN:VALARM");
-      put("ACTION:DISPLAY");
-      put("DESCRIPTION:" + ics_text(what));
-      put("TRIGGER:-PT" + std::to_string(choice.remind_minutes) + "M");
-      put("END:VALARM");
-    };
-    for (const CalendarPeriod& m : d.moon_periods) {
-      const char* kind = m.major ? "Major" : "Minor";
-      std::string text = std::string(kind) + " period " + m.start + " to " + m.end + ", centred on " + m.centre +
-                         (m.major ? " (moon overhead or underfoot)" : " (moonrise or moonset)") + " (local time).";
-      if (m.near_sunrise) text += " Near sunrise.";
-      if (m.near_sunset) text += " Near sunset.";
-      char start[32];
-      std::snprintf(start, sizeof start, "%04d%02d%02dT", p.year, p.month, p.day);
-      std::string centre = m.centre;
-      centre.erase(std::remove(centre.begin(), centre.end(), ':'), centre.end());
-      if (centre.size() < 4) centre.insert(0, 4 - centre.size(), '0');
-      put("BEGIN:VEVENT");
-      put("UID:" + std::string(start) + centre + "-" + (m.major ? "major" : "minor") + "-" + uid_key(place) +
-          "@lunafin");
-      put("DTSTAMP:" + dtstamp);
-      put("DTSTART:" + utc_text(m.start_utc, true));
-      put("DTEND:" + utc_text(m.end_utc, true));
-      put("SUMMARY:" + ics_text(std::string(kind) + " period - " + cli_display_name(place)));
-      put("DESCRIPTION:" + ics_text(text));
-      put("LOCATION:" + ics_text(cli_place_label(place)));
-      put(geo);
-      put("TRANSP:TRANSPARENT");
-      alarm(std::string(kind) + " period at " + m.start);
-      put("END:VEVENT");
-    }
-    for (const BestPeriod& b : d.periods) {
-      if (!choice.best) break;
-      std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " +
-                           b.peak + " (local time).";
-      if (b.cut_at_start) period += " It began before midnight.";
-      if (b.cut_at_end) period += " It goes on after midnight.";
-      put("BEGIN:VEVENT");
-      put("UID:" + ics_uid(place, p, b));
-      put("DTSTAMP:" + dtstamp);
-      put("DTSTART:" + utc_text(b.start_utc, true));
-      put("DTEND:" + utc_text(b.end_utc, true));
-      put("SUMMARY:" + ics_text("Best activity " + level_text(b.peak_level) + "% - " + cli_display_name(place)));
-      put("DESCRIPTION:" + ics_text(description + period));
-      put("LOCATION:" + ics_text(cli_place_label(place)));
-      put(geo);
-      put("TRANSP:TRANSPARENT");
-      alarm("Best activity at " + b.start);
-      put("END:VEVENT");
-    }
-  }
-  put("END:VCALENDAR");
-  return out;
+  std::string out = ics_calendar_start(cli_display_name(place));
+  for (const CalendarDay& d : days) out += ics_day_events(place, d, stamp, choice);
+  return out + ics_calendar_end();
+}
+
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+  return icalendar(place, days, stamp, CalendarChoice{});
 }

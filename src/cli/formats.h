@@ -37,6 +37,10 @@ struct TableReport {
 };
 std::string table_text(const TableReport& r);
 std::string table_csv(const TableReport& r);
+// The CSV's header line, and the line of one row (0-3) of the report's
+// event table; table_csv is the header and the four rows.
+std::string table_csv_header();
+std::string table_csv_row(const TableReport& r, int row);
 std::string table_json(const TableReport& r);
 
 // The calendar: one event per best period of each day. stamp is the
@@ -62,6 +66,13 @@ struct CalendarChoice {
   int remind_minutes = -1;
 };
 std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp);
+// The calendar in pieces: its opening lines (named "Lunafin - NAME"), the
+// events of one day of a place, and its closing line. icalendar is the
+// start, the events of each day and the end.
+std::string ics_calendar_start(const std::string& name);
+std::string ics_day_events(const CliPlace& place, const CalendarDay& day, int64_t stamp,
+                           const CalendarChoice& choice = {});
+std::string ics_calendar_end();
 std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
                       const CalendarChoice& choice);
 // The UID of the event of a period: the same place, date and start give the

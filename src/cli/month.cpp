@@ -15,15 +15,6 @@
 
 namespace {
 
-SolunarSettings settings_of(const CliOptions& o) {
-  SolunarSettings s;
-  s.major_minutes = o.major_minutes;
-  s.minor_minutes = o.minor_minutes;
-  s.legal_light_minutes = o.legal_light;
-  s.min_level = o.min_level;
-  return s;
-}
-
 int write(const std::string& command, const std::string& path, const std::string& bytes) {
   std::string reason;
   if (cli_write_output(path, bytes, reason)) return 0;
@@ -51,6 +42,15 @@ CalendarPeriod calendar_period(const SolunarPeriod& s) {
 }
 
 }  // namespace
+
+SolunarSettings settings_of(const CliOptions& o) {
+  SolunarSettings s;
+  s.major_minutes = o.major_minutes;
+  s.minor_minutes = o.minor_minutes;
+  s.legal_light_minutes = o.legal_light;
+  s.min_level = o.min_level;
+  return s;
+}
 
 int run_month(const std::string& command, const CliOptions& o, const CliPlace& place) {
   const ReportMonth m = report_month(place, o.month_of.year, o.month_of.month, settings_of(o));

@@ -13,23 +13,29 @@
 namespace {
 
 const char TABLE_USAGE[] =
-    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD]\n"
+    "Usage: lunafin table [PLACE...] [--date YYYY-MM-DD | MM-DD] [--days N]\n"
     "                     [--format text|csv|json|html] [--min LEVEL] [--curve]\n"
     "                     [--periods] [--twilight] [--legal-light MINUTES] [-o FILE]\n"
-    "                     [--major-minutes N] [--minor-minutes N]\n"
+    "                     [--major-minutes N] [--minor-minutes N] [--jobs N]\n"
     "The four days of sun and moon times around the date, the species ranking and\n"
     "the date's best periods (activity at or above LEVEL, default 50, 0-100).\n"
     "--curve adds the 640 values of the activity curve to the JSON.\n"
     "--periods adds the moon's transits and the major and minor periods of each\n"
     "day, --twilight its twilights and legal light (JSON always has both); html\n"
-    "is the table's days as one self-contained page.\n";
+    "is the table's days as one self-contained page.\n"
+    "Many answers: --place repeated, --places FILE, --all, --days N (1-366, default\n"
+    "1), each place on each day in that order. Text: the tables, a blank line\n"
+    "between two; CSV: one header, then each place's row of each date; JSON: an\n"
+    "array of the tables.\n";
 const char ICS_USAGE[] =
-    "Usage: lunafin ics [PLACE] [--from YYYY-MM-DD | MM-DD] [--days N] [--min LEVEL]\n"
-    "                   [--events best,major,minor] [--remind MINUTES] [-o FILE]\n"
+    "Usage: lunafin ics [PLACE...] [--from YYYY-MM-DD | MM-DD] [--days N]\n"
+    "                   [--min LEVEL] [--events best,major,minor] [--remind MINUTES]\n"
+    "                   [--jobs N] [-o FILE]\n"
     "An iCalendar file with one event per best period of each of N days (1-366,\n"
     "default 30) from the date; importing it again updates the same events.\n"
     "--events adds major and minor periods (default best only); --remind adds an\n"
-    "alarm MINUTES before each event.\n";
+    "alarm MINUTES before each event. Several places (--place repeated, --places\n"
+    "FILE, --all) share one calendar.\n";
 const char CHART_USAGE[] =
     "Usage: lunafin chart [PLACE] [--date YYYY-MM-DD | MM-DD] --png FILE\n"
     "                     [--display cga|ega|vga] [--no-species] [--raw]\n"
@@ -55,6 +61,10 @@ const char PLACE_USAGE[] =
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
     "and east positive; HOURS west of Greenwich, default from the longitude).\n"
     "Default: the profile's current place.\n"
+    "table and ics: --places FILE reads one NAME or LAT,LON a line (blank lines and\n"
+    "# comments skipped; - is standard input), --all every place of the gazetteer;\n"
+    "--jobs N computes on N threads (1-1024, default one per core), the output the\n"
+    "same for any N.\n"
     "Without --date (--from), --year or LUNAFIN_YEAR it answers for today's date\n"
     "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
     "year of --year YYYY or LUNAFIN_YEAR, else in the current year. --year may also\n"
@@ -115,6 +125,7 @@ const char CLI_USAGE_SUMMARY[] =
     "  month [PLACE] [--month YYYY-MM] [--format F]   a month of days, rated\n"
     "  places [PATTERN]                               places and their coordinates\n"
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
+    "  table, ics: --place repeated, --places FILE, --all, --days N, --jobs N\n"
     "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
 CliDate cli_today() {
@@ -333,9 +344,9 @@ const OptionSpec OPTIONS[] = {
      }},
     {"--place", true, IN_DATED, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
-       if (!p.once(p.sub.place.has_value(), arg)) return false;
        if (value.empty()) return p.fail("--place needs a name");
-       p.sub.place = value;
+       if (!p.sub.place) p.sub.place = value;
+       p.sub.place_items.push_back({CliPlaceItem::NAME, value});
        return true;
      }},
     {"--at", true, IN_DATED, nullptr,
@@ -357,14 +368,36 @@ const OptionSpec OPTIONS[] = {
      }},
     {"--date", true, IN_TABLE | IN_CHART, nullptr, take_date},
     {"--from", true, IN_ICS, nullptr, take_date},
-    {"--days", true, IN_ICS, nullptr,
+    {"--days", true, IN_TABLE | IN_ICS, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.days_given, arg)) return false;
-       p.days_given = true;
+       p.days_given = p.sub.days_given = true;
        long v = 0;
        if (!parse_int(value, v) || v < 1 || v > 366)
          return p.fail("--days " + quoted(value) + ": give a number of days from 1 to 366");
        p.sub.days = int(v);
+       return true;
+     }},
+    {"--places", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (value.empty()) return p.fail(arg + " needs a file name");
+       p.sub.place_items.push_back({CliPlaceItem::FILE, value});
+       return true;
+     }},
+    {"--all", false, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string&) {
+       for (const CliPlaceItem& item : p.sub.place_items)
+         if (item.kind == CliPlaceItem::ALL) return p.fail(arg + " is given twice");
+       p.sub.place_items.push_back({CliPlaceItem::ALL, {}});
+       return true;
+     }},
+    {"--jobs", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.jobs != 0, arg)) return false;
+       long v = 0;
+       if (!parse_int(value, v) || v < 1 || v > 1024)
+         return p.fail(arg + " " + quoted(value) + ": give a number of threads from 1 to 1024");
+       p.sub.jobs = int(v);
        return true;
      }},
     {"--min", true, IN_TABLE | IN_ICS | IN_MONTH, nullptr,
@@ -704,4 +737,10 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
     }
   }
   return result;
+}
+
+bool cli_parse_coordinates(const std::string& text, double& latitude, double& longitude) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && parse_decimal(trimmed(text.substr(0, comma)), latitude) &&
+         parse_decimal(trimmed(text.substr(comma + 1)), longitude);
 }

@@ -21,6 +21,13 @@ struct CliDate {
   int day = 0;
 };
 
+// One source of places for a run over many: a name (--place, repeatable),
+// a file of places (--places FILE) or every gazetteer place (--all).
+struct CliPlaceItem {
+  enum Kind { NAME, FILE, ALL } kind = NAME;
+  std::string text;  // the name, or the file's path
+};
+
 struct CliOptions {
   CliCommand command = CliCommand::TABLE;
   bool help = false;  // --help: the command's usage, nothing else
@@ -38,7 +45,12 @@ struct CliOptions {
   // none: today's month and day in the prediction year (a 29 February of a
   // common year becomes the 28th, as the date picker holds it).
   CliDate date;
-  int days = 30;          // ics --days
+  int days = 30;            // --days: ics's default 30, table's 1
+  bool days_given = false;  // --days was given
+  // --place, --places and --all in the order of the command line (place
+  // above is the first --place).
+  std::vector<CliPlaceItem> place_items;
+  int jobs = 0;           // --jobs: threads; 0: one per core
   double min_level = 50;  // --min, on the chart's 0-100 scale
   TableFormat format = TableFormat::TEXT;
   bool curve = false;                              // table --curve (JSON only)
@@ -101,6 +113,10 @@ CliDate cli_today();
 // year_given tells whether the text carried a year. A date without a year is
 // checked against default_year.
 bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given, std::string& reason);
+
+// "LAT,LON" in decimal degrees (blanks around each number allowed), as
+// --at takes it.
+bool cli_parse_coordinates(const std::string& text, double& latitude, double& longitude);
 
 // The usage of one command, or of all of them.
 const char* cli_usage(CliCommand command);

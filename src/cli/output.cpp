@@ -81,22 +81,6 @@ bool resolve_output(const std::string& named, OutputTarget& out, std::string& re
   return true;
 }
 
-bool write_in_place(const std::string& path, const std::string& bytes, std::string& reason) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = describe(path, errno);
-    return false;
-  }
-  bool ok = write_all(fd, bytes);
-  const int error = errno;
-  if (close(fd) != 0 && ok) {
-    reason = describe(path, errno);
-    return false;
-  }
-  if (!ok) reason = describe(path, error);
-  return ok;
-}
-
 // A temporary beside the path, with the mode the file is to have.
 bool open_temporary(PcAtomicFile& tmp, const std::string& path, mode_t mode, std::string& reason) {
   if (tmp.create(path, mode)) return true;
@@ -153,29 +137,96 @@ bool cli_output_is(const std::string& output, const std::string& guarded) {
   return !a.empty() && a == resolved_path(guarded);
 }
 
-bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
+struct CliOutputStream::State {
   OutputTarget target;
+  std::string named;  // as the user gave it, for reasons
+  int fd = -1;        // IN_PLACE: the descriptor opened on the name
+  PcAtomicFile tmp;   // REPLACE
+  ~State() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+CliOutputStream::CliOutputStream() = default;
+CliOutputStream::~CliOutputStream() = default;
+
+bool CliOutputStream::open(const std::string& path, std::string& reason) {
+  state_ = std::make_unique<State>();
+  State& st = *state_;
+  st.named = path;
   if (path.empty() || path == "-") {
-    target.route = Route::DESCRIPTOR;
-    target.fd = STDOUT_FILENO;
-  } else if (!resolve_output(path, target, reason)) {
+    st.target.route = Route::DESCRIPTOR;
+    st.target.fd = STDOUT_FILENO;
+  } else if (!resolve_output(path, st.target, reason)) {
+    state_.reset();
     return false;
   }
-  switch (target.route) {
+  bool ok = true;
+  switch (st.target.route) {
+    case Route::DESCRIPTOR: break;
+    case Route::IN_PLACE:
+      st.fd = ::open(st.target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (st.fd < 0) {
+        reason = describe(st.target.path, errno);
+        ok = false;
+      }
+      break;
+    case Route::REPLACE: ok = open_temporary(st.tmp, st.target.path, st.target.mode, reason); break;
+  }
+  if (!ok) state_.reset();
+  return ok;
+}
+
+bool CliOutputStream::write(const std::string& bytes, std::string& reason) {
+  if (!state_) {
+    reason = "an output that is not open";
+    return false;
+  }
+  State& st = *state_;
+  switch (st.target.route) {
     case Route::DESCRIPTOR:
-      if (write_all(target.fd, bytes)) return true;
-      reason = describe(target.fd == STDOUT_FILENO ? "standard output" : "standard error", errno);
-      return false;
-    case Route::IN_PLACE: return write_in_place(target.path, bytes, reason);
-    case Route::REPLACE: break;
+      if (write_all(st.target.fd, bytes)) return true;
+      reason = describe(st.target.fd == STDOUT_FILENO ? "standard output" : "standard error", errno);
+      break;
+    case Route::IN_PLACE:
+      if (write_all(st.fd, bytes)) return true;
+      reason = describe(st.target.path, errno);
+      break;
+    case Route::REPLACE:
+      if (st.tmp.write(bytes)) return true;
+      reason = describe(st.named, errno);
+      break;
   }
-  PcAtomicFile tmp;
-  if (!open_temporary(tmp, target.path, target.mode, reason)) return false;
-  if (!tmp.write(bytes) || !tmp.commit()) {
-    reason = describe(path, errno);
+  state_.reset();  // a file keeps what it held; the temporary goes
+  return false;
+}
+
+bool CliOutputStream::finish(std::string& reason) {
+  if (!state_) {
+    reason = "an output that is not open";
     return false;
   }
-  return true;
+  const std::unique_ptr<State> st = std::move(state_);
+  switch (st->target.route) {
+    case Route::DESCRIPTOR: return true;
+    case Route::IN_PLACE: {
+      const int fd = st->fd;
+      st->fd = -1;
+      if (close(fd) == 0) return true;
+      reason = describe(st->target.path, errno);
+      return false;
+    }
+    case Route::REPLACE:
+      if (st->tmp.commit()) return true;
+      reason = describe(st->named, errno);
+      return false;
+  }
+  return false;
+}
+
+bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
+  CliOutputStream out;
+  return out.open(path, reason) && out.write(bytes, reason) && out.finish(reason);
 }
 
 bool cli_write_file_with(const std::string& path, const std::function<bool(const std::string&)>& write,

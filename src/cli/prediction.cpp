@@ -25,6 +25,19 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
   return DayPrediction{year, month, day, compute_day_model(input)};
 }
 
+DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day) {
+  const PredictionInput input{
+      int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
+      clock_zone_from_environment()};
+  DayPrediction p{year, month, day, DayModel{}};
+  DayModel& m = p.model;
+  m.input = input;
+  m.table = compute_event_table(input);
+  m.window = {event_window_start(input), input.clock};
+  for (int i = 0; i < 4; ++i) m.row_clocks[i] = local_clock(m.window.start + int64_t(i) * SECONDS_PER_DAY, input.clock);
+  return p;
+}
+
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step) {
   return p.model.instants[step] - p.model.window.clock.zone_seconds + int64_t(place.time_zone) * 3600;
 }

@@ -21,6 +21,10 @@ struct DayPrediction {
 // The prediction of the place for the date (month 1-12) of a supported year,
 // on the local-clock setting of the environment.
 DayPrediction predict_day(const CliPlace& place, int year, int month, int day);
+// The same with only the model's event table, its window and the clock of
+// each row (what the table's CSV rows read): the sweep, the curve, the moon
+// notes and the species are left empty. About half the work of a day.
+DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day);
 
 // A best period: a maximal run of steps of the date whose level is at or
 // above the minimum. A step stands for the six minutes from its instant.
