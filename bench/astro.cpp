@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/event_table.h"
+#include "astro/horizon_events.h"
 #include "astro/phases.h"
 #include "astro/transit.h"
 #include "astro/twilight.h"
@@ -74,5 +75,30 @@ static void BM_SolunarDayParts(benchmark::State& state) {
   state.SetLabel(part == 0 ? "moon transits" : part == 1 ? "twilight" : "phase name");
 }
 BENCHMARK(BM_SolunarDayParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A local day of risings and settings of both bodies from horizon_day:
+// Little Rock (a plain day), Tromso at midsummer (the sun up all day, the
+// moon crossing near its highest) and 75 S in midwinter, a day ending on
+// dates spread over 1900-2100 so that every phase and season is met.
+static void BM_HorizonDayBothBodies(benchmark::State& state) {
+  const struct {
+    const char* name;
+    double latitude, longitude;
+  } sites[] = {{"Little Rock", 34.5, -91.55}, {"Tromso", 69.65, 18.96}, {"75 S", -75.0, 0.0}};
+  const auto& s = sites[state.range(0)];
+  const Observer o{s.latitude * ASTRO_PI / 180, s.longitude * ASTRO_PI / 180};
+  const double june = day_number_from_date(6, 21.0, 2027) - s.longitude / 360;
+  int k = 0;
+  for (auto _ : state) {
+    const double start = june + 365.2422 * (k % 200 - 127) + (k % 29);  // midsummer +- a lunar month
+    HorizonDay sun = horizon_day(Luminary::SUN, o, start, start + 1);
+    HorizonDay moon = horizon_day(Luminary::MOON, o, start, start + 1);
+    benchmark::DoNotOptimize(sun);
+    benchmark::DoNotOptimize(moon);
+    ++k;
+  }
+  state.SetLabel(s.name);
+}
+BENCHMARK(BM_HorizonDayBothBodies)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

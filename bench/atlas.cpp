@@ -1,5 +1,7 @@
 // Finding a place among every set (first call in a fresh process and warm),
 // the substring search, the nearest place to a position, and a zone's clock.
+#include "atlas/atlas.h"
+
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "atlas/atlas.h"
 #include "zones/time_zone.h"
 
 extern char** environ;
@@ -55,8 +56,14 @@ void BM_FindPlaceFirstCall(benchmark::State& state, const char* query) {
     state.SetIterationTime(std::strtod(buf, nullptr) * 1e-9);
   }
 }
-BENCHMARK_CAPTURE(BM_FindPlaceFirstCall, springfield_il, "Springfield, IL")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_FindPlaceFirstCall, paris_france, "Paris, France")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_FindPlaceFirstCall, springfield_il, "Springfield, IL")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_FindPlaceFirstCall, paris_france, "Paris, France")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 void BM_FindPlace(benchmark::State& state, const char* query) {
   find_place(query);

@@ -1,12 +1,13 @@
 // A fresh chart in the headless front end: event table, sweep, smoothing and
 // the whole drawing pass, up to its key loop (the fixed waits are virtual).
+#include "chart/chart.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
-#include "little_rock.h"
-#include "chart/chart.h"
 #include "frontend/headless/headless.h"
+#include "little_rock.h"
 #include "state/program.h"
 
 namespace {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/prediction.h"
+#include "state/program.h"
 
 extern char** environ;
 
@@ -92,6 +94,26 @@ void BM_ChartPngProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartPngProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The month page for one place: every day's model, transits, twilight and
+// the HTML, in one process.
+void BM_MonthHtmlProcess(benchmark::State& state) {
+  process(state, {"month", "--place", "Little Rock", "--month", "2027-04", "--format", "html", "-o", "/dev/null"});
+}
+BENCHMARK(BM_MonthHtmlProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A year of months for one place: twelve month pages, one process each.
+void BM_MonthYearProcesses(benchmark::State& state) {
+  setenv("TZ", "CST6CDT", 1);
+  const std::string binary = program();
+  for (auto _ : state)
+    for (int m = 1; m <= 12; ++m) {
+      const std::string month = "2027-" + std::string(m < 10 ? "0" : "") + std::to_string(m);
+      if (!run(binary, {"month", "--place", "Little Rock", "--month", month, "--format", "html", "-o", "/dev/null"}))
+        state.SkipWithError("lunafin failed");
+    }
+}
+BENCHMARK(BM_MonthYearProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PredictDay(benchmark::State& state) {
   setenv("TZ", "CST6CDT", 1);
   const CliPlace place{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0, {}, ""};
@@ -101,6 +123,41 @@ void BM_PredictDay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PredictDay)->Unit(benchmark::kMicrosecond);
+
+// Many answers in process, output thrown away: places x days answers on
+// four threads. Growth linear in the answers shows as the same items/s at
+// every size.
+void batch(benchmark::State& state, CliCommand command) {
+  setenv("TZ", "CST6CDT", 1);
+  const Program prog(1994);
+  const std::vector<CliPlace> all = cli_all_places(prog);
+  BatchRun run;
+  run.command = command;
+  run.places.assign(all.begin(), all.begin() + state.range(0));
+  run.first = CliDate{1994, 1, 1};
+  run.days = int(state.range(1));
+  run.format = TableFormat::CSV;
+  run.jobs = 4;
+  size_t bytes = 0;
+  for (auto _ : state)
+    cli_run_batch(run, [&](const std::string& text) {
+      bytes += text.size();
+      return true;
+    });
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0) * state.range(1));
+  state.SetBytesProcessed(int64_t(bytes));
+}
+
+void BM_BatchTableCsv(benchmark::State& state) { batch(state, CliCommand::TABLE); }
+BENCHMARK(BM_BatchTableCsv)
+    ->Args({16, 16})
+    ->Args({64, 64})
+    ->Args({256, 128})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_BatchIcs(benchmark::State& state) { batch(state, CliCommand::ICS); }
+BENCHMARK(BM_BatchIcs)->Args({16, 16})->Args({64, 64})->Args({256, 128})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The gazetteer walk that every name search makes, and the profile's read and
 // its atomic replacement at shutdown.
+#include "places/gazetteer.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "places/gazetteer.h"
 #include "places/profile.h"
 #include "state/program.h"
 
@@ -20,7 +21,8 @@ void BM_WalkAllPlaces(benchmark::State& state) {
     for (int r = 0; r < gazetteer.region_count; ++r)
       for (int a = 0; a < gazetteer.regions[r].area_count; ++a) {
         const Area& area = gazetteer.regions[r].areas[a];
-        for (int p = 0; p < area.place_count; ++p) sum += std::strlen(area.places[p].name) + size_t(area.places[p].latitude);
+        for (int p = 0; p < area.place_count; ++p)
+          sum += std::strlen(area.places[p].name) + size_t(area.places[p].latitude);
       }
     benchmark::DoNotOptimize(sum);
   }

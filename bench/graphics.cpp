@@ -1,9 +1,10 @@
 // Cost of the graphics primitives at the chart's scale: a sweep of column
 // lines in XOR, full-screen bars, and a line of text in each kind of font.
+#include "platform/graphics.h"
+
 #include <benchmark/benchmark.h>
 
 #include "platform/framebuffer.h"
-#include "platform/graphics.h"
 
 namespace {
 void start_graphics() {

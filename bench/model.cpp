@@ -9,9 +9,7 @@
 
 namespace {
 
-PredictionInput little_rock_april_3() {
-  return {3, 3, 3430, 9133, 6, 1994, parse_clock_zone("CST6CDT")};
-}
+PredictionInput little_rock_april_3() { return {3, 3, 3430, 9133, 6, 1994, parse_clock_zone("CST6CDT")}; }
 
 void BM_ComputeDayModel(benchmark::State& state) {
   const PredictionInput in = little_rock_april_3();
@@ -25,7 +23,7 @@ BENCHMARK(BM_ComputeDayModel)->Unit(benchmark::kMicrosecond);
 
 // 96 models: 8 places on 12 dates of a year; the argument is the thread count.
 void BM_ComputeDayModels(benchmark::State& state) {
-  const int16_t places[][3] = {{3430, 9133, 6}, {3545, 9307, 6}, {4042, 7400, 5}, {4736, 12220, 8},
+  const int16_t places[][3] = {{3430, 9133, 6}, {3545, 9307, 6},  {4042, 7400, 5}, {4736, 12220, 8},
                                {3005, 9005, 6}, {3351, 11804, 8}, {4153, 8737, 6}, {2946, 9522, 6}};
   std::vector<PredictionInput> inputs;
   for (const auto& p : places)

@@ -1,10 +1,10 @@
 // Cost of one name search over the whole gazetteer: the sound code of every
 // name whose first letter matches, the narrowing and the cut to one screen.
+#include "places/search.h"
+
 #include <benchmark/benchmark.h>
 
 #include <list>
-
-#include "places/search.h"
 
 static void BM_SearchCandidates(benchmark::State& state, const char* typed) {
   std::list<SearchMatch> matches;

@@ -1,27 +1,27 @@
 // Terminal front end figures: bytes of a full repaint and of a one-cell change,
 // the time and size of the real chart's frame as a picture, and the real
 // program's start in a pty to its first painted screen.
+#include "frontend/terminal/terminal.h"
+
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "little_rock.h"
 #include "chart/chart.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/term_graphics.h"
 #include "frontend/terminal/term_output.h"
-#include "frontend/terminal/terminal.h"
+#include "little_rock.h"
 #include "platform/framebuffer.h"
-#include "platform/system.h"
 #include "platform/graphics.h"
+#include "platform/system.h"
 #include "platform/video.h"
 #include "state/app_state.h"
 
@@ -43,8 +43,12 @@ TextPage main_screen() {
   for (int i = 0; title[i]; ++i) put(2, 10 + i, uint8_t(title[i]), 0x1F);
   for (int r = 6; r < 18; ++r)
     for (int c = 15; c < 65; ++c) put(r, c, r == 6 || r == 17 ? 0xC4 : ' ', r == 8 ? 0x4E : 0x70);
-  const char* items[] = {"A. Graphically display the predictions", "B. Select a place", "C. Select a date",
-                         "D. Printer", "E. Information", "F. Quit"};
+  const char* items[] = {"A. Graphically display the predictions",
+                         "B. Select a place",
+                         "C. Select a date",
+                         "D. Printer",
+                         "E. Information",
+                         "F. Quit"};
   for (int k = 0; k < 6; ++k)
     for (int i = 0; items[k][i]; ++i) put(8 + k, 18 + i, uint8_t(items[k][i]), k == 0 ? 0x4E : 0x70);
   p.cursor_start = PC_CURSOR_HIDDEN;
@@ -244,8 +248,7 @@ struct PtyProgram {
 };
 
 struct ScratchDir {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("lunafin-bench-" + std::to_string(getpid()));
   ScratchDir() { std::filesystem::create_directories(path); }
   ~ScratchDir() {
     std::error_code ec;
@@ -338,23 +341,32 @@ BENCHMARK_CAPTURE(chart_frame, symbols, GraphicsProtocol::SYMBOLS)->Unit(benchma
 BENCHMARK_CAPTURE(cursor_move, sixel, GraphicsProtocol::SIXEL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cursor_move, kitty, GraphicsProtocol::KITTY)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(real_chart_frame, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, sixel_250x80_16x32, GraphicsProtocol::SIXEL, 250, 80, 16, 32)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, kitty_100x50, GraphicsProtocol::KITTY, 100, 50, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_chart_frame, symbols_250x80, GraphicsProtocol::SYMBOLS, 250, 80, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, sixel_100x50_8x16, GraphicsProtocol::SIXEL, 100, 50, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, sixel_80x25_6x13, GraphicsProtocol::SIXEL, 80, 25, 6, 13)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(real_cursor_move, symbols_80x25, GraphicsProtocol::SYMBOLS, 80, 25, 8, 16)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(start_to_first_paint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(program_menu_keystroke)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(16);
 BENCHMARK(program_start_to_main_screen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

@@ -2,6 +2,8 @@
 // private X server: a key to the repainted window, the chart opening, the
 // program's process from start to its painted main screen, and that
 // process's resident memory with the chart shown.
+#include "frontend/window/window.h"
+
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -12,16 +14,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/frontend/xvfb.h"
-#include "frontend/window/window.h"
-#include "frontend/window/window_layout.h"
 #include "frontend/window/window_events.h"
+#include "frontend/window/window_layout.h"
 #include "platform/system.h"
 #include "shell/program.h"
 
@@ -199,7 +200,8 @@ class WindowProgram {
   // 80% of it is blue. A band is read faster than the whole window, which
   // matters while the program starts.
   bool wait_shown(uint32_t colour) {
-    return wait([&] { return poll_limit() == UNTIMED && share(colour, 2.0 / 25, 4.0 / 25) >= 0.5 && poll_limit() == UNTIMED; });
+    return wait(
+        [&] { return poll_limit() == UNTIMED && share(colour, 2.0 / 25, 4.0 / 25) >= 0.5 && poll_limit() == UNTIMED; });
   }
   // Waits (a minute at most) until the chart is drawn and waits for keys:
   // the window neither blue nor black all over, and the program polls with

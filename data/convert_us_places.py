@@ -18,7 +18,7 @@ import os
 import string
 import sys
 
-from place_tables import ConversionError, known_zones, read_lines
+from place_tables import ConversionError, command_line, known_zones, read_lines
 
 # The NWS letters: C, E, M, P, A, H, V, G, S; lowercase "m" = Mountain time
 # without daylight time (Arizona). "e" occurs once (Newport News, VA) and is
@@ -309,16 +309,11 @@ def write_tables(rows, out, zones_out):
 
 
 def main(argv):
-    args = [a for a in argv[1:] if not a.startswith("--")]
-    zoneinfo = "/usr/share/zoneinfo"
-    if "--zoneinfo" in argv:
-        zoneinfo = argv[argv.index("--zoneinfo") + 1]
-        args.remove(zoneinfo)
-    if len(args) != 3:
-        print("usage: convert_us_places.py <us-data-dir> <places.tsv> <zones.tsv>"
-              " [--zoneinfo DIR] [--report]",
-              file=sys.stderr)
+    parsed = command_line(argv, 3, "usage: convert_us_places.py <us-data-dir> <places.tsv> <zones.tsv>"
+                                   " [--zoneinfo DIR] [--report]")
+    if parsed is None:
         return 2
+    args, zoneinfo, report = parsed
     try:
         rows, counts = convert(args[0], zoneinfo)
     except (ConversionError, OSError, ValueError) as e:
@@ -330,7 +325,7 @@ def main(argv):
               file=sys.stderr)
         return 1
     write_tables(rows, args[1], args[2])
-    if "--report" in argv:
+    if report:
         print(f"{counts['lines']} lines, {counts['headers']} header, "
               f"{counts['unknown_position']} without position, {counts['no_zone']} without zone, "
               f"{len(rows)} places written")

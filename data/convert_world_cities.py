@@ -14,7 +14,7 @@ tz database under DIR (default /usr/share/zoneinfo); the tool fails otherwise.
 import os
 import sys
 
-from place_tables import ConversionError, known_zones, read_lines
+from place_tables import ConversionError, command_line, known_zones, read_lines
 
 # Columns of cities15000.txt (GeoNames "geoname" table), counted from 0.
 C_ID, C_NAME, C_ASCII, C_LAT, C_LON, C_COUNTRY, C_ADMIN1, C_POPULATION, C_ZONE = (
@@ -92,22 +92,18 @@ def write_table(rows, out):
 
 
 def main(argv):
-    args = [a for a in argv[1:] if not a.startswith("--")]
-    zoneinfo = "/usr/share/zoneinfo"
-    if "--zoneinfo" in argv:
-        zoneinfo = argv[argv.index("--zoneinfo") + 1]
-        args.remove(zoneinfo)
-    if len(args) != 2:
-        print("usage: convert_world_cities.py <world-data-dir> <out.tsv> [--zoneinfo DIR] [--report]",
-              file=sys.stderr)
+    parsed = command_line(argv, 2,
+                          "usage: convert_world_cities.py <world-data-dir> <out.tsv> [--zoneinfo DIR] [--report]")
+    if parsed is None:
         return 2
+    args, zoneinfo, report = parsed
     try:
         rows, counts = convert(args[0], zoneinfo)
     except (ConversionError, OSError, ValueError, IndexError) as e:
         print(f"convert_world_cities: {e}", file=sys.stderr)
         return 1
     write_table(rows, args[1])
-    if "--report" in argv:
+    if report:
         missing = sorted(counts["missing_region_codes"])
         print(f"{len(rows)} cities, {len({r[3] for r in rows})} countries, "
               f"{len({r[9] for r in rows})} zones, {counts['empty_region']} without region code")

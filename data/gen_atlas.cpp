@@ -89,21 +89,66 @@ int32_t e7(double degrees) { return int32_t(std::llround(degrees * 1e7)); }
 
 // US states and territories by postal code.
 const std::map<std::string, std::string> us_states = {
-    {"AK", "Alaska"}, {"AL", "Alabama"}, {"AR", "Arkansas"}, {"AS", "American Samoa"}, {"AZ", "Arizona"},
-    {"CA", "California"}, {"CO", "Colorado"}, {"CT", "Connecticut"}, {"DC", "District of Columbia"},
-    {"DE", "Delaware"}, {"FL", "Florida"}, {"FM", "Federated States of Micronesia"}, {"GA", "Georgia"},
-    {"GU", "Guam"}, {"HI", "Hawaii"}, {"IA", "Iowa"}, {"ID", "Idaho"}, {"IL", "Illinois"},
-    {"IN", "Indiana"}, {"KS", "Kansas"}, {"KY", "Kentucky"}, {"LA", "Louisiana"},
-    {"MA", "Massachusetts"}, {"MD", "Maryland"}, {"ME", "Maine"}, {"MH", "Marshall Islands"},
-    {"MI", "Michigan"}, {"MN", "Minnesota"}, {"MO", "Missouri"}, {"MP", "Northern Mariana Islands"},
-    {"MS", "Mississippi"}, {"MT", "Montana"}, {"NC", "North Carolina"}, {"ND", "North Dakota"},
-    {"NE", "Nebraska"}, {"NH", "New Hampshire"}, {"NJ", "New Jersey"}, {"NM", "New Mexico"},
-    {"NV", "Nevada"}, {"NY", "New York"}, {"OH", "Ohio"}, {"OK", "Oklahoma"}, {"OR", "Oregon"},
-    {"PA", "Pennsylvania"}, {"PR", "Puerto Rico"}, {"PW", "Palau"}, {"RI", "Rhode Island"},
-    {"SC", "South Carolina"}, {"SD", "South Dakota"}, {"TN", "Tennessee"}, {"TX", "Texas"},
-    {"UM", "United States Minor Outlying Islands"}, {"UT", "Utah"}, {"VA", "Virginia"},
-    {"VI", "Virgin Islands"}, {"VT", "Vermont"}, {"WA", "Washington"}, {"WI", "Wisconsin"},
-    {"WV", "West Virginia"}, {"WY", "Wyoming"},
+    {"AK", "Alaska"},
+    {"AL", "Alabama"},
+    {"AR", "Arkansas"},
+    {"AS", "American Samoa"},
+    {"AZ", "Arizona"},
+    {"CA", "California"},
+    {"CO", "Colorado"},
+    {"CT", "Connecticut"},
+    {"DC", "District of Columbia"},
+    {"DE", "Delaware"},
+    {"FL", "Florida"},
+    {"FM", "Federated States of Micronesia"},
+    {"GA", "Georgia"},
+    {"GU", "Guam"},
+    {"HI", "Hawaii"},
+    {"IA", "Iowa"},
+    {"ID", "Idaho"},
+    {"IL", "Illinois"},
+    {"IN", "Indiana"},
+    {"KS", "Kansas"},
+    {"KY", "Kentucky"},
+    {"LA", "Louisiana"},
+    {"MA", "Massachusetts"},
+    {"MD", "Maryland"},
+    {"ME", "Maine"},
+    {"MH", "Marshall Islands"},
+    {"MI", "Michigan"},
+    {"MN", "Minnesota"},
+    {"MO", "Missouri"},
+    {"MP", "Northern Mariana Islands"},
+    {"MS", "Mississippi"},
+    {"MT", "Montana"},
+    {"NC", "North Carolina"},
+    {"ND", "North Dakota"},
+    {"NE", "Nebraska"},
+    {"NH", "New Hampshire"},
+    {"NJ", "New Jersey"},
+    {"NM", "New Mexico"},
+    {"NV", "Nevada"},
+    {"NY", "New York"},
+    {"OH", "Ohio"},
+    {"OK", "Oklahoma"},
+    {"OR", "Oregon"},
+    {"PA", "Pennsylvania"},
+    {"PR", "Puerto Rico"},
+    {"PW", "Palau"},
+    {"RI", "Rhode Island"},
+    {"SC", "South Carolina"},
+    {"SD", "South Dakota"},
+    {"TN", "Tennessee"},
+    {"TX", "Texas"},
+    {"UM", "United States Minor Outlying Islands"},
+    {"UT", "Utah"},
+    {"VA", "Virginia"},
+    {"VI", "Virgin Islands"},
+    {"VT", "Vermont"},
+    {"WA", "Washington"},
+    {"WI", "Wisconsin"},
+    {"WV", "West Virginia"},
+    {"WY", "Wyoming"},
 };
 
 struct Strings {
@@ -134,7 +179,7 @@ struct Row {
   int32_t gazetteer = -1;
   bool hidden = false;
   std::string alias;  // a US place: the name of the GeoNames city it is, when that differs
-  size_t order = 0;  // row of its source file
+  size_t order = 0;   // row of its source file
 };
 
 double km(double lat1, double lon1, double lat2, double lon2) {
@@ -273,7 +318,9 @@ int main(int argc, char** argv) {
     if (by_prefix) {
       rows[best].alias = w.name;
       ++prefix_twins;
-      if (report) std::fprintf(stderr, "  %s (%s) is %s, %s\n", w.name.c_str(), w.county.c_str(), rows[best].name.c_str(), rows[best].county.c_str());
+      if (report)
+        std::fprintf(stderr, "  %s (%s) is %s, %s\n", w.name.c_str(), w.county.c_str(), rows[best].name.c_str(),
+                     rows[best].county.c_str());
     }
     w.hidden = true;
     ++twins;
@@ -432,8 +479,10 @@ int main(int argc, char** argv) {
   }
   if (std::rename(tmp.c_str(), argv[5]) != 0) fail(std::string("cannot write ") + argv[5]);
   std::fprintf(stderr,
-               "gen_atlas: %zu records (%zu US, %zu world, %zu world cities are US places, %zu without City, Village, Township), "
+               "gen_atlas: %zu records (%zu US, %zu world, %zu world cities are US places, %zu without City, Village, "
+               "Township), "
                "%zu of %zu gazetteer places linked, %zu zones, %u bytes\n",
-               order.size(), us_count, rows.size() - us_count, twins, prefix_twins, gaz.size() - 2 - unlinked, gaz.size() - 2, zone_names.size(), h.size);
+               order.size(), us_count, rows.size() - us_count, twins, prefix_twins, gaz.size() - 2 - unlinked,
+               gaz.size() - 2, zone_names.size(), h.size);
   return 0;
 }

@@ -2,6 +2,7 @@
 as lines, and the zone names the system's tz database holds."""
 
 import os
+import sys
 
 
 class ConversionError(Exception):
@@ -23,3 +24,18 @@ def known_zones(zoneinfo):
         elif len(f) >= 3 and f[0] == "L":
             names.add(f[2])
     return {n for n in names if os.path.isfile(os.path.join(zoneinfo, n))}
+
+
+def command_line(argv, count, usage):
+    """(paths, zoneinfo, report) from the arguments: `count` paths, then
+    --zoneinfo DIR (default /usr/share/zoneinfo) and --report anywhere; None
+    after printing the usage when the paths are not `count`."""
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    zoneinfo = "/usr/share/zoneinfo"
+    if "--zoneinfo" in argv:
+        zoneinfo = argv[argv.index("--zoneinfo") + 1]
+        args.remove(zoneinfo)
+    if len(args) != count:
+        print(usage, file=sys.stderr)
+        return None
+    return args, zoneinfo, "--report" in argv

@@ -162,8 +162,8 @@ std::vector<AreaSpec> parse_structure() {
       while (std::getline(ranges, range, ',')) {
         range = trim(range);
         if (range.size() < 7 || range[1] != '-' || range[3] != ' ' || range[4] != '(') fail("bad range: " + range);
-        AreaSpec a{region[0], county + " " + range.substr(0, 3), county, range[0], range[2],
-                   std::atoi(range.c_str() + 5)};
+        AreaSpec a{region[0], county + " " + range.substr(0, 3), county, range[0],
+                   range[2],  std::atoi(range.c_str() + 5)};
         areas.push_back(a);
       }
     }
@@ -173,11 +173,23 @@ std::vector<AreaSpec> parse_structure() {
 
 int soundex_digit(unsigned char c) {
   switch (std::toupper(c)) {
-    case 'B': case 'F': case 'P': case 'V': return 1;
-    case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': return 2;
-    case 'D': case 'T': return 3;
+    case 'B':
+    case 'F':
+    case 'P':
+    case 'V': return 1;
+    case 'C':
+    case 'G':
+    case 'J':
+    case 'K':
+    case 'Q':
+    case 'S':
+    case 'X':
+    case 'Z': return 2;
+    case 'D':
+    case 'T': return 3;
     case 'L': return 4;
-    case 'M': case 'N': return 5;
+    case 'M':
+    case 'N': return 5;
     case 'R': return 6;
     default: return 0;
   }
@@ -372,9 +384,12 @@ int main(int argc, char** argv) {
     std::vector<Candidate> kept;
     for (const Candidate& c : pool) {
       auto same = std::find_if(kept.begin(), kept.end(), [&](const Candidate& k) { return k.name == c.name; });
-      if (same == kept.end()) kept.push_back(c);
-      else if (same->historical && !c.historical && same->pinned_area < 0) *same = c;
-      else if (c.pinned_area >= 0) *same = c;
+      if (same == kept.end())
+        kept.push_back(c);
+      else if (same->historical && !c.historical && same->pinned_area < 0)
+        *same = c;
+      else if (c.pinned_area >= 0)
+        *same = c;
     }
     for (const Pin& pin : PINS) {
       if (!pin.first) continue;
@@ -382,8 +397,7 @@ int main(int argc, char** argv) {
       for (const AreaSpec& a : areas)
         if (a.name == pin.area) pin_county = a.county;
       if (pin_county != county) continue;
-      kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                [&](const Candidate& k) { return k.name < pin.name; }),
+      kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Candidate& k) { return k.name < pin.name; }),
                  kept.end());
     }
     pool = kept;
@@ -417,8 +431,7 @@ int main(int argc, char** argv) {
       if (report && a.first) {
         char f = r.areas[i].front().name[0], l = r.areas[i].back().name[0];
         if (outside || f != a.first || l != a.last)
-          std::cerr << a.name << ": places run " << f << "-" << l << ", " << outside
-                    << " outside the range\n";
+          std::cerr << a.name << ": places run " << f << "-" << l << ", " << outside << " outside the range\n";
       }
     }
     if (report && r.historical) std::cerr << county << ": " << r.historical << " historical places\n";

@@ -18,9 +18,9 @@
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window_module.h"
 #include "platform/system.h"
-#include "state/dates.h"
 #include "shell/banners.h"
 #include "shell/program.h"
+#include "state/dates.h"
 
 #ifndef LUNAFIN_VERSION
 #define LUNAFIN_VERSION "unknown"
@@ -46,9 +46,8 @@ const char USAGE_HEAD[] =
 const char USAGE_TAIL[] =
     "\n"
     "  --year YYYY            the year of the predictions, 1900-2100 (menus: 1994)\n"
-    "  --window               show the PC in a window of its own (a desktop with\n"
-    "                         X11 or Wayland): the chart in full detail with no\n"
-    "                         image-capable terminal, at any size; Alt+Enter\n"
+    "  --window               show the PC in a window of its own (X11 or Wayland):\n"
+    "                         the chart in full detail at any size; Alt+Enter\n"
     "                         toggles full screen, closing the window quits\n"
     "  --display cga|ega|vga  the chart at 640x200 (two colours), 640x350 or 640x480\n"
     "\n"
@@ -157,8 +156,8 @@ std::unique_ptr<PcFrontend> open_window(int display_mode, const Program& prog) {
   auto* open_module = module ? reinterpret_cast<WindowModuleOpen*>(dlsym(module, WINDOW_MODULE_ENTRY)) : nullptr;
   if (!open_module) throw std::runtime_error(std::string("cannot load the window front end: ") + dlerror());
   char error[512] = "";
-  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, [&prog] { return chart_caption(prog.app); }, error,
-                                    sizeof error};
+  const WindowModuleRequest request{WINDOW_MODULE_BUILD, display_mode, [&prog] { return chart_caption(prog.app); },
+                                    error, sizeof error};
   std::unique_ptr<PcFrontend> fe(open_module(&request));
   if (!fe) throw std::runtime_error(error);
   return fe;
@@ -219,8 +218,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window)
-    return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year);
+  if (window) return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;

@@ -39,8 +39,8 @@ inline const char* check_place(const CliPlace& p) {
 }
 
 inline const char* check_options(const CliOptions& o, const std::vector<std::string>& args) {
-  const CliCommand expected = args[0] == "table" ? CliCommand::TABLE
-                              : args[0] == "ics" ? CliCommand::ICS
+  const CliCommand expected = args[0] == "table"   ? CliCommand::TABLE
+                              : args[0] == "ics"   ? CliCommand::ICS
                               : args[0] == "chart" ? CliCommand::CHART
                                                    : CliCommand::PLACES;
   if (o.command != expected) return "the wrong command";

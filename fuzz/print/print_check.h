@@ -4,6 +4,8 @@
 // error word, and the same job on the same screen must give the same bytes.
 // Every check is a plain function, so the test suite replays the corpus too.
 #pragma once
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "frontend/headless/headless.h"
 #include "platform/framebuffer.h"
@@ -157,8 +157,8 @@ inline const char* check(const uint8_t* data, size_t size) {
   for (int pass = 0; pass < 2 && !fault; ++pass) {
     load_printer_description(d, "LPT3");
     set_screen_mode(screen_mode);
-    set_print_options(options & 1 ? 1 : -2 * !(options & 64), options & 2, options & 4, options & 8,
-                      options & 16, options & 32);
+    set_print_options(options & 1 ? 1 : -2 * !(options & 64), options & 2, options & 4, options & 8, options & 16,
+                      options & 32);
     uint8_t ink[16];
     for (int c = 0; c < 16; ++c) ink[c] = (ink_bits >> c) & 1;
     set_colour_map(ink);
@@ -167,15 +167,21 @@ inline const char* check(const uint8_t* data, size_t size) {
     const uint16_t err = printer_error();
     // A rectangle or size that leaves nothing to print ends the job at once:
     // 0, no error, no bytes.
-    if (result == 1 && err != PRINT_ERR_NONE) fault = "success with an error recorded";
-    else if (result == 0 && err == PRINT_ERR_NONE && !out.empty()) fault = "failure without an error";
-    else if (result != 0 && result != 1) fault = "result neither 0 nor 1";
-    else if (err != PRINT_ERR_NONE && err != PRINT_ERR_NO_MEMORY && err != PRINT_ERR_OPEN &&
-             err != PRINT_ERR_FORMAT && err != PRINT_ERR_SHORT_WRITE && err != PRINT_ERR_BAD_PORT)
+    if (result == 1 && err != PRINT_ERR_NONE)
+      fault = "success with an error recorded";
+    else if (result == 0 && err == PRINT_ERR_NONE && !out.empty())
+      fault = "failure without an error";
+    else if (result != 0 && result != 1)
+      fault = "result neither 0 nor 1";
+    else if (err != PRINT_ERR_NONE && err != PRINT_ERR_NO_MEMORY && err != PRINT_ERR_OPEN && err != PRINT_ERR_FORMAT &&
+             err != PRINT_ERR_SHORT_WRITE && err != PRINT_ERR_BAD_PORT)
       fault = "unknown error word";
-    else if (err == PRINT_ERR_OPEN) fault = "the scratch output could not be opened";
-    else if (pass == 0) first = out;
-    else if (out != first) fault = "the same job gave different bytes";
+    else if (err == PRINT_ERR_OPEN)
+      fault = "the scratch output could not be opened";
+    else if (pass == 0)
+      first = out;
+    else if (out != first)
+      fault = "the same job gave different bytes";
   }
   closegraph();
   return fault;

@@ -15,7 +15,7 @@ constexpr double SUN_PARALLAX_1AU = 8.794 * ARCSEC;
 }  // namespace
 
 double delta_t_seconds(double d) {
-  // Decimal year; day number 0 is 1900 January 0.5.
+  // Decimal year; day number 0 is 1899-12-31 12:00.
   const double y = 1900.0 + (d - 0.5) / 365.2425;
   if (y < 1860) {
     const double u = (y - 1820) / 100;

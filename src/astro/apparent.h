@@ -30,7 +30,7 @@ struct ApparentPlace {
   double right_ascension;  // [0, 2pi)
   double declination;
   double ecliptic_longitude;  // [0, 2pi)
-  double parallax;  // equatorial horizontal parallax
+  double parallax;            // equatorial horizontal parallax
 };
 
 // The sun: geometric longitude plus nutation less 20.4" of aberration; its

@@ -30,9 +30,7 @@ int weekday_of_day(int64_t days) { return int(((days % 7) + 7 + 4) % 7); }  // 1
 
 int first_weekday(int month, int year) { return weekday_of_day(days_since_1970(month, 1, year)); }
 
-int64_t seconds_since_1970(int month, int day, int year) {
-  return days_since_1970(month, day, year) * SECONDS_PER_DAY;
-}
+int64_t seconds_since_1970(int month, int day, int year) { return days_since_1970(month, day, year) * SECONDS_PER_DAY; }
 
 int64_t date_midnight(int month, int day, int year, int32_t zone_seconds) {
   return seconds_since_1970(month, day, year) + zone_seconds;

@@ -95,8 +95,9 @@ std::optional<EventTable> zone_event_table(const EventTableInput& input, const P
     EventRow& row = table.rows[i];
     auto take = [&](const RiseSetResult& r, double& rise, double& set) {
       const bool never = (r.flags & (NEVER_RISES | NEVER_SETS)) != 0;
-      rise = (never || (r.flags & NO_RISE)) ? NO_RISE_TIME
-                                            : zone_clock_at_event(r.rise, noon, at_noon.offset_seconds, zone, NO_RISE_TIME);
+      rise = (never || (r.flags & NO_RISE))
+                 ? NO_RISE_TIME
+                 : zone_clock_at_event(r.rise, noon, at_noon.offset_seconds, zone, NO_RISE_TIME);
       set = (never || (r.flags & NO_SET)) ? NO_SET_TIME
                                           : zone_clock_at_event(r.set, noon, at_noon.offset_seconds, zone, NO_SET_TIME);
     };
@@ -117,8 +118,7 @@ int64_t event_window_start(const EventTableInput& input) {
   if (input.clock.period_count > 0)  // 16:00 of the day before on the zone's clock
     return clock_civil_instant(input.clock,
                                seconds_since_1970(input.month, input.day, input.year) - SECONDS_PER_DAY + 16 * 3600);
-  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY +
-         16 * 3600;
+  return date_midnight(input.month, input.day, input.year, input.clock.zone_seconds) - SECONDS_PER_DAY + 16 * 3600;
 }
 
 std::optional<EventTable> compute_event_table(const EventTableInput& input, const ProgressHook& progress) {

@@ -11,7 +11,7 @@
 #include "astro/time_base.h"
 
 struct EventRow {
-  double sunrise;   // local clock hours after local midnight
+  double sunrise;  // local clock hours after local midnight
   double sunset;
   double moonrise;  // 0.0 when the moon does not rise that day
   double moonset;   // 24.0 when the moon does not set that day

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/secant.h"
 #include "astro/time_base.h"
 
 namespace {
@@ -16,22 +17,7 @@ double phase_elongation(PrincipalPhase p) { return static_cast<int>(p) * (ASTRO_
 double phase_offset(PrincipalPhase p, double t) { return wrap_angle(moon_elongation(t) - phase_elongation(p)); }
 
 double converge(PrincipalPhase p, double t) {
-  double rate = ASTRO_TWO_PI / SYNODIC_MONTH;
-  double f = phase_offset(p, t);
-  for (int pass = 0; pass < 12; ++pass) {
-    const double step = -f / rate;
-    const double t1 = t + step;
-    const double f1 = phase_offset(p, t1);
-    if (std::fabs(step) < 1e-6) return t1;
-    const double df = f1 - f;
-    if (std::fabs(df) > 1e-12 && std::fabs(df) < 1.0) {
-      const double r = df / step;
-      if (r > 0.5 * rate && r < 1.5 * rate) rate = r;
-    }
-    t = t1;
-    f = f1;
-  }
-  return t;
+  return secant_root([p](double u) { return phase_offset(p, u); }, t, ASTRO_TWO_PI / SYNODIC_MONTH, 1e-12);
 }
 
 }  // namespace
@@ -136,9 +122,11 @@ LunarEvents lunar_events(double start, double end) {
     for (int j = i; j > 0 && found[j].instant < found[j - 1].instant; --j) std::swap(found[j], found[j - 1]);
   out.phase_count = std::min(n, 9);
   std::copy(found, found + out.phase_count, out.phases);
-  for (double t = next_apsis(Apsis::PERIGEE, start); t < end && out.perigee_count < 3; t = next_apsis(Apsis::PERIGEE, t + 5.0))
+  for (double t = next_apsis(Apsis::PERIGEE, start); t < end && out.perigee_count < 3;
+       t = next_apsis(Apsis::PERIGEE, t + 5.0))
     out.perigee[out.perigee_count++] = t;
-  for (double t = next_apsis(Apsis::APOGEE, start); t < end && out.apogee_count < 3; t = next_apsis(Apsis::APOGEE, t + 5.0))
+  for (double t = next_apsis(Apsis::APOGEE, start); t < end && out.apogee_count < 3;
+       t = next_apsis(Apsis::APOGEE, t + 5.0))
     out.apogee[out.apogee_count++] = t;
   return out;
 }

@@ -123,7 +123,8 @@ Refined refine_event(Search& s, RiseSetEvent which) {
 RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, const ProgressHook& progress) {
   RiseSetResult result;
   const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
-  Search s{body, std::sin(site.latitude), std::cos(site.latitude), local_sidereal(t0, site.longitude), t0, {}, progress};
+  Search s{body,    std::sin(site.latitude), std::cos(site.latitude), local_sidereal(t0, site.longitude), t0, {},
+           progress};
   s.location = locate_body(body, s.sin_latitude, s.cos_latitude, t0);
   auto finish = [&](int16_t flags) {
     result.flags = flags;

@@ -12,16 +12,16 @@ enum Body : int16_t { SUN = 8, MOON = 9 };
 constexpr double HORIZON_DISPLACEMENT = 0.01454441043328608;
 
 enum RiseSetStatus : int16_t {
-  RISE_SET_OK = 0,            // the body rises and sets
-  RISE_SET_NEVER_RISES = 1,   // stays below the horizon
-  RISE_SET_NEVER_SETS = -1,   // stays above the horizon
-  RISE_SET_DEGENERATE = 2,    // body or observer at a pole
+  RISE_SET_OK = 0,           // the body rises and sets
+  RISE_SET_NEVER_RISES = 1,  // stays below the horizon
+  RISE_SET_NEVER_SETS = -1,  // stays above the horizon
+  RISE_SET_DEGENERATE = 2,   // body or observer at a pole
 };
 
 // Bits of RiseSetResult::flags.
 enum SearchFlags : int16_t {
-  NO_RISE = 1,         // the rise search did not settle
-  NO_SET = 4,          // the set search did not settle
+  NO_RISE = 1,  // the rise search did not settle
+  NO_SET = 4,   // the set search did not settle
   NEVER_RISES = 0x40,
   NEVER_SETS = 0x100,  // also the degenerate geometry
 };
@@ -51,16 +51,16 @@ struct RiseSetSite {
 // One body's search of one day.
 struct RiseSetResult {
   SearchStatus status = SearchStatus::DONE;  // STOPPED: the hook stopped it; nothing else holds
-  int16_t flags = 0;  // SearchFlags
-  double rise = 0;    // local clock hours, when neither NO_RISE nor a NEVER flag is set
-  double set = 0;     // local clock hours, when neither NO_SET nor a NEVER flag is set
-  float parallax = 0; // the moon's horizontal parallax at its last evaluation (0 for the sun)
+  int16_t flags = 0;                         // SearchFlags
+  double rise = 0;                           // local clock hours, when neither NO_RISE nor a NEVER flag is set
+  double set = 0;                            // local clock hours, when neither NO_SET nor a NEVER flag is set
+  float parallax = 0;                        // the moon's horizontal parallax at its last evaluation (0 for the sun)
 };
 
 struct RiseSetTimes {
   double lst_rise;  // [0, 24), set only when status is RISE_SET_OK
   double lst_set;
-  int16_t status;   // RiseSetStatus
+  int16_t status;  // RiseSetStatus
 };
 // Sidereal times of rising and setting for right ascension alpha,
 // declination delta, latitude phi and horizon displacement h (radians).

@@ -13,8 +13,7 @@ double day_number_from_date(int month, double day, int year) {
     yp = yp - 1;
   }
   int32_t b = 0;
-  bool before_gregorian = year < 1582 || (year == 1582 && month < 10) ||
-                          (year == 1582 && month == 10 && day < 15);
+  bool before_gregorian = year < 1582 || (year == 1582 && month < 10) || (year == 1582 && month == 10 && day < 15);
   if (!before_gregorian) {
     int32_t a = yp / 100;
     b = 2 - a + a / 4;
@@ -87,8 +86,7 @@ ClockZone parse_clock_zone(const char* tz) {
   const ClockZone fallback{};
   if (!tz) return fallback;
   auto alpha3 = [](const char* p) {
-    return std::isalpha((unsigned char)p[0]) && std::isalpha((unsigned char)p[1]) &&
-           std::isalpha((unsigned char)p[2]);
+    return std::isalpha((unsigned char)p[0]) && std::isalpha((unsigned char)p[1]) && std::isalpha((unsigned char)p[2]);
   };
   if (!alpha3(tz)) return fallback;
   const char* p = tz + 3;

@@ -40,9 +40,9 @@ double ddmm_to_degrees(int16_t v);
 // Broken-down local clock.
 struct LocalClock {
   int year;
-  int yday;     // 0 = the year's first day
-  int month;    // 0-11
-  int mday;     // 1-31
+  int yday;   // 0 = the year's first day
+  int month;  // 0-11
+  int mday;   // 1-31
   int hour;
   int minute;
   int second;
@@ -57,7 +57,7 @@ struct ClockPeriod {
   int64_t from = 0;
   int32_t offset_seconds = 0;  // east: +20700 for +5:45
   bool is_dst = false;
-  char abbreviation[8]{};      // "CEST", "+0545"; NUL-terminated
+  char abbreviation[8]{};  // "CEST", "+0545"; NUL-terminated
 };
 constexpr int CLOCK_PERIODS_MAX = 8;
 

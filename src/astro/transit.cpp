@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "astro/secant.h"
 #include "astro/time_base.h"
 
 namespace {
@@ -21,24 +22,8 @@ double meridian_offset(Luminary body, Meridian meridian, const Observer& site, d
 
 // Secant iteration from an estimate to the transit near it.
 double converge(Luminary body, Meridian meridian, const Observer& site, double t) {
-  double rate = mean_hour_angle_rate(body);
-  double f = meridian_offset(body, meridian, site, t);
-  for (int pass = 0; pass < 12; ++pass) {
-    const double step = -f / rate;
-    const double t1 = t + step;
-    const double f1 = meridian_offset(body, meridian, site, t1);
-    if (std::fabs(step) < 1e-6) return t1;
-    const double df = f1 - f;
-    // Keep the mean rate when the pair straddles the wrap or the
-    // difference is too small to trust.
-    if (std::fabs(df) > 1e-9 && std::fabs(df) < 1.0) {
-      const double r = df / step;
-      if (r > 0.5 * rate && r < 1.5 * rate) rate = r;
-    }
-    t = t1;
-    f = f1;
-  }
-  return t;
+  return secant_root([&](double u) { return meridian_offset(body, meridian, site, u); }, t, mean_hour_angle_rate(body),
+                     1e-9);
 }
 
 }  // namespace

@@ -1,20 +1,17 @@
 #include "astro/twilight.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <utility>
-#include <cmath>
 
 #include "astro/time_base.h"
 #include "astro/transit.h"
 
 double twilight_depression(TwilightKind kind) {
   switch (kind) {
-    case TwilightKind::CIVIL:
-      return 6.0 * ASTRO_PI / 180.0;
-    case TwilightKind::NAUTICAL:
-      return 12.0 * ASTRO_PI / 180.0;
-    case TwilightKind::ASTRONOMICAL:
-      break;
+    case TwilightKind::CIVIL: return 6.0 * ASTRO_PI / 180.0;
+    case TwilightKind::NAUTICAL: return 12.0 * ASTRO_PI / 180.0;
+    case TwilightKind::ASTRONOMICAL: break;
   }
   return 18.0 * ASTRO_PI / 180.0;
 }

@@ -61,7 +61,8 @@ Table open_table() {
   uint32_t ordinal = 0;
   uint32_t total = 0;
   for (int r = 0; r < gazetteer.region_count; ++r)
-    for (int a = 0; a < gazetteer.regions[r].area_count; ++a) total += uint32_t(gazetteer.regions[r].areas[a].place_count);
+    for (int a = 0; a < gazetteer.regions[r].area_count; ++a)
+      total += uint32_t(gazetteer.regions[r].areas[a].place_count);
   if (total != t.h.gazetteer_count) broken("gazetteer count");
   for (int r = 0; r < gazetteer.region_count; ++r) {
     const Region& region = gazetteer.regions[r];
@@ -87,7 +88,8 @@ double ddmm_degrees(int16_t ddmm) { return ddmm / 100 + (ddmm % 100) / 60.0; }
 // The county of a gazetteer area: its name without a trailing letter range
 // ("Pulaski H-M" -> "Pulaski").
 std::string_view area_county(std::string_view area) {
-  if (area.size() > 4 && area[area.size() - 4] == ' ' && area[area.size() - 2] == '-') return area.substr(0, area.size() - 4);
+  if (area.size() > 4 && area[area.size() - 4] == ' ' && area[area.size() - 2] == '-')
+    return area.substr(0, area.size() - 4);
   return area;
 }
 
@@ -116,7 +118,9 @@ AtlasPlace gazetteer_place(const Table& t, const GazetteerEntry& g) {
 
 const GazetteerEntry& entry_of_ordinal(const Table& t, uint32_t ordinal) { return t.gazetteer[ordinal]; }
 
-const char* gazetteer_name(const GazetteerEntry& g) { return gazetteer.regions[g.region].areas[g.area].places[g.place].name; }
+const char* gazetteer_name(const GazetteerEntry& g) {
+  return gazetteer.regions[g.region].areas[g.area].places[g.place].name;
+}
 
 AtlasPlace record_place(const Table& t, uint32_t n) {
   AtlasRecord r = t.record(n);
@@ -153,7 +157,8 @@ Stands stands(const Table& t, const AtlasRecord& r, int32_t* ordinal) {
 
 bool qualifier_matches(const AtlasPlace& p, const std::string& q) {
   std::string county = fold_name(p.county);
-  if (q == fold_name(p.state_code) || q == fold_name(p.state) || (!county.empty() && (q == county || q == county + " county")))
+  if (q == fold_name(p.state_code) || q == fold_name(p.state) ||
+      (!county.empty() && (q == county || q == county + " county")))
     return true;
   if (p.set != PlaceSet::world)
     return q == "us" || q == "usa" || q == "united states" || q == "united states of america";
@@ -174,13 +179,19 @@ std::pair<uint32_t, uint32_t> records_named(const Table& t, const std::string& k
   uint32_t lo = 0, hi = t.h.record_count;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
-    if (less_than_key(mid)) lo = mid + 1; else hi = mid;
+    if (less_than_key(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   uint32_t first = lo;
   hi = t.h.record_count;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
-    if (not_greater(mid)) lo = mid + 1; else hi = mid;
+    if (not_greater(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return {first, lo};
 }
@@ -196,13 +207,19 @@ std::pair<uint32_t, uint32_t> ascii_named(const Table& t, const std::string& key
   uint32_t lo = 0, hi = t.h.ascii_count;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
-    if (ascii_key(mid) < key) lo = mid + 1; else hi = mid;
+    if (ascii_key(mid) < key)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   uint32_t first = lo;
   hi = t.h.ascii_count;
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
-    if (ascii_key(mid) <= key) lo = mid + 1; else hi = mid;
+    if (ascii_key(mid) <= key)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return {first, lo};
 }
@@ -217,13 +234,17 @@ bool folded_contains(std::string_view name, const std::string& needle, std::stri
   char previous = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c == ' ' && previous != ' ') || c == '(' || c == ')' || c == ','))
+    if (c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
+    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c == ' ' && previous != ' ') || c == '(' ||
+               c == ')' || c == ','))
       plain = false;
     out[i] = previous = c;
   }
-  if (plain) expand_abbreviations(buffer);
-  else fold_name_into(name, buffer);
+  if (plain)
+    expand_abbreviations(buffer);
+  else
+    fold_name_into(name, buffer);
   return buffer.find(needle) != std::string::npos;
 }
 
@@ -235,7 +256,8 @@ PlaceMatch find_place(std::string_view query) {
   size_t start = 0;
   for (;;) {
     size_t comma = query.find(',', start);
-    parts.push_back(fold_name(query.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    parts.push_back(
+        fold_name(query.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -258,7 +280,10 @@ PlaceMatch find_place(std::string_view query) {
     while (lo < hi) {
       uint32_t mid = lo + (hi - lo) / 2;
       fold_name_into(gazetteer_name(t.gazetteer_by_name(mid)), folded);
-      if (folded < key) lo = mid + 1; else hi = mid;
+      if (folded < key)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     for (; lo < t.h.gazetteer_count; ++lo) {
       fold_name_into(gazetteer_name(t.gazetteer_by_name(lo)), folded);

@@ -11,14 +11,14 @@ inline constexpr uint8_t kAtlasHidden = 1;  // a world city that is a US place
 struct AtlasHeader {
   char magic[8];
   uint32_t size;
-  uint32_t records, record_count;          // AtlasRecord[], by folded name
-  uint32_t ascii_index, ascii_count;       // uint32_t record numbers, by folded other name
-  uint32_t divisions, division_count;      // {code, name} string offsets: US states, then countries
+  uint32_t records, record_count;      // AtlasRecord[], by folded name
+  uint32_t ascii_index, ascii_count;   // uint32_t record numbers, by folded other name
+  uint32_t divisions, division_count;  // {code, name} string offsets: US states, then countries
   uint32_t us_division_count;
-  uint32_t counties, county_count;         // string offsets: US counties and world regions
-  uint32_t zones, zone_count;              // string offsets: IANA zone names
-  uint32_t sides, side_count;              // AtlasSide[]
-  uint32_t strings, strings_size;          // NUL-terminated strings; offset 0 is ""
+  uint32_t counties, county_count;            // string offsets: US counties and world regions
+  uint32_t zones, zone_count;                 // string offsets: IANA zone names
+  uint32_t sides, side_count;                 // AtlasSide[]
+  uint32_t strings, strings_size;             // NUL-terminated strings; offset 0 is ""
   uint32_t gazetteer_links, gazetteer_count;  // uint32_t record number per gazetteer place
                                               // (table order); UINT32_MAX: none
   uint32_t gazetteer_order;                   // uint32_t gazetteer places (table order
@@ -26,13 +26,13 @@ struct AtlasHeader {
 };
 
 struct AtlasRecord {
-  uint32_t name;               // string offset
-  int32_t latitude_e7;         // degrees * 1e7, north positive
-  int32_t longitude_e7;        // degrees * 1e7, east positive
-  uint16_t division;           // < us_division_count: a US place
+  uint32_t name;         // string offset
+  int32_t latitude_e7;   // degrees * 1e7, north positive
+  int32_t longitude_e7;  // degrees * 1e7, east positive
+  uint16_t division;     // < us_division_count: a US place
   uint16_t county;
   uint16_t zone;
-  uint16_t side;               // kAtlasNoSide: none
+  uint16_t side;  // kAtlasNoSide: none
 };
 static_assert(sizeof(AtlasRecord) == 20);
 

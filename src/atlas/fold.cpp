@@ -5,6 +5,7 @@
 namespace {
 
 // ASCII forms of U+00C0..U+017F; "" keeps the character.
+// clang-format off
 const char* const latin[0x180 - 0xC0] = {
     // U+00C0
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
@@ -31,6 +32,7 @@ const char* const latin[0x180 - 0xC0] = {
     // U+0170 Ű ű Ų ų Ŵ ŵ Ŷ ŷ Ÿ Ź ź Ż ż Ž ž ſ
     "u", "u", "u", "u", "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",
 };
+// clang-format on
 
 void put(std::string& out, char c) {
   if (c == ' ') {
@@ -53,10 +55,14 @@ void fold_name_into(std::string_view text, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      if (c >= 'A' && c <= 'Z') put(out, char(c - 'A' + 'a'));
-      else if (c == '.' || c == '\'' || c == '`') continue;
-      else if (c == '-' || c == '_' || c == '/' || c == ' ' || c == '\t') put(out, ' ');
-      else put(out, char(c));
+      if (c >= 'A' && c <= 'Z')
+        put(out, char(c - 'A' + 'a'));
+      else if (c == '.' || c == '\'' || c == '`')
+        continue;
+      else if (c == '-' || c == '_' || c == '/' || c == ' ' || c == '\t')
+        put(out, ' ');
+      else
+        put(out, char(c));
       continue;
     }
     // Two-byte UTF-8 sequences C3 80 .. C5 BF are U+00C0 .. U+017F.

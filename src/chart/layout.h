@@ -9,11 +9,11 @@ struct ChartLayout {
   int16_t status_top;
   int16_t status_bottom;  // also the day labels' y
   int16_t best_y;
-  int16_t rule_y;  // yellow rule; top of the time cursor
+  int16_t rule_y;    // yellow rule; top of the time cursor
   int16_t tick_top;  // the 100 level of the scale
   int16_t short_tick_bottom;
   int16_t long_tick_bottom;  // also "M" and "N"
-  int16_t hour_digit_y;  // "4" and "8"
+  int16_t hour_digit_y;      // "4" and "8"
   int16_t midnight_top;
   int16_t axis_middle;  // the 50 level of the scale
   int16_t smoothing_height;

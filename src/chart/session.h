@@ -23,7 +23,9 @@ struct ChartSession {
   const ChartLayout& layout() const { return CHART_LAYOUTS[state.display_class]; }
   // The hook astro and the smoothing call: blinks "Working", and answers
   // STOP when the break key was pressed.
-  ProgressHook progress() { return {[](void* s) { return static_cast<ChartSession*>(s)->working_step(); }, this}; }
+  ProgressHook progress() {
+    return {[](void* s) { return static_cast<ChartSession*>(s)->working_step(); }, this};
+  }
   Progress working_step();
   // A computation stopped by the break key: graphics close and the chart
   // ends (ChartBreak, caught by run_chart's caller).

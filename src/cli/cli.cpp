@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <csignal>
-#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "astro/calendar.h"
 #include "atlas/atlas.h"
 #include "chart/chart.h"
+#include "cli/batch.h"
 #include "cli/formats.h"
+#include "cli/month.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/place_choice.h"
@@ -56,8 +58,8 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
     if (folded.find(pattern) == std::string::npos) continue;
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
-    out += name + "\t" + cli_place_text(p, p.area) + "\t" + (p.region.empty() ? "-" : cli_place_text(p, p.region)) + "\t" +
-           coordinates + (p.kind == CliPlace::SPECIAL ? "\tspecial\n" : "\tarkansas\n");
+    out += name + "\t" + cli_place_text(p, p.area) + "\t" + (p.region.empty() ? "-" : cli_place_text(p, p.region)) +
+           "\t" + coordinates + (p.kind == CliPlace::SPECIAL ? "\tspecial\n" : "\tarkansas\n");
   }
   // A pattern also searches the US places and the world's cities (the
   // gazetteer's own places are listed above): name, state or country,
@@ -67,47 +69,41 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
       if (a.set == PlaceSet::arkansas) continue;
       char coordinates[48];
       std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", a.latitude, a.longitude);
-      out += std::string(a.name) + "\t" + std::string(a.state) + "\t" + (a.county.empty() ? "-" : std::string(a.county)) +
-             "\t" + coordinates + "\t" + std::string(place_set_name(a.set)) + "\n";
+      out += std::string(a.name) + "\t" + std::string(a.state) + "\t" +
+             (a.county.empty() ? "-" : std::string(a.county)) + "\t" + coordinates + "\t" +
+             std::string(place_set_name(a.set)) + "\n";
     }
   std::string reason;
   if (!cli_write_output("", out, reason)) return ctx.unwritable(reason);
   return 0;
 }
 
-int run_table(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& date) {
-  TableReport r;
-  r.place = place;
-  r.prediction = predict_day(place, date.year, date.month, date.day);
-  r.periods = best_periods(r.prediction, place, o.min_level);
-  r.min_level = o.min_level;
-  r.with_curve = o.curve;
-  const std::string text = o.format == TableFormat::JSON ? table_json(r)
-                           : o.format == TableFormat::CSV ? table_csv(r)
-                                                          : table_text(r);
-  std::string reason;
-  if (!cli_write_output(o.output, text, reason)) return ctx.unwritable(reason);
-  return 0;
-}
-
-int run_ics(const Context& ctx, const CliOptions& o, const CliPlace& place, const CliDate& from) {
-  std::vector<CalendarDay> days;
-  days.reserve(size_t(o.days));
-  CliDate d = from;
-  for (int k = 0; k < o.days; ++k, d = next_day(d)) {
-    if (!cli_year_supported(d.year))
-      return ctx.bad(std::to_string(o.days) + " days from " + iso_date(from.year, from.month, from.day) +
-                     " run into " + std::to_string(d.year) + "; predictions are made for " + CLI_YEARS_TEXT);
-    CalendarDay day;
-    day.prediction = predict_day(place, d.year, d.month, d.day);
-    day.periods = best_periods(day.prediction, place, o.min_level);
-    days.push_back(std::move(day));
-  }
-  int64_t stamp = int64_t(time(nullptr));
+// table and ics: every place on every day, on a pool of threads, written
+// as it is computed.
+int run_answers(const Context& ctx, const CliOptions& o, std::vector<CliPlace> places, const CliDate& from) {
+  BatchRun run;
+  run.command = o.command;
+  run.places = std::move(places);
+  run.first = from;
+  run.days = o.command == CliCommand::TABLE && !o.days_given ? 1 : o.days;
+  run.format = o.format;
+  run.min_level = o.min_level;
+  run.curve = o.curve;
+  run.jobs = o.jobs;
+  run.solunar = settings_of(o);
+  CliDate last = from;
+  for (int k = 1; k < run.days; ++k) last = next_day(last);
+  if (!cli_year_supported(last.year))
+    return ctx.bad(std::to_string(run.days) + " days from " + iso_date(from.year, from.month, from.day) + " run into " +
+                   std::to_string(last.year) + "; predictions are made for " + CLI_YEARS_TEXT);
+  run.stamp = int64_t(time(nullptr));
   // A fixed stamp makes the file reproducible.
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) stamp = std::atoll(epoch);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) run.stamp = std::atoll(epoch);
+  CliOutputStream out;
   std::string reason;
-  if (!cli_write_output(o.output, icalendar(place, days, stamp), reason)) return ctx.unwritable(reason);
+  if (!out.open(o.output, reason)) return ctx.unwritable(reason);
+  if (!cli_run_batch(run, [&](const std::string& bytes) { return out.write(bytes, reason); }) || !out.finish(reason))
+    return ctx.unwritable(reason);
   return 0;
 }
 
@@ -139,11 +135,10 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   bool written = false;
   std::string reason;
   if (o.no_species) fe.key('T');
-  fe.then([&] { written = cli_write_file_with(o.png, [&](const std::string& tmp) {
-                                                return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp);
-                                              },
-                                              reason); })
-      .key(27);
+  fe.then([&] {
+      written = cli_write_file_with(
+          o.png, [&](const std::string& tmp) { return o.raw ? fe.write_png(tmp) : fe.write_display_png(tmp); }, reason);
+    }).key(27);
   struct Attached {  // the PC is handed back however the chart ends
     explicit Attached(HeadlessFrontend& f) { pc_attach(&f); }
     ~Attached() { pc_attach(nullptr); }
@@ -175,9 +170,12 @@ std::vector<std::string> cli_subcommand_args(const std::vector<std::string>& arg
   while (k < argv_after_name.size()) {
     const std::string& a = argv_after_name[k];
     const size_t eq = a.find('=');
-    if (cli_is_general_option(a)) k += 2;
-    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq))) k += 1;
-    else break;
+    if (cli_is_general_option(a))
+      k += 2;
+    else if (eq != std::string::npos && cli_is_general_option(a.substr(0, eq)))
+      k += 1;
+    else
+      break;
   }
   if (k >= argv_after_name.size() || !cli_is_command(argv_after_name[k])) return {};
   std::vector<std::string> args{argv_after_name[k]};
@@ -203,19 +201,21 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const std::string& output = chart ? o.png : o.output;
   // The picture's "-" is a file of that name, not standard output.
   if (cli_output_is(chart && output == "-" ? "./-" : output, PROFILE_FILE_NAME))
-    return ctx.bad((output.empty() || output == "-" ? std::string("standard output")
-                                                     : (chart ? "--png " : "-o ") + output) +
-                   " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
+    return ctx.bad(
+        (output.empty() || output == "-" ? std::string("standard output") : (chart ? "--png " : "-o ") + output) +
+        " is the profile " + PROFILE_FILE_NAME + ", which the subcommands never write");
 
   Program prog(o.year);
   const CliProfile profile = cli_read_profile(prog, PROFILE_FILE_NAME);
   if (!profile.warning.empty()) ctx.note("warning: " + profile.warning);
   if (o.command == CliCommand::PLACES) return run_places(prog, ctx, o);
 
-  CliPlace place;
+  if (o.command == CliCommand::CHART && o.place_items.size() > 1)
+    return ctx.bad("chart draws one place; give one --place");
+  std::vector<CliPlace> places;
   std::string reason, notice;
   std::vector<std::string> listing;
-  if (!cli_resolve_place(prog, o, place, reason, listing, notice)) {
+  if (!cli_batch_places(prog, o, places, reason, listing, notice)) {
     std::fprintf(stderr, "%s: %s\n", ctx.command.c_str(), reason.c_str());
     for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
     return EXIT_BAD_INPUT;
@@ -225,9 +225,21 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
     return ctx.bad("no predictions for " + std::to_string(o.year) + ": they are made for " + CLI_YEARS_TEXT);
   const CliDate& date = o.date;
   switch (o.command) {
-    case CliCommand::TABLE: return run_table(ctx, o, place, date);
-    case CliCommand::ICS: return run_ics(ctx, o, place, date);
-    case CliCommand::CHART: return run_chart_picture(prog, ctx, o, place, date);
+    case CliCommand::TABLE:
+      // One place on one day in JSON carries the moon's periods and twilight;
+      // many answers in JSON are the tables alone.
+      if (!table_wants_solunar(o) || (o.format == TableFormat::JSON && !o.periods && !o.twilight &&
+                                      (places.size() > 1 || (o.days_given && o.days > 1))))
+        return run_answers(ctx, o, std::move(places), date);
+      if (places.size() > 1 || (o.days_given && o.days > 1))
+        return ctx.bad("--periods, --twilight and --format html answer for one place on one day");
+      return run_solunar_table(ctx.command, o, places.front(), date);
+    case CliCommand::ICS:
+      if (!ics_wants_solunar(o)) return run_answers(ctx, o, std::move(places), date);
+      if (places.size() > 1) return ctx.bad("--events and --remind answer for one place");
+      return run_solunar_ics(ctx.command, o, places.front(), date);
+    case CliCommand::MONTH: return run_month(ctx.command, o, places.front());
+    case CliCommand::CHART: return run_chart_picture(prog, ctx, o, places.front(), date);
     case CliCommand::PLACES: break;
   }
   return 0;

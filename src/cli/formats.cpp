@@ -57,26 +57,6 @@ std::string level_text(double level) {
   return text;
 }
 
-// The instant of an event of a row (hours of the row's clock, which is the
-// place's zone less an hour on daylight time) as UTC seconds.
-int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
-  // The hours are read on the clock in force at the event: daylight time
-  // only where the local clock is on daylight time at that instant. The
-  // row's own state is tried first; on a switch day an event before 2:00
-  // standard time may be on the other one.
-  const LocalClock& c = p.model.row_clocks[row];
-  const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
-  const int64_t seconds = int64_t(std::llround(hours * 3600));
-  // On a zone's own clock: the first instant its clock shows that time.
-  if (cli_zone_clock(place)) return clock_civil_instant(p.model.window.clock, midnight + seconds);
-  bool daylight = p.model.table.daylight[row] != 0;
-  auto on_daylight = [&](bool d) {
-    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock).daylight;
-  };
-  if (on_daylight(daylight) != daylight) daylight = !daylight;
-  return midnight + seconds - (daylight ? 3600 : 0) + int64_t(place.time_zone) * 3600;
-}
-
 // Columns a UTF-8 text takes: one per character.
 size_t text_columns(const std::string& utf8) {
   size_t n = 0;
@@ -87,8 +67,8 @@ size_t text_columns(const std::string& utf8) {
 std::string place_heading(const CliPlace& place) {
   char coordinates[96];
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
-  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat,
-                lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat, lat < 0 ? 'S' : 'N',
+                lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
   if (cli_zone_clock(place))
     std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %s", lat < 0 ? -lat : lat,
                   lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', place.zone.name.c_str());
@@ -232,9 +212,12 @@ std::string table_text(const TableReport& r) {
   if (r.periods.empty()) out += "  none\n";
   for (const BestPeriod& b : r.periods) {
     std::string cut;
-    if (b.cut_at_start && b.cut_at_end) cut = "   cut at both midnights";
-    else if (b.cut_at_start) cut = "   cut at midnight: began the day before";
-    else if (b.cut_at_end) cut = "   cut at midnight: goes on after it";
+    if (b.cut_at_start && b.cut_at_end)
+      cut = "   cut at both midnights";
+    else if (b.cut_at_start)
+      cut = "   cut at midnight: began the day before";
+    else if (b.cut_at_end)
+      cut = "   cut at midnight: goes on after it";
     std::snprintf(line, sizeof line, "  %5s to %5s   peak %3s at %5s%s\n", b.start.c_str(), b.end.c_str(),
                   level_text(b.peak_level).c_str(), b.peak.c_str(), cut.c_str());
     out += line;
@@ -242,18 +225,24 @@ std::string table_text(const TableReport& r) {
   return out;
 }
 
-std::string table_csv(const TableReport& r) {
+std::string table_csv_header() {
+  return "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+}
+
+std::string table_csv_row(const TableReport& r, int i) {
   const DayPrediction& p = r.prediction;
-  std::string out =
-      "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
-  const std::string place = csv_field(cli_display_name(r.place)), area = csv_field(cli_place_text(r.place, r.place.area));
-  for (int i = 0; i < 4; ++i) {
-    const EventRow& e = p.model.table.rows[i];
-    out += place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) +
-           "," + (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," +
-           (moon_sets(e) ? clock_text(e.moonset) : "none") + "," + (p.model.table.daylight[i] ? "yes" : "no") + "," +
-           json_number(p.model.table.illumination[i]) + "," + json_number(p.model.table.nearness[i]) + "\r\n";
-  }
+  const std::string place = csv_field(cli_display_name(r.place)),
+                    area = csv_field(cli_place_text(r.place, r.place.area));
+  const EventRow& e = p.model.table.rows[i];
+  return place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
+         (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
+         "," + (p.model.table.daylight[i] ? "yes" : "no") + "," + json_number(p.model.table.illumination[i]) + "," +
+         json_number(p.model.table.nearness[i]) + "\r\n";
+}
+
+std::string table_csv(const TableReport& r) {
+  std::string out = table_csv_header();
+  for (int i = 0; i < 4; ++i) out += table_csv_row(r, i);
   return out;
 }
 
@@ -262,12 +251,13 @@ std::string table_csv(const TableReport& r) {
 std::string zone_fields(const DayPrediction& p, const CliPlace& place, int row) {
   if (!cli_zone_clock(place)) return "";
   const LocalClock& c = p.model.row_clocks[row];
-  const int64_t noon = clock_civil_instant(p.model.window.clock, days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY + 12 * 3600);
+  const int64_t noon =
+      clock_civil_instant(p.model.window.clock, days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY + 12 * 3600);
   const ClockPeriod& period = *clock_period(p.model.window.clock, noon);
   const int32_t east = period.offset_seconds, a = east < 0 ? -east : east;
   char text[96];
-  std::snprintf(text, sizeof text, "\"utc_offset\": \"%c%02d:%02d\", \"abbreviation\": ", east < 0 ? '-' : '+', a / 3600,
-                a / 60 % 60);
+  std::snprintf(text, sizeof text, "\"utc_offset\": \"%c%02d:%02d\", \"abbreviation\": ", east < 0 ? '-' : '+',
+                a / 3600, a / 60 % 60);
   return text + json_string(period.abbreviation) + ", ";
 }
 
@@ -288,7 +278,8 @@ std::string table_json(const TableReport& r) {
   out += ", \"latitude_ddmm\": " + std::to_string(place.latitude);
   out += ", \"longitude_ddmm\": " + std::to_string(place.longitude);
   out += ", \"zone\": " + std::to_string(cli_zone_clock(place) ? p.model.input.time_zone : place.time_zone);
-  if (cli_zone_clock(place)) out += ", \"tz\": " + json_string(place.zone.name) + ", \"set\": " + json_string(place.set);
+  if (cli_zone_clock(place))
+    out += ", \"tz\": " + json_string(place.zone.name) + ", \"set\": " + json_string(place.set);
   out += "},\n";
   out += "  \"date\": \"" + iso_date(p.year, p.month, p.day) + "\",\n";
   out += "  \"min_level\": " + json_number(r.min_level) + ",\n";
@@ -303,14 +294,15 @@ std::string table_json(const TableReport& r) {
   };
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
-    out += "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") + ", " +
-           zone_fields(p, place, i) +
-           event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " + event(i, "sunset", e.sunset, e.sunset != 24.0) +
-           ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
-           event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
-           ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
-           ", \"illumination\": " + json_number(p.model.table.illumination[i]) + ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
-           "}" + (i < 3 ? "," : "") + "\n";
+    out +=
+        "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
+        ", " + zone_fields(p, place, i) + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
+        event(i, "sunset", e.sunset, e.sunset != 24.0) + ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
+        event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
+        ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
+        ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
+        ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
+        (size_t(i) < r.row_members.size() ? r.row_members[size_t(i)] : std::string()) + "}" + (i < 3 ? "," : "") + "\n";
   }
   out += "  ],\n  \"species\": [";
   for (int k = 0; k < SPECIES_COUNT; ++k)
@@ -333,9 +325,8 @@ std::string table_json(const TableReport& r) {
     for (int k = 0; k < ACTIVITY_STEPS; ++k) {
       const LocalClock& c = p.model.sweep.clocks[k];
       out += "    {\"column\": " + std::to_string(k) + ", \"date\": \"" + iso_date(c.year, c.month + 1, c.mday) +
-             "\", \"clock\": \"" + column_clock_text(c).text +
-             "\", \"utc\": \"" + utc_text(step_utc(p, place, k), false) +
-             "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
+             "\", \"clock\": \"" + column_clock_text(c).text + "\", \"utc\": \"" +
+             utc_text(step_utc(p, place, k), false) + "\", \"level\": " + json_number(shown_level(p.model.level(k))) +
              ", \"level_uncut\": " + json_number(p.model.level(k)) + "}" + (k + 1 < ACTIVITY_STEPS ? "," : "") + "\n";
     }
     out += "  ]";
@@ -343,7 +334,9 @@ std::string table_json(const TableReport& r) {
   return out + "\n}\n";
 }
 
-std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+namespace {
+
+std::string uid_key(const CliPlace& place) {
   // Letters and digits of the place's label, the rest as '-': readable and
   // stable, and the same for the same place whatever the file's other days.
   std::string key;
@@ -355,63 +348,120 @@ std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPer
     // A point on a zone's own clock: the zone's name instead of its hours.
     if (cli_zone_clock(place)) {
       key.resize(key.rfind('z') + 1);
-      for (char c : place.zone.name) key += (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '-';
+      for (char c : place.zone.name)
+        key += (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '-';
     }
   } else {
     const std::string label = cli_display_name(place) + " " + cli_place_text(place, place.area);
     for (unsigned char c : label) {
       const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      if (plain) key += char(c);
-      else if (!key.empty() && key.back() != '-') key += '-';
+      if (plain)
+        key += char(c);
+      else if (!key.empty() && key.back() != '-')
+        key += '-';
     }
     while (!key.empty() && key.back() == '-') key.pop_back();
   }
+  return key;
+}
+
+}  // namespace
+
+std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b) {
+  const std::string key = uid_key(place);
   char start[32];
   const LocalClock& c = p.model.sweep.clocks[b.first_step];
   std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d", p.year, p.month, p.day, c.hour, c.minute);
   return std::string(start) + "-" + key + "@lunafin";
 }
 
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+std::string ics_calendar_start(const std::string& name) {
+  std::string out;
+  for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Lunafin//Best activity periods//EN",
+                           "CALSCALE:GREGORIAN", "METHOD:PUBLISH"})
+    out += ics_fold(line);
+  return out + ics_fold("X-WR-CALNAME:" + ics_text("Lunafin - " + name));
+}
+
+std::string ics_calendar_end() { return ics_fold("END:VCALENDAR"); }
+
+std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t stamp, const CalendarChoice& choice) {
   std::string out;
   auto put = [&](const std::string& line) { out += ics_fold(line); };
-  put("BEGIN:VCALENDAR");
-  put("VERSION:2.0");
-  put("PRODID:-//Lunafin//Best activity periods//EN");
-  put("CALSCALE:GREGORIAN");
-  put("METHOD:PUBLISH");
-  put("X-WR-CALNAME:" + ics_text("Lunafin - " + cli_display_name(place)));
   const std::string dtstamp = utc_text(stamp, true);
   char geo[64];
   std::snprintf(geo, sizeof geo, "GEO:%.6f;%.6f", cli_degrees(place.latitude), -cli_degrees(place.longitude));
-  for (const CalendarDay& d : days) {
-    const DayPrediction& p = d.prediction;
-    const EventRow& e = p.model.table.rows[1];
-    std::string description = "Sunrise " + clock_text(e.sunrise) + ", sunset " + clock_text(e.sunset) + ". Moonrise " +
-                              (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
-                              (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
-                              std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
-    for (int k = 0; k < 3; ++k)
-      description += (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
-    description += ".";
-    for (const BestPeriod& b : d.periods) {
-      std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " +
-                           b.peak + " (local time).";
-      if (b.cut_at_start) period += " It began before midnight.";
-      if (b.cut_at_end) period += " It goes on after midnight.";
-      put("BEGIN:VEVENT");
-      put("UID:" + ics_uid(place, p, b));
-      put("DTSTAMP:" + dtstamp);
-      put("DTSTART:" + utc_text(b.start_utc, true));
-      put("DTEND:" + utc_text(b.end_utc, true));
-      put("SUMMARY:" + ics_text("Best activity " + level_text(b.peak_level) + "% - " + cli_display_name(place)));
-      put("DESCRIPTION:" + ics_text(description + period));
-      put("LOCATION:" + ics_text(cli_place_label(place)));
-      put(geo);
-      put("TRANSP:TRANSPARENT");
-      put("END:VEVENT");
-    }
+  const DayPrediction& p = d.prediction;
+  const EventRow& e = p.model.table.rows[1];
+  std::string description = "Sunrise " + clock_text(e.sunrise) + ", sunset " + clock_text(e.sunset) + ". Moonrise " +
+                            (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
+                            (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
+                            std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
+  for (int k = 0; k < 3; ++k)
+    description +=
+        (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);
+  description += ".";
+  auto alarm = [&](const std::string& what) {
+    if (choice.remind_minutes < 0) return;
+    put("BEGIN:VALARM");
+    put("ACTION:DISPLAY");
+    put("DESCRIPTION:" + ics_text(what));
+    put("TRIGGER:-PT" + std::to_string(choice.remind_minutes) + "M");
+    put("END:VALARM");
+  };
+  for (const CalendarPeriod& m : d.moon_periods) {
+    const char* kind = m.major ? "Major" : "Minor";
+    std::string text = std::string(kind) + " period " + m.start + " to " + m.end + ", centred on " + m.centre +
+                       (m.major ? " (moon overhead or underfoot)" : " (moonrise or moonset)") + " (local time).";
+    if (m.near_sunrise) text += " Near sunrise.";
+    if (m.near_sunset) text += " Near sunset.";
+    char start[32];
+    std::snprintf(start, sizeof start, "%04d%02d%02dT", p.year, p.month, p.day);
+    std::string centre = m.centre;
+    centre.erase(std::remove(centre.begin(), centre.end(), ':'), centre.end());
+    if (centre.size() < 4) centre.insert(0, 4 - centre.size(), '0');
+    put("BEGIN:VEVENT");
+    put("UID:" + std::string(start) + centre + "-" + (m.major ? "major" : "minor") + "-" + uid_key(place) + "@lunafin");
+    put("DTSTAMP:" + dtstamp);
+    put("DTSTART:" + utc_text(m.start_utc, true));
+    put("DTEND:" + utc_text(m.end_utc, true));
+    put("SUMMARY:" + ics_text(std::string(kind) + " period - " + cli_display_name(place)));
+    put("DESCRIPTION:" + ics_text(text));
+    put("LOCATION:" + ics_text(cli_place_label(place)));
+    put(geo);
+    put("TRANSP:TRANSPARENT");
+    alarm(std::string(kind) + " period at " + m.start);
+    put("END:VEVENT");
   }
-  put("END:VCALENDAR");
+  for (const BestPeriod& b : d.periods) {
+    if (!choice.best) break;
+    std::string period = "\nBest " + b.start + " to " + b.end + ", peak " + level_text(b.peak_level) + " at " + b.peak +
+                         " (local time).";
+    if (b.cut_at_start) period += " It began before midnight.";
+    if (b.cut_at_end) period += " It goes on after midnight.";
+    put("BEGIN:VEVENT");
+    put("UID:" + ics_uid(place, p, b));
+    put("DTSTAMP:" + dtstamp);
+    put("DTSTART:" + utc_text(b.start_utc, true));
+    put("DTEND:" + utc_text(b.end_utc, true));
+    put("SUMMARY:" + ics_text("Best activity " + level_text(b.peak_level) + "% - " + cli_display_name(place)));
+    put("DESCRIPTION:" + ics_text(description + period));
+    put("LOCATION:" + ics_text(cli_place_label(place)));
+    put(geo);
+    put("TRANSP:TRANSPARENT");
+    alarm("Best activity at " + b.start);
+    put("END:VEVENT");
+  }
   return out;
+}
+
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
+                      const CalendarChoice& choice) {
+  std::string out = ics_calendar_start(cli_display_name(place));
+  for (const CalendarDay& d : days) out += ics_day_events(place, d, stamp, choice);
+  return out + ics_calendar_end();
+}
+
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
+  return icalendar(place, days, stamp, CalendarChoice{});
 }

@@ -27,6 +27,9 @@ std::string iso_date(int year, int month, int day);
 
 struct TableReport {
   CliPlace place;
+  // Per row (four or none): the moon's transits, periods, twilight and
+  // legal light as JSON members (solunar_json_members), added to each row.
+  std::vector<std::string> row_members;
   DayPrediction prediction;
   std::vector<BestPeriod> periods;
   double min_level = 50;
@@ -34,15 +37,44 @@ struct TableReport {
 };
 std::string table_text(const TableReport& r);
 std::string table_csv(const TableReport& r);
+// The CSV's header line, and the line of one row (0-3) of the report's
+// event table; table_csv is the header and the four rows.
+std::string table_csv_header();
+std::string table_csv_row(const TableReport& r, int row);
 std::string table_json(const TableReport& r);
 
 // The calendar: one event per best period of each day. stamp is the
 // DTSTAMP instant (UTC seconds).
+// A major or minor period of the moon as a calendar event; clock texts
+// on the place's local clock.
+struct CalendarPeriod {
+  bool major = true;
+  std::string start, centre, end;
+  int64_t start_utc = 0, centre_utc = 0, end_utc = 0;
+  bool near_sunrise = false, near_sunset = false;
+};
 struct CalendarDay {
   DayPrediction prediction;
   std::vector<BestPeriod> periods;
+  std::vector<CalendarPeriod> moon_periods;  // the major and minor periods asked for, in time order
+};
+// What the calendar holds besides the moon periods of its days: the best
+// periods or not, and an alarm this many minutes before each event (none
+// when negative).
+struct CalendarChoice {
+  bool best = true;
+  int remind_minutes = -1;
 };
 std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp);
+// The calendar in pieces: its opening lines (named "Lunafin - NAME"), the
+// events of one day of a place, and its closing line. icalendar is the
+// start, the events of each day and the end.
+std::string ics_calendar_start(const std::string& name);
+std::string ics_day_events(const CliPlace& place, const CalendarDay& day, int64_t stamp,
+                           const CalendarChoice& choice = {});
+std::string ics_calendar_end();
+std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
+                      const CalendarChoice& choice);
 // The UID of the event of a period: the same place, date and start give the
 // same UID, so that a calendar updates the event on a second import.
 std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b);

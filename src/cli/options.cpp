@@ -1,8 +1,5 @@
 #include "cli/options.h"
 
-#include "astro/calendar.h"
-#include "state/dates.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,19 +7,35 @@
 #include <cstring>
 #include <ctime>
 
+#include "astro/calendar.h"
+#include "state/dates.h"
+
 namespace {
 
 const char TABLE_USAGE[] =
-    "Usage: lunafin table [PLACE] [--date YYYY-MM-DD | MM-DD]\n"
-    "                     [--format text|csv|json] [--min LEVEL] [--curve] [-o FILE]\n"
+    "Usage: lunafin table [PLACE...] [--date YYYY-MM-DD | MM-DD] [--days N]\n"
+    "                     [--format text|csv|json|html] [--min LEVEL] [--curve]\n"
+    "                     [--periods] [--twilight] [--legal-light MINUTES] [-o FILE]\n"
+    "                     [--major-minutes N] [--minor-minutes N] [--jobs N]\n"
     "The four days of sun and moon times around the date, the species ranking and\n"
     "the date's best periods (activity at or above LEVEL, default 50, 0-100).\n"
-    "--curve adds the 640 values of the activity curve to the JSON.\n";
+    "--curve adds the 640 values of the activity curve to the JSON.\n"
+    "--periods adds the moon's transits and the major and minor periods of each\n"
+    "day, --twilight its twilights and legal light (JSON always has both); html\n"
+    "is the table's days as one self-contained page.\n"
+    "Many answers: --place repeated, --places FILE, --all, --days N (1-366, default\n"
+    "1), each place on each day in that order. Text: the tables, a blank line\n"
+    "between two; CSV: one header, then each place's row of each date; JSON: an\n"
+    "array of the tables.\n";
 const char ICS_USAGE[] =
-    "Usage: lunafin ics [PLACE] [--from YYYY-MM-DD | MM-DD] [--days N] [--min LEVEL]\n"
-    "                   [-o FILE]\n"
+    "Usage: lunafin ics [PLACE...] [--from YYYY-MM-DD | MM-DD] [--days N]\n"
+    "                   [--min LEVEL] [--events best,major,minor] [--remind MINUTES]\n"
+    "                   [--jobs N] [-o FILE]\n"
     "An iCalendar file with one event per best period of each of N days (1-366,\n"
-    "default 30) from the date; importing it again updates the same events.\n";
+    "default 30) from the date; importing it again updates the same events.\n"
+    "--events adds major and minor periods (default best only); --remind adds an\n"
+    "alarm MINUTES before each event. Several places (--place repeated, --places\n"
+    "FILE, --all) share one calendar.\n";
 const char CHART_USAGE[] =
     "Usage: lunafin chart [PLACE] [--date YYYY-MM-DD | MM-DD] --png FILE\n"
     "                     [--display cga|ega|vga] [--no-species] [--raw]\n"
@@ -36,6 +49,16 @@ const char PLACES_USAGE[] =
     "and the set it is from: arkansas (the gazetteer), special (userpro.fil), and\n"
     "with a PATTERN every US place (us: state, county) and world city (world:\n"
     "country, region).\n";
+const char MONTH_USAGE[] =
+    "Usage: lunafin month [PLACE] [--month YYYY-MM] [--format text|csv|json|html]\n"
+    "                     [--min LEVEL] [--major-minutes N] [--minor-minutes N]\n"
+    "                     [--legal-light MINUTES] [-o FILE]\n"
+    "Every day of the month (default this month): its rating of 1 to 4, best\n"
+    "periods, the moon overhead and underfoot, major periods (N minutes centred on\n"
+    "each transit, default 120) and minor periods (centred on each moonrise and\n"
+    "moonset, default 60), sun and moon times, twilight, legal light (MINUTES\n"
+    "before sunrise and after sunset, 0-180, default 30) and the moon's phase;\n"
+    "then the month's best days. html is one self-contained page.\n";
 const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
@@ -45,6 +68,10 @@ const char PLACE_USAGE[] =
     "on their zone's own clock, as --at does without --zone: the zone of the\n"
     "nearest known place, or --tz ZONE (an IANA name such as Europe/Paris).\n"
     "Default: the profile's current place.\n"
+    "table and ics: --places FILE reads one NAME or LAT,LON a line (blank lines and\n"
+    "# comments skipped; - is standard input), --all every place of the gazetteer;\n"
+    "--jobs N computes on N threads (1-1024, default one per core), the output the\n"
+    "same for any N.\n"
     "Without --date (--from), --year or LUNAFIN_YEAR it answers for today's date\n"
     "and year, from the system clock (the menus keep 1994); an MM-DD date is in the\n"
     "year of --year YYYY or LUNAFIN_YEAR, else in the current year. --year may also\n"
@@ -102,11 +129,11 @@ const char CLI_USAGE_SUMMARY[] =
     "  table [PLACE] [--date D] [--format text|csv|json]  times, species, best hours\n"
     "  ics [PLACE] [--from D] [--days N] [-o FILE]    best periods as calendar events\n"
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
+    "  month [PLACE] [--month YYYY-MM] [--format F]   a month of days, rated\n"
     "  places [PATTERN]                               places and their coordinates\n"
     "  PLACE: --place NAME or --at LAT,LON [--zone HOURS|--tz ZONE]; D: YYYY-MM-DD\n"
-    "  or MM-DD\n"
+    "  or MM-DD; table, ics: --place repeated, --places FILE, --all, --days, --jobs\n"
     "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
-
 
 CliDate cli_today() {
   const time_t now = time(nullptr);
@@ -116,16 +143,17 @@ CliDate cli_today() {
 }
 
 bool cli_is_command(const std::string& word) {
-  return word == "table" || word == "ics" || word == "chart" || word == "places";
+  return word == "table" || word == "ics" || word == "chart" || word == "places" || word == "month";
 }
 
 const char* cli_usage(CliCommand command) {
-  static std::string texts[4];
+  static std::string texts[5];
   const int k = int(command);
   if (texts[k].empty()) {
-    const char* own = command == CliCommand::TABLE ? TABLE_USAGE
-                      : command == CliCommand::ICS ? ICS_USAGE
+    const char* own = command == CliCommand::TABLE   ? TABLE_USAGE
+                      : command == CliCommand::ICS   ? ICS_USAGE
                       : command == CliCommand::CHART ? CHART_USAGE
+                      : command == CliCommand::MONTH ? MONTH_USAGE
                                                      : PLACES_USAGE;
     texts[k] = own;
     if (command != CliCommand::PLACES) texts[k] += PLACE_USAGE;
@@ -133,8 +161,7 @@ const char* cli_usage(CliCommand command) {
   return texts[k].c_str();
 }
 
-bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given,
-                    std::string& reason) {
+bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bool& year_given, std::string& reason) {
   const std::string what = quoted(text);
   size_t first = text.find('-');
   size_t second = first == std::string::npos ? std::string::npos : text.find('-', first + 1);
@@ -153,9 +180,8 @@ bool cli_parse_date(const std::string& text, int default_year, CliDate& date, bo
     d.year = default_year;
     year_given = false;
   }
-  if (first == std::string::npos || first - month_at < 1 || first - month_at > 2 ||
-      !is_digits(text, month_at, first) || text.size() - first - 1 < 1 || text.size() - first - 1 > 2 ||
-      !is_digits(text, first + 1, text.size())) {
+  if (first == std::string::npos || first - month_at < 1 || first - month_at > 2 || !is_digits(text, month_at, first) ||
+      text.size() - first - 1 < 1 || text.size() - first - 1 > 2 || !is_digits(text, first + 1, text.size())) {
     reason = what + " is not a date: YYYY-MM-DD or MM-DD";
     return false;
   }
@@ -185,9 +211,10 @@ enum : unsigned {
   IN_ICS = 1u << 2,
   IN_CHART = 1u << 3,
   IN_PLACES = 1u << 4,
+  IN_MONTH = 1u << 5,
 };
-constexpr unsigned IN_COMMANDS = IN_TABLE | IN_ICS | IN_CHART | IN_PLACES;
-constexpr unsigned IN_DATED = IN_TABLE | IN_ICS | IN_CHART;
+constexpr unsigned IN_COMMANDS = IN_TABLE | IN_ICS | IN_CHART | IN_PLACES | IN_MONTH;
+constexpr unsigned IN_DATED = IN_TABLE | IN_ICS | IN_CHART | IN_MONTH;
 
 unsigned bit_of(CliCommand command) {
   switch (command) {
@@ -195,6 +222,7 @@ unsigned bit_of(CliCommand command) {
     case CliCommand::ICS: return IN_ICS;
     case CliCommand::CHART: return IN_CHART;
     case CliCommand::PLACES: return IN_PLACES;
+    case CliCommand::MONTH: return IN_MONTH;
   }
   return 0;
 }
@@ -214,6 +242,8 @@ struct Parsing {
   std::string date_text, date_option;
   std::optional<std::string> year_text;
   bool format_given = false, display_given = false, days_given = false, min_given = false;
+  std::optional<std::string> month_text;
+  bool major_given = false, minor_given = false, legal_given = false, events_given = false;
   std::string error;
 
   bool in_program() const { return where == IN_PROGRAM; }
@@ -225,10 +255,14 @@ struct Parsing {
 };
 
 bool parse_display(const std::string& value, DisplayClass& display) {
-  if (value == "cga") display = DisplayClass::CGA;
-  else if (value == "ega") display = DisplayClass::EGA;
-  else if (value == "vga") display = DisplayClass::VGA;
-  else return false;
+  if (value == "cga")
+    display = DisplayClass::CGA;
+  else if (value == "ega")
+    display = DisplayClass::EGA;
+  else if (value == "vga")
+    display = DisplayClass::VGA;
+  else
+    return false;
   return true;
 }
 
@@ -317,9 +351,9 @@ const OptionSpec OPTIONS[] = {
      }},
     {"--place", true, IN_DATED, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
-       if (!p.once(p.sub.place.has_value(), arg)) return false;
        if (value.empty()) return p.fail("--place needs a name");
-       p.sub.place = value;
+       if (!p.sub.place) p.sub.place = value;
+       p.sub.place_items.push_back({CliPlaceItem::NAME, value});
        return true;
      }},
     {"--at", true, IN_DATED, nullptr,
@@ -348,17 +382,39 @@ const OptionSpec OPTIONS[] = {
      }},
     {"--date", true, IN_TABLE | IN_CHART, nullptr, take_date},
     {"--from", true, IN_ICS, nullptr, take_date},
-    {"--days", true, IN_ICS, nullptr,
+    {"--days", true, IN_TABLE | IN_ICS, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.days_given, arg)) return false;
-       p.days_given = true;
+       p.days_given = p.sub.days_given = true;
        long v = 0;
        if (!parse_int(value, v) || v < 1 || v > 366)
          return p.fail("--days " + quoted(value) + ": give a number of days from 1 to 366");
        p.sub.days = int(v);
        return true;
      }},
-    {"--min", true, IN_TABLE | IN_ICS, nullptr,
+    {"--places", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (value.empty()) return p.fail(arg + " needs a file name");
+       p.sub.place_items.push_back({CliPlaceItem::FILE, value});
+       return true;
+     }},
+    {"--all", false, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string&) {
+       for (const CliPlaceItem& item : p.sub.place_items)
+         if (item.kind == CliPlaceItem::ALL) return p.fail(arg + " is given twice");
+       p.sub.place_items.push_back({CliPlaceItem::ALL, {}});
+       return true;
+     }},
+    {"--jobs", true, IN_TABLE | IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.jobs != 0, arg)) return false;
+       long v = 0;
+       if (!parse_int(value, v) || v < 1 || v > 1024)
+         return p.fail(arg + " " + quoted(value) + ": give a number of threads from 1 to 1024");
+       p.sub.jobs = int(v);
+       return true;
+     }},
+    {"--min", true, IN_TABLE | IN_ICS | IN_MONTH, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.min_given, arg)) return false;
        p.min_given = true;
@@ -368,20 +424,26 @@ const OptionSpec OPTIONS[] = {
        p.sub.min_level = v;
        return true;
      }},
-    {"--format", true, IN_TABLE, nullptr,
+    {"--format", true, IN_TABLE | IN_MONTH, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.format_given, arg)) return false;
        p.format_given = true;
-       if (value == "text") p.sub.format = TableFormat::TEXT;
-       else if (value == "csv") p.sub.format = TableFormat::CSV;
-       else if (value == "json") p.sub.format = TableFormat::JSON;
-       else return p.fail("--format " + quoted(value) + ": text, csv or json");
+       if (value == "text")
+         p.sub.format = TableFormat::TEXT;
+       else if (value == "csv")
+         p.sub.format = TableFormat::CSV;
+       else if (value == "json")
+         p.sub.format = TableFormat::JSON;
+       else if (value == "html")
+         p.sub.format = TableFormat::HTML;
+       else
+         return p.fail("--format " + quoted(value) + ": text, csv, json or html");
        return true;
      }},
     {"--curve", false, IN_TABLE, nullptr,
      [](Parsing& p, const std::string&, const std::string&) { return p.sub.curve = true; }},
-    {"-o", true, IN_TABLE | IN_ICS, nullptr, take_output},
-    {"--output", true, IN_TABLE | IN_ICS, nullptr, take_output},
+    {"-o", true, IN_TABLE | IN_ICS | IN_MONTH, nullptr, take_output},
+    {"--output", true, IN_TABLE | IN_ICS | IN_MONTH, nullptr, take_output},
     {"--png", true, IN_CHART, nullptr,
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(!p.sub.png.empty(), arg)) return false;
@@ -393,6 +455,77 @@ const OptionSpec OPTIONS[] = {
      [](Parsing& p, const std::string&, const std::string&) { return p.sub.no_species = true; }},
     {"--raw", false, IN_CHART, nullptr,
      [](Parsing& p, const std::string&, const std::string&) { return p.sub.raw = true; }},
+    {"--month", true, IN_MONTH, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       // Checked once the line is read, with --year.
+       if (!p.once(p.month_text.has_value(), arg)) return false;
+       p.month_text = value;
+       return true;
+     }},
+    {"--major-minutes", true, IN_TABLE | IN_ICS | IN_MONTH, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.major_given, arg)) return false;
+       p.major_given = true;
+       long v = 0;
+       if (!parse_int(value, v) || v < 10 || v > 360)
+         return p.fail(arg + " " + quoted(value) + ": give minutes from 10 to 360");
+       p.sub.major_minutes = int(v);
+       return true;
+     }},
+    {"--minor-minutes", true, IN_TABLE | IN_ICS | IN_MONTH, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.minor_given, arg)) return false;
+       p.minor_given = true;
+       long v = 0;
+       if (!parse_int(value, v) || v < 10 || v > 360)
+         return p.fail(arg + " " + quoted(value) + ": give minutes from 10 to 360");
+       p.sub.minor_minutes = int(v);
+       return true;
+     }},
+    {"--legal-light", true, IN_TABLE | IN_MONTH, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.legal_given, arg)) return false;
+       p.legal_given = true;
+       long v = 0;
+       if (!parse_int(value, v) || v < 0 || v > 180)
+         return p.fail(arg + " " + quoted(value) + ": give minutes from 0 to 180");
+       p.sub.legal_light = int(v);
+       return true;
+     }},
+    {"--periods", false, IN_TABLE, nullptr,
+     [](Parsing& p, const std::string&, const std::string&) { return p.sub.periods = true; }},
+    {"--twilight", false, IN_TABLE, nullptr,
+     [](Parsing& p, const std::string&, const std::string&) { return p.sub.twilight = true; }},
+    {"--events", true, IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.events_given, arg)) return false;
+       p.events_given = true;
+       p.sub.events_best = p.sub.events_major = p.sub.events_minor = false;
+       size_t at = 0;
+       do {
+         const size_t comma = value.find(',', at);
+         const std::string kind = value.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+         if (kind == "best")
+           p.sub.events_best = true;
+         else if (kind == "major")
+           p.sub.events_major = true;
+         else if (kind == "minor")
+           p.sub.events_minor = true;
+         else
+           return p.fail("--events " + quoted(value) + ": give kinds from best, major, minor, joined by commas");
+         at = comma == std::string::npos ? std::string::npos : comma + 1;
+       } while (at != std::string::npos);
+       return true;
+     }},
+    {"--remind", true, IN_ICS, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.remind.has_value(), arg)) return false;
+       long v = 0;
+       if (!parse_int(value, v) || v < 0 || v > 1440)
+         return p.fail("--remind " + quoted(value) + ": give minutes from 0 to 1440");
+       p.sub.remind = int(v);
+       return true;
+     }},
 };
 
 const OptionSpec* find_option(const std::string& name) {
@@ -440,8 +573,10 @@ ProgramParse cli_parse_program(const std::vector<std::string>& args) {
     const bool inline_value = spec != nullptr;
     if (!spec) spec = find_option(arg);
     if (!spec || !(spec->where & IN_PROGRAM)) {
-      if (cli_is_command(arg)) p.fail("--window goes with the interactive program, not with '" + arg + "'");
-      else p.fail(std::string(!arg.empty() && arg[0] == '-' ? "unknown option '" : "unknown command '") + arg + "'");
+      if (cli_is_command(arg))
+        p.fail("--window goes with the interactive program, not with '" + arg + "'");
+      else
+        p.fail(std::string(!arg.empty() && arg[0] == '-' ? "unknown option '" : "unknown command '") + arg + "'");
       break;
     }
     if (spec->takes_value && !value_of(args, i, inline_value, value)) {
@@ -461,9 +596,10 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
   }
   const std::string& name = args[0];
   Parsing p;
-  p.sub.command = name == "table" ? CliCommand::TABLE
-                  : name == "ics" ? CliCommand::ICS
+  p.sub.command = name == "table"   ? CliCommand::TABLE
+                  : name == "ics"   ? CliCommand::ICS
                   : name == "chart" ? CliCommand::CHART
+                  : name == "month" ? CliCommand::MONTH
                                     : CliCommand::PLACES;
   p.where = bit_of(p.sub.command);
   const bool places = p.sub.command == CliCommand::PLACES, chart = p.sub.command == CliCommand::CHART;
@@ -554,7 +690,7 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
     result.error = "chart needs --png FILE";
     return result;
   }
-  if (o.curve && o.format != TableFormat::JSON) {
+  if (o.curve && (o.format != TableFormat::JSON || o.command != CliCommand::TABLE)) {
     result.error = "--curve goes with --format json";
     return result;
   }
@@ -599,5 +735,34 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
   } else {
     o.date = CliDate{o.year, today.month, std::min(today.day, days_in_month(today.month - 1, o.year))};
   }
+  if (o.command == CliCommand::MONTH) {
+    o.month_of = CliDate{o.year, today.month, 1};
+    if (p.month_text) {
+      const std::string& t = *p.month_text;
+      const std::string months = quoted(t) + ": give YYYY-MM, a month from " + std::to_string(PREDICTION_YEAR_MIN) +
+                                 "-01 to " + std::to_string(PREDICTION_YEAR_MAX) + "-12";
+      if (t.size() != 7 || t[4] != '-' || !is_digits(t, 0, 4) || !is_digits(t, 5, 7)) {
+        result.error = "--month " + months;
+        return result;
+      }
+      const int y = std::atoi(t.substr(0, 4).c_str()), m = std::atoi(t.substr(5).c_str());
+      if (m < 1 || m > 12 || y < PREDICTION_YEAR_MIN || y > PREDICTION_YEAR_MAX) {
+        result.error = "--month " + months;
+        return result;
+      }
+      if (year && *year != y) {
+        result.error = "--month " + quoted(t) + " is not in --year " + std::to_string(*year);
+        return result;
+      }
+      o.year = y;
+      o.month_of = CliDate{y, m, 1};
+    }
+  }
   return result;
+}
+
+bool cli_parse_coordinates(const std::string& text, double& latitude, double& longitude) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && parse_decimal(trimmed(text.substr(0, comma)), latitude) &&
+         parse_decimal(trimmed(text.substr(comma + 1)), longitude);
 }

@@ -30,9 +30,9 @@ bool write_all(int fd, const std::string& bytes) { return pc_write_all(fd, bytes
 enum class Route { DESCRIPTOR, IN_PLACE, REPLACE };
 struct OutputTarget {
   Route route = Route::REPLACE;
-  int fd = -1;        // DESCRIPTOR: standard output or error
-  std::string path;   // IN_PLACE: the name as given; REPLACE: the final target
-  mode_t mode = 0;    // REPLACE: of the new file, the old file's or the default
+  int fd = -1;       // DESCRIPTOR: standard output or error
+  std::string path;  // IN_PLACE: the name as given; REPLACE: the final target
+  mode_t mode = 0;   // REPLACE: of the new file, the old file's or the default
 };
 
 // Standard output or error when the stat is the same file as it; -1 otherwise.
@@ -81,30 +81,16 @@ bool resolve_output(const std::string& named, OutputTarget& out, std::string& re
   return true;
 }
 
-bool write_in_place(const std::string& path, const std::string& bytes, std::string& reason) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = describe(path, errno);
-    return false;
-  }
-  bool ok = write_all(fd, bytes);
-  const int error = errno;
-  if (close(fd) != 0 && ok) {
-    reason = describe(path, errno);
-    return false;
-  }
-  if (!ok) reason = describe(path, error);
-  return ok;
-}
-
 // A temporary beside the path, with the mode the file is to have.
 bool open_temporary(PcAtomicFile& tmp, const std::string& path, mode_t mode, std::string& reason) {
   if (tmp.create(path, mode)) return true;
   const int error = errno;
   struct stat st {};
   const std::string dir = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
-  if (stat(dir.c_str(), &st) != 0) reason = path + ": no such directory";
-  else reason = describe(path, error);
+  if (stat(dir.c_str(), &st) != 0)
+    reason = path + ": no such directory";
+  else
+    reason = describe(path, error);
   return false;
 }
 
@@ -141,7 +127,8 @@ std::string resolved_path(const std::string& name) {
 }  // namespace
 
 bool cli_output_is(const std::string& output, const std::string& guarded) {
-  struct stat g {}, o {};
+  struct stat g {
+  }, o{};
   const bool guarded_exists = stat(guarded.c_str(), &g) == 0;
   if (output.empty() || output == "-") return guarded_exists && fstat(STDOUT_FILENO, &o) == 0 && same_file(o, g);
   if (guarded_exists) return stat(output.c_str(), &o) == 0 && same_file(o, g);
@@ -150,29 +137,96 @@ bool cli_output_is(const std::string& output, const std::string& guarded) {
   return !a.empty() && a == resolved_path(guarded);
 }
 
-bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
+struct CliOutputStream::State {
   OutputTarget target;
+  std::string named;  // as the user gave it, for reasons
+  int fd = -1;        // IN_PLACE: the descriptor opened on the name
+  PcAtomicFile tmp;   // REPLACE
+  ~State() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+CliOutputStream::CliOutputStream() = default;
+CliOutputStream::~CliOutputStream() = default;
+
+bool CliOutputStream::open(const std::string& path, std::string& reason) {
+  state_ = std::make_unique<State>();
+  State& st = *state_;
+  st.named = path;
   if (path.empty() || path == "-") {
-    target.route = Route::DESCRIPTOR;
-    target.fd = STDOUT_FILENO;
-  } else if (!resolve_output(path, target, reason)) {
+    st.target.route = Route::DESCRIPTOR;
+    st.target.fd = STDOUT_FILENO;
+  } else if (!resolve_output(path, st.target, reason)) {
+    state_.reset();
     return false;
   }
-  switch (target.route) {
+  bool ok = true;
+  switch (st.target.route) {
+    case Route::DESCRIPTOR: break;
+    case Route::IN_PLACE:
+      st.fd = ::open(st.target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (st.fd < 0) {
+        reason = describe(st.target.path, errno);
+        ok = false;
+      }
+      break;
+    case Route::REPLACE: ok = open_temporary(st.tmp, st.target.path, st.target.mode, reason); break;
+  }
+  if (!ok) state_.reset();
+  return ok;
+}
+
+bool CliOutputStream::write(const std::string& bytes, std::string& reason) {
+  if (!state_) {
+    reason = "an output that is not open";
+    return false;
+  }
+  State& st = *state_;
+  switch (st.target.route) {
     case Route::DESCRIPTOR:
-      if (write_all(target.fd, bytes)) return true;
-      reason = describe(target.fd == STDOUT_FILENO ? "standard output" : "standard error", errno);
-      return false;
-    case Route::IN_PLACE: return write_in_place(target.path, bytes, reason);
-    case Route::REPLACE: break;
+      if (write_all(st.target.fd, bytes)) return true;
+      reason = describe(st.target.fd == STDOUT_FILENO ? "standard output" : "standard error", errno);
+      break;
+    case Route::IN_PLACE:
+      if (write_all(st.fd, bytes)) return true;
+      reason = describe(st.target.path, errno);
+      break;
+    case Route::REPLACE:
+      if (st.tmp.write(bytes)) return true;
+      reason = describe(st.named, errno);
+      break;
   }
-  PcAtomicFile tmp;
-  if (!open_temporary(tmp, target.path, target.mode, reason)) return false;
-  if (!tmp.write(bytes) || !tmp.commit()) {
-    reason = describe(path, errno);
+  state_.reset();  // a file keeps what it held; the temporary goes
+  return false;
+}
+
+bool CliOutputStream::finish(std::string& reason) {
+  if (!state_) {
+    reason = "an output that is not open";
     return false;
   }
-  return true;
+  const std::unique_ptr<State> st = std::move(state_);
+  switch (st->target.route) {
+    case Route::DESCRIPTOR: return true;
+    case Route::IN_PLACE: {
+      const int fd = st->fd;
+      st->fd = -1;
+      if (close(fd) == 0) return true;
+      reason = describe(st->target.path, errno);
+      return false;
+    }
+    case Route::REPLACE:
+      if (st->tmp.commit()) return true;
+      reason = describe(st->named, errno);
+      return false;
+  }
+  return false;
+}
+
+bool cli_write_output(const std::string& path, const std::string& bytes, std::string& reason) {
+  CliOutputStream out;
+  return out.open(path, reason) && out.write(bytes, reason) && out.finish(reason);
 }
 
 bool cli_write_file_with(const std::string& path, const std::function<bool(const std::string&)>& write,
@@ -188,9 +242,9 @@ bool cli_write_file_with(const std::string& path, const std::function<bool(const
   // Standard output or error gets the file whole once it is written, in
   // the directory for temporary files.
   std::error_code ignored;
-  const std::string beside =
-      target.route == Route::DESCRIPTOR ? (std::filesystem::temp_directory_path(ignored) / "lunafin").string()
-                                        : target.path;
+  const std::string beside = target.route == Route::DESCRIPTOR
+                                 ? (std::filesystem::temp_directory_path(ignored) / "lunafin").string()
+                                 : target.path;
   PcAtomicFile tmp;
   if (!open_temporary(tmp, beside, target.route == Route::DESCRIPTOR ? 0600 : target.mode, reason)) return false;
   errno = 0;

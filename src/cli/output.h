@@ -5,6 +5,7 @@
 // through that descriptor.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 // True when an output (a file name; empty or "-": standard output) is the
@@ -23,3 +24,27 @@ bool cli_write_output(const std::string& path, const std::string& bytes, std::st
 // returns false when it fails.
 bool cli_write_file_with(const std::string& path, const std::function<bool(const std::string&)>& write,
                          std::string& reason);
+
+// An output written piece by piece, with the same routes and guarantees as
+// cli_write_output: a file is replaced only when finish() succeeds (the
+// temporary is removed when the stream ends unfinished); standard output, a
+// device or a FIFO get each piece as it is written.
+class CliOutputStream {
+ public:
+  CliOutputStream();
+  ~CliOutputStream();
+  CliOutputStream(const CliOutputStream&) = delete;
+  CliOutputStream& operator=(const CliOutputStream&) = delete;
+
+  // Opens the output (empty path or "-": standard output). False with the
+  // reason when it cannot be.
+  bool open(const std::string& path, std::string& reason);
+  // False with the reason when the bytes could not all be written.
+  bool write(const std::string& bytes, std::string& reason);
+  // Ends the output: a file takes its new contents. False with the reason.
+  bool finish(std::string& reason);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

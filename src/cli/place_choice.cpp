@@ -171,8 +171,10 @@ bool names_place(const char* name, const char* area, const std::string& wanted) 
 std::string cli_utf8(const std::string& cp437) {
   std::string out;
   for (unsigned char c : cp437) {
-    if (c == ' ') out += ' ';
-    else cp437_append_utf8(out, c);
+    if (c == ' ')
+      out += ' ';
+    else
+      cp437_append_utf8(out, c);
   }
   return out;
 }
@@ -225,7 +227,8 @@ std::string cli_place_text(const CliPlace& place, const std::string& text) {
 }
 
 std::string cli_display_name(const CliPlace& place) {
-  if (place.kind == CliPlace::ATLAS || (place.kind == CliPlace::COORDINATES && cli_zone_clock(place))) return place.name;
+  if (place.kind == CliPlace::ATLAS || (place.kind == CliPlace::COORDINATES && cli_zone_clock(place)))
+    return place.name;
   return cli_utf8(place_display_name(place.name.c_str()));
 }
 
@@ -437,8 +440,10 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
   std::string what = "\"";
   for (unsigned char c : *options.place) {
     static const char HEX[] = "0123456789ABCDEF";
-    if (c < 0x20 || c == 0x7F) what += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
-    else what += char(c);
+    if (c < 0x20 || c == 0x7F)
+      what += {'\\', 'x', HEX[c >> 4], HEX[c & 15]};
+    else
+      what += char(c);
   }
   what += '"';
   if (matches.size() > 1) {
@@ -494,8 +499,7 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
     return false;
   }
   reason = "no place is named " + what + "; places that sound like it:";
-  for (const SearchMatch& m : similar)
-    listing.push_back(cli_place_label(gazetteer_place(m.region, m.area, m.place)));
+  for (const SearchMatch& m : similar) listing.push_back(cli_place_label(gazetteer_place(m.region, m.area, m.place)));
   if (narrowed > SEARCH_LIST_MAX) listing.push_back("... and more: type more of the name");
   return false;
 }

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "zones/time_zone.h"
 #include "state/program.h"
+#include "zones/time_zone.h"
 
 struct CliPlace {
   enum Kind { GAZETTEER, SPECIAL, COORDINATES, ATLAS } kind = GAZETTEER;
-  std::string name;    // as the program holds it (code page 437)
-  std::string area;    // the area's name, "'Special' Places", or empty for coordinates
-  std::string region;  // the region's name, empty for special places and coordinates
+  std::string name;       // as the program holds it (code page 437)
+  std::string area;       // the area's name, "'Special' Places", or empty for coordinates
+  std::string region;     // the region's name, empty for special places and coordinates
   int16_t latitude = 0;   // DDMM, north
   int16_t longitude = 0;  // DDMM, west
   int16_t time_zone = 0;  // hours west of Greenwich
@@ -45,7 +45,7 @@ void cli_set_run_clock(AppState& app, const CliPlace& place);
 // day by 12:00 of the zone, and neither the sun nor the moon may stay above
 // or below the horizon all day.
 constexpr double CLI_LATITUDE_LIMIT = 60.0;  // also for the atlas's places
-constexpr int CLI_ZONE_EAST_LIMIT = -8;  // hours west
+constexpr int CLI_ZONE_EAST_LIMIT = -8;      // hours west
 constexpr int CLI_ZONE_WEST_LIMIT = 12;
 
 // What the user's profile gave: its special places are in the special places

@@ -1,6 +1,7 @@
 #include "cli/prediction.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "astro/calendar.h"
 #include "state/dates.h"
@@ -17,17 +18,38 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 
 }  // namespace
 
-DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
-  PredictionInput input{int16_t(month - 1), int16_t(day), place.latitude, place.longitude, place.time_zone,
-                        year, clock_zone_from_environment()};
+namespace {
+
+// The model's input for the place and date: the place's zone clock where it
+// has one (whatever TZ says; time_zone then only as the whole hours west at
+// the date's noon), else the described clock of TZ.
+PredictionInput prediction_input(const CliPlace& place, int year, int month, int day) {
+  PredictionInput input{
+      int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
+      clock_zone_from_environment()};
   if (cli_zone_clock(place)) {
-    // The zone's own clock, whatever TZ says; time_zone only as the whole
-    // hours west at the date's noon.
     input.clock = cli_clock_setting(place.zone, year, month, day);
     const ZoneClock noon = zone_clock(place.zone, local_noon(place.zone, year, month, day));
     input.time_zone = int16_t(-noon.offset_seconds / 3600);
   }
-  return DayPrediction{year, month, day, compute_day_model(input)};
+  return input;
+}
+
+}  // namespace
+
+DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
+  return DayPrediction{year, month, day, compute_day_model(prediction_input(place, year, month, day))};
+}
+
+DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day) {
+  const PredictionInput input = prediction_input(place, year, month, day);
+  DayPrediction p{year, month, day, DayModel{}};
+  DayModel& m = p.model;
+  m.input = input;
+  m.table = compute_event_table(input);
+  m.window = {event_window_start(input), input.clock};
+  for (int i = 0; i < 4; ++i) m.row_clocks[i] = local_clock(m.window.start + int64_t(i) * SECONDS_PER_DAY, input.clock);
+  return p;
 }
 
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step) {
@@ -64,4 +86,23 @@ std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& pla
     i = last;
   }
   return periods;
+}
+
+int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours) {
+  // The hours are read on the clock in force at the event: daylight time
+  // only where the local clock is on daylight time at that instant. The
+  // row's own state is tried first; on a switch day an event before 2:00
+  // standard time may be on the other one.
+  const LocalClock& c = p.model.row_clocks[row];
+  const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
+  const int64_t seconds = int64_t(std::llround(hours * 3600));
+  // On a zone's own clock: the first instant its clock shows that time.
+  if (cli_zone_clock(place)) return clock_civil_instant(p.model.window.clock, midnight + seconds);
+  bool dst = p.model.table.daylight[row] != 0;
+  auto on_daylight = [&](bool d) {
+    return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)
+        .daylight;
+  };
+  if (on_daylight(dst) != dst) dst = !dst;
+  return midnight + seconds - (dst ? 3600 : 0) + int64_t(place.time_zone) * 3600;
 }

@@ -21,15 +21,19 @@ struct DayPrediction {
 // The prediction of the place for the date (month 1-12) of a supported year,
 // on the local-clock setting of the environment.
 DayPrediction predict_day(const CliPlace& place, int year, int month, int day);
+// The same with only the model's event table, its window and the clock of
+// each row (what the table's CSV rows read): the sweep, the curve, the moon
+// notes and the species are left empty. About half the work of a day.
+DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day);
 
 // A best period: a maximal run of steps of the date whose level is at or
 // above the minimum. A step stands for the six minutes from its instant.
 struct BestPeriod {
   int first_step = 0, last_step = 0, peak_step = 0;
   double peak_level = 0;
-  bool cut_at_start = false;  // the run goes on before the date's 00:00
-  bool cut_at_end = false;    // the run goes on after the date's 24:00
-  std::string start, peak, end;  // the cursor's clock texts of the steps; end "24:00" at midnight
+  bool cut_at_start = false;           // the run goes on before the date's 00:00
+  bool cut_at_end = false;             // the run goes on after the date's 24:00
+  std::string start, peak, end;        // the cursor's clock texts of the steps; end "24:00" at midnight
   int64_t start_utc = 0, end_utc = 0;  // seconds since 1970-01-01 00:00 UTC
 };
 std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& place, double min_level);
@@ -38,3 +42,9 @@ std::vector<BestPeriod> best_periods(const DayPrediction& p, const CliPlace& pla
 // on the zone of the local-clock setting, the place on its own zone with the
 // same daylight saving.
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step);
+
+// The instant of an event of a table row, given as hours of the row's clock,
+// as UTC seconds at the place. The hours are read on the clock in force at
+// the event: the row's own daylight state first; on a switch day an event
+// before 2:00 standard time may be on the other one.
+int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours);

@@ -46,12 +46,12 @@ struct SunWindow {
 
 // What the sweep over steps 1-638 finds.
 struct ActivitySweep {
-  ActivityCurve raw{};                          // the scores before smoothing
+  ActivityCurve raw{};                              // the scores before smoothing
   std::array<LocalClock, ACTIVITY_STEPS> clocks{};  // each step's local clock (all 640)
-  std::array<int8_t, ACTIVITY_STEPS> day{};     // the table row a swept step reads (0-3)
-  std::array<bool, ACTIVITY_STEPS> moon_up{};   // the moon is up at the step
+  std::array<int8_t, ACTIVITY_STEPS> day{};         // the table row a swept step reads (0-3)
+  std::array<bool, ACTIVITY_STEPS> moon_up{};       // the moon is up at the step
   std::array<bool, ACTIVITY_STEPS> sun_up{};
-  std::vector<MoonWindow> moon_windows;         // in the order they close
+  std::vector<MoonWindow> moon_windows;  // in the order they close
   std::vector<SunWindow> sun_windows;
 };
 

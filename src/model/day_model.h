@@ -30,16 +30,16 @@ MoonNote moon_note(const EventTable& table, int day);
 
 struct DayModel {
   PredictionInput input{};
-  EventTable table{};        // the day before the date and the three days from it
-  ActivityWindow window{};   // the steps' time window
-  LocalClock row_clocks[4]{};  // 16:00 standard time of each row's date
-  ActivitySweep sweep;       // raw scores, windows, the clock of every step
+  EventTable table{};                              // the day before the date and the three days from it
+  ActivityWindow window{};                         // the steps' time window
+  LocalClock row_clocks[4]{};                      // 16:00 standard time of each row's date
+  ActivitySweep sweep;                             // raw scores, windows, the clock of every step
   std::array<int64_t, ACTIVITY_STEPS> instants{};  // each step's instant on the window's clock
-  SmoothedCurve smoothed{};  // the smoothed score of each step, divided by 15
-  MoonNote notes[2]{};       // of the selected date (row 1) and the day after (row 2)
-  int16_t ranking_day = 0;   // the day of the year the species are ranked on
-  int species_order[SPECIES_COUNT]{};   // species indices, highest level first
-  int species_levels[SPECIES_COUNT]{};  // their levels, in that order
+  SmoothedCurve smoothed{};                        // the smoothed score of each step, divided by 15
+  MoonNote notes[2]{};                             // of the selected date (row 1) and the day after (row 2)
+  int16_t ranking_day = 0;                         // the day of the year the species are ranked on
+  int species_order[SPECIES_COUNT]{};              // species indices, highest level first
+  int species_levels[SPECIES_COUNT]{};             // their levels, in that order
 
   // The 0-100 level of a step.
   double level(int step) const { return activity_level(smoothed[step]); }

@@ -1,7 +1,7 @@
 #include "places/gazetteer.h"
 
-#include "state/special_places.h"
 #include "state/program.h"
+#include "state/special_places.h"
 
 bool outside_state_box(int16_t latitude, int16_t longitude) {
   return latitude > gazetteer.lat_max || latitude < gazetteer.lat_min || longitude > gazetteer.lon_max ||

@@ -22,8 +22,8 @@ struct Area {
 
 struct Region {
   const char* name;
-  const Area* areas;  // display order
-  int16_t area_count; // an area index equal to this is the 'Special' Places pseudo-area
+  const Area* areas;   // display order
+  int16_t area_count;  // an area index equal to this is the 'Special' Places pseudo-area
 };
 
 struct Gazetteer {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "places/gazetteer.h"
-#include "state/special_places.h"
 #include "state/program.h"
+#include "state/special_places.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"

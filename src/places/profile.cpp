@@ -13,15 +13,15 @@
 #include "places/gazetteer.h"
 #include "platform/atomic_file.h"
 #include "platform/stale_files.h"
-#include "state/special_places.h"
 #include "state/program.h"
+#include "state/special_places.h"
 #include "textui/screen.h"
 
 namespace {
 
 const char HEADER_LINE[] = "........NAME........ ##,## ###,## ##\n";
-const int NAME_FIELD = 20;      // columns of a special place's name
-const size_t LINE_LIMIT = 256;  // longer lines are cut; no valid line comes near
+const int NAME_FIELD = 20;          // columns of a special place's name
+const size_t LINE_LIMIT = 256;      // longer lines are cut; no valid line comes near
 const long NUMBER_LIMIT = 1000000;  // scanned numbers saturate here
 const long READ_LIMIT = 1L << 20;   // bytes read at most; a valid profile has under 1 KiB
 
@@ -112,8 +112,8 @@ bool scan_special(Program& prog, const std::string& line) {
   if (line.size() < size_t(NAME_FIELD)) return false;
   Scanner in{line, size_t(NAME_FIELD)};
   long lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0, zone = 0;
-  if (!in.integer(lat_deg) || !in.literal(',') || !in.integer(lat_min) || !in.integer(lon_deg) ||
-      !in.literal(',') || !in.integer(lon_min) || !in.integer(zone))
+  if (!in.integer(lat_deg) || !in.literal(',') || !in.integer(lat_min) || !in.integer(lon_deg) || !in.literal(',') ||
+      !in.integer(lon_min) || !in.integer(zone))
     return false;
   long latitude = lat_deg * 100 + lat_min, longitude = lon_deg * 100 + lon_min;
   if (!inside_state(latitude, longitude) || zone < 5 || zone > 10) return false;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "state/special_places.h"
 #include "places/text_field.h"
 #include "platform/console.h"
 #include "state/program.h"
+#include "state/special_places.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -97,11 +97,11 @@ bool add_by_degrees(Program& prog, int w, SpecialPlace& place) {
   };
   const Prompt prompts[5] = {
       {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
-      {"Please input the whole number DEGREES of Latitude :   ", 2, gazetteer.lat_min / 100,
-       gazetteer.lat_max / 100, (gazetteer.lat_min + gazetteer.lat_max) / 200},
+      {"Please input the whole number DEGREES of Latitude :   ", 2, gazetteer.lat_min / 100, gazetteer.lat_max / 100,
+       (gazetteer.lat_min + gazetteer.lat_max) / 200},
       {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
-      {"Please input the whole number DEGREES of Longitude :   ", 3, gazetteer.lon_min / 100,
-       gazetteer.lon_max / 100, (gazetteer.lon_min + gazetteer.lon_max) / 200},
+      {"Please input the whole number DEGREES of Longitude :   ", 3, gazetteer.lon_min / 100, gazetteer.lon_max / 100,
+       (gazetteer.lon_min + gazetteer.lon_max) / 200},
       {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
   };
   int16_t values[5] = {};

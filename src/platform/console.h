@@ -4,11 +4,25 @@
 
 // Scan codes of the extended keys the program knows.
 enum PcScan : int {
-  SCAN_ALT_Q = 16, SCAN_ALT_E = 18, SCAN_ALT_D = 32, SCAN_ALT_H = 35, SCAN_ALT_X = 45,
-  SCAN_F1 = 59, SCAN_F10 = 68,
-  SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
-  SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83,
-  SCAN_CTRL_LEFT = 115, SCAN_CTRL_RIGHT = 116,
+  SCAN_ALT_Q = 16,
+  SCAN_ALT_E = 18,
+  SCAN_ALT_D = 32,
+  SCAN_ALT_H = 35,
+  SCAN_ALT_X = 45,
+  SCAN_F1 = 59,
+  SCAN_F10 = 68,
+  SCAN_HOME = 71,
+  SCAN_UP = 72,
+  SCAN_PGUP = 73,
+  SCAN_LEFT = 75,
+  SCAN_RIGHT = 77,
+  SCAN_END = 79,
+  SCAN_DOWN = 80,
+  SCAN_PGDN = 81,
+  SCAN_INS = 82,
+  SCAN_DEL = 83,
+  SCAN_CTRL_LEFT = 115,
+  SCAN_CTRL_RIGHT = 116,
 };
 
 // Presents the screen and lets the front end deliver pending input (without

@@ -7,11 +7,11 @@ constexpr int PC_FB_MAX_W = 640;
 constexpr int PC_FB_MAX_H = 480;
 
 struct PcFramebuffer {
-  bool active;         // graphics mode is on
-  int width, height;   // 640 x 200, 350 or 480
-  int colours;         // 2 (CGA) or 16
+  bool active;                                // graphics mode is on
+  int width, height;                          // 640 x 200, 350 or 480
+  int colours;                                // 2 (CGA) or 16
   uint8_t pixels[PC_FB_MAX_W * PC_FB_MAX_H];  // row-major, width per row
-  uint64_t generation; // bumped by every drawing call that changes pixels
+  uint64_t generation;                        // bumped by every drawing call that changes pixels
 };
 PcFramebuffer& pc_framebuffer();
 

@@ -1,5 +1,7 @@
 // The graphics library: modes, registration, errors, settings and the line,
 // rectangle, bar and pixel primitives. Text lives in graphics_text.cpp.
+#include "platform/graphics.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
-#include "platform/graphics.h"
 #include "platform/graphics_internal.h"
 #include "platform/graphics_texts.h"
 #include "platform/system.h"
@@ -52,7 +53,7 @@ struct ModeInfo {
   int driver, mode, height, colours;
 };
 const ModeInfo MODES[] = {
-    {CGA, CGAHI, 200, 2},  {EGA, EGALO, 200, 16}, {EGA, EGAHI, 350, 16},
+    {CGA, CGAHI, 200, 2},  {EGA, EGALO, 200, 16},  {EGA, EGAHI, 350, 16},
     {VGA, VGALO, 200, 16}, {VGA, VGAMED, 350, 16}, {VGA, VGAHI, 480, 16},
 };
 
@@ -115,8 +116,8 @@ void styled_line(int x1, int y1, int x2, int y2, Emit emit) {
   const PcFramebuffer& fb = pc_framebuffer();
   int pad = state.thickness == THICK_WIDTH ? 1 : 0;
   // Nothing to do when the whole line lies off one side of the screen.
-  if (std::max(x1, x2) < -pad || std::min(x1, x2) >= fb.width + pad ||
-      std::max(y1, y2) < -pad || std::min(y1, y2) >= fb.height + pad)
+  if (std::max(x1, x2) < -pad || std::min(x1, x2) >= fb.width + pad || std::max(y1, y2) < -pad ||
+      std::min(y1, y2) >= fb.height + pad)
     return;
   bool mostly_horizontal = std::llabs(int64_t(x2) - x1) >= std::llabs(int64_t(y2) - y1);
   uint16_t pattern = state.line_pattern;
@@ -140,10 +141,9 @@ bool draw_line(int x1, int y1, int x2, int y2) {
 }
 
 int register_module(const void* item, int kind) {
-  static const BgiLinkedModule* const KNOWN[] = {
-      EGAVGA_driver,  EGAVGA_driver_far,  CGA_driver,       CGA_driver_far,
-      triplex_font,   triplex_font_far,   sansserif_font,   sansserif_font_far,
-      small_font,     small_font_far};
+  static const BgiLinkedModule* const KNOWN[] = {EGAVGA_driver, EGAVGA_driver_far, CGA_driver,     CGA_driver_far,
+                                                 triplex_font,  triplex_font_far,  sansserif_font, sansserif_font_far,
+                                                 small_font,    small_font_far};
   for (const BgiLinkedModule* m : KNOWN) {
     if (item != m || m->kind != kind) continue;
     if (kind == 0)

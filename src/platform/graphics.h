@@ -13,30 +13,73 @@
 //    2  VGA             -> VGA, VGAHI (640 x 480, 16 colours)
 // Without a front end DETECT picks VGA.
 enum GraphicsDriver {
-  DETECT = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMONO = 5, IBM8514 = 6,
-  HERCMONO = 7, ATT400 = 8, VGA = 9, PC3270 = 10, CURRENT_DRIVER = -1
+  DETECT = 0,
+  CGA = 1,
+  MCGA = 2,
+  EGA = 3,
+  EGA64 = 4,
+  EGAMONO = 5,
+  IBM8514 = 6,
+  HERCMONO = 7,
+  ATT400 = 8,
+  VGA = 9,
+  PC3270 = 10,
+  CURRENT_DRIVER = -1
 };
 // Modes. Only the modes of our linked drivers exist: CGAHI (640 x 200 x 2),
 // EGALO (640 x 200 x 16), EGAHI (640 x 350 x 16), VGALO (640 x 200 x 16),
 // VGAMED (640 x 350 x 16), VGAHI (640 x 480 x 16).
 enum GraphicsMode {
-  CGAC0 = 0, CGAC1 = 1, CGAC2 = 2, CGAC3 = 3, CGAHI = 4,
-  EGALO = 0, EGAHI = 1,
-  VGALO = 0, VGAMED = 1, VGAHI = 2
+  CGAC0 = 0,
+  CGAC1 = 1,
+  CGAC2 = 2,
+  CGAC3 = 3,
+  CGAHI = 4,
+  EGALO = 0,
+  EGAHI = 1,
+  VGALO = 0,
+  VGAMED = 1,
+  VGAHI = 2
 };
 
 // graphresult codes.
 enum GraphicsError {
-  grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
-  grInvalidDriver = -4, grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7,
-  grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
-  grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14,
-  grInvalidDeviceNum = -15, grInvalidVersion = -18
+  grOk = 0,
+  grNoInitGraph = -1,
+  grNotDetected = -2,
+  grFileNotFound = -3,
+  grInvalidDriver = -4,
+  grNoLoadMem = -5,
+  grNoScanMem = -6,
+  grNoFloodMem = -7,
+  grFontNotFound = -8,
+  grNoFontMem = -9,
+  grInvalidMode = -10,
+  grError = -11,
+  grIOerror = -12,
+  grInvalidFont = -13,
+  grInvalidFontNum = -14,
+  grInvalidDeviceNum = -15,
+  grInvalidVersion = -18
 };
 
 enum Colors {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY, DARKGRAY, LIGHTBLUE,
-  LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+  BLACK,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHTGRAY,
+  DARKGRAY,
+  LIGHTBLUE,
+  LIGHTGREEN,
+  LIGHTCYAN,
+  LIGHTRED,
+  LIGHTMAGENTA,
+  YELLOW,
+  WHITE
 };
 
 // Write modes for lines, rectangles, putpixel and text.
@@ -46,8 +89,19 @@ enum LineStyle { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE =
 enum LineWidth { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 
 enum FillStyle {
-  EMPTY_FILL, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL, LTBKSLASH_FILL,
-  HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL
+  EMPTY_FILL,
+  SOLID_FILL,
+  LINE_FILL,
+  LTSLASH_FILL,
+  SLASH_FILL,
+  BKSLASH_FILL,
+  LTBKSLASH_FILL,
+  HATCH_FILL,
+  XHATCH_FILL,
+  INTERLEAVE_FILL,
+  WIDE_DOT_FILL,
+  CLOSE_DOT_FILL,
+  USER_FILL
 };
 
 // DEFAULT_FONT: the console VGA 8 x 8 font. Stroked fonts are Hershey fonts:

@@ -106,10 +106,9 @@ struct TextRaster {
   std::vector<int64_t> points;
 
   bool same(const GraphState& g, int at_x, int at_y, const char* s, const PcFramebuffer& fb) const {
-    return valid && x == at_x && y == at_y && font == g.font && direction == g.direction &&
-           char_size == g.char_size && mult_x == g.mult_x && div_x == g.div_x && mult_y == g.mult_y &&
-           div_y == g.div_y && horiz == g.horiz && vert == g.vert && width == fb.width && height == fb.height &&
-           text == s;
+    return valid && x == at_x && y == at_y && font == g.font && direction == g.direction && char_size == g.char_size &&
+           mult_x == g.mult_x && div_x == g.div_x && mult_y == g.mult_y && div_y == g.div_y && horiz == g.horiz &&
+           vert == g.vert && width == fb.width && height == fb.height && text == s;
   }
   void keep(const GraphState& g, int at_x, int at_y, const char* s, const PcFramebuffer& fb) {
     valid = true;

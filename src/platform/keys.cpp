@@ -11,9 +11,15 @@ DosKey scan(int s) { return {DosKey::SCAN, s}; }
 // Navigation keys: scan codes plain, with Ctrl, with Alt (Shift gives plain),
 // in the order of PcKey.
 const int NAV_SCAN[10][3] = {
-    {SCAN_UP, 141, 152},   {SCAN_DOWN, 145, 160},        {SCAN_LEFT, SCAN_CTRL_LEFT, 155},
-    {SCAN_RIGHT, SCAN_CTRL_RIGHT, 157}, {SCAN_HOME, 119, 151}, {SCAN_END, 117, 159},
-    {SCAN_PGUP, 132, 153}, {SCAN_PGDN, 118, 161},        {SCAN_INS, 146, 162},
+    {SCAN_UP, 141, 152},
+    {SCAN_DOWN, 145, 160},
+    {SCAN_LEFT, SCAN_CTRL_LEFT, 155},
+    {SCAN_RIGHT, SCAN_CTRL_RIGHT, 157},
+    {SCAN_HOME, 119, 151},
+    {SCAN_END, 117, 159},
+    {SCAN_PGUP, 132, 153},
+    {SCAN_PGDN, 118, 161},
+    {SCAN_INS, 146, 162},
     {SCAN_DEL, 147, 163},
 };
 
@@ -45,8 +51,7 @@ DosKey pc_key_named(PcKey key, int mods) {
     case PcKey::ENTER: return ctrl ? code(10) : alt ? scan(28) : code(13);
     case PcKey::ESCAPE: return alt ? scan(1) : code(27);
     case PcKey::BACKSPACE: return ctrl ? code(127) : alt ? scan(14) : code(8);
-    case PcKey::TAB:
-      return ctrl ? scan(148) : alt ? scan(165) : (mods & PC_MOD_SHIFT) ? scan(15) : code(9);
+    case PcKey::TAB: return ctrl ? scan(148) : alt ? scan(165) : (mods & PC_MOD_SHIFT) ? scan(15) : code(9);
     default: return {};
   }
 }
@@ -57,12 +62,15 @@ DosKey pc_key_char(char32_t ch, int mods) {
     if (c == 'c') return {DosKey::BREAK};
     if (c >= 'a' && c <= 'z') return code(int(c - 'a' + 1));
     switch (c) {
-      case '@': case '2': return scan(3);  // Ctrl+@ as DOS gives it
+      case '@':
+      case '2': return scan(3);  // Ctrl+@ as DOS gives it
       case '[': return code(27);
       case '\\': return code(28);
       case ']': return code(29);
-      case '^': case '6': return code(30);
-      case '_': case '-': return code(31);
+      case '^':
+      case '6': return code(30);
+      case '_':
+      case '-': return code(31);
       default: return {};
     }
   }

@@ -6,9 +6,32 @@
 #include <cstdint>
 
 enum class PcKey : uint8_t {
-  UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  ENTER, ESCAPE, BACKSPACE, TAB,
+  UP,
+  DOWN,
+  LEFT,
+  RIGHT,
+  HOME,
+  END,
+  PGUP,
+  PGDN,
+  INS,
+  DEL,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  ENTER,
+  ESCAPE,
+  BACKSPACE,
+  TAB,
 };
 
 // Modifier bits held with a key.

@@ -1,13 +1,13 @@
 // The PC we play: text page and video BIOS, DOS console queue, mouse driver,
 // speaker, sleeps, clock and break key, all handed to one front end.
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <deque>
 #include <utility>
-
-#include <poll.h>
 
 #include "platform/console.h"
 #include "platform/framebuffer.h"
@@ -36,9 +36,8 @@ TextPage& pc_text_page() { return page; }
 PcFramebuffer& pc_framebuffer() { return framebuffer; }
 
 uint32_t pc_palette_rgb(int index) {
-  static const uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  static const uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   return rgb[index & 15];
 }
 
@@ -95,8 +94,7 @@ void pc_video_scroll(int top, int left, int bottom, int right, int lines, int at
 }
 
 void pc_video_write_char_attr(uint8_t ch, uint8_t attr, int count) {
-  if (page.cursor_row < 0 || page.cursor_col < 0 || page.cursor_row >= PC_ROWS || page.cursor_col >= PC_COLS)
-    return;
+  if (page.cursor_row < 0 || page.cursor_col < 0 || page.cursor_row >= PC_ROWS || page.cursor_col >= PC_COLS) return;
   int cell = page.cursor_row * PC_COLS + page.cursor_col;
   for (int i = 0; i < count && cell < PC_ROWS * PC_COLS; ++i, ++cell) {
     page.cells[cell * 2] = ch;

@@ -36,8 +36,8 @@ bool PcPointer::position(int& x, int& y) const {
   return known_;
 }
 
-bool pc_pointer_to_framebuffer(int px, int py, int box_x, int box_y, int box_w, int box_h, int fb_w,
-                               int fb_h, int& x, int& y) {
+bool pc_pointer_to_framebuffer(int px, int py, int box_x, int box_y, int box_w, int box_h, int fb_w, int fb_h, int& x,
+                               int& y) {
   if (box_w <= 0 || box_h <= 0 || fb_w <= 0 || fb_h <= 0) {
     x = y = 0;
     return false;

@@ -33,5 +33,5 @@ class PcPointer {
 // Framebuffer pixel under a window point: the framebuffer of fb_w x fb_h is
 // shown in the box (box_x, box_y, box_w, box_h). False outside the box;
 // (x, y) are then clamped to the nearest pixel.
-bool pc_pointer_to_framebuffer(int px, int py, int box_x, int box_y, int box_w, int box_h, int fb_w,
-                               int fb_h, int& x, int& y);
+bool pc_pointer_to_framebuffer(int px, int py, int box_x, int box_y, int box_w, int box_h, int fb_w, int fb_h, int& x,
+                               int& y);

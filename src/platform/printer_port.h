@@ -5,10 +5,10 @@
 // "Fmmdd.DAT" is a file in the current directory, replaced by each complete
 // job. No other name is accepted.
 #pragma once
+#include <termios.h>
+
 #include <cstdint>
 #include <string>
-
-#include <termios.h>
 
 #include "platform/atomic_file.h"
 

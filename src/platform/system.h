@@ -28,8 +28,8 @@ void pc_wait_output(int fd, int timeout_ms);
 // Without a handler Ctrl+C is an ordinary key (3).
 using PcBreakHandler = void (*)();
 void pc_break_set_handler(PcBreakHandler handler);
-void pc_break_raise();   // front end side: the user pressed the break key
-void pc_break_check();   // the program side: call the handler if a break is pending
+void pc_break_raise();  // front end side: the user pressed the break key
+void pc_break_check();  // the program side: call the handler if a break is pending
 // The program side, without the handler: whether a break is pending (while a
 // handler is installed), clearing it. A computation that stops on its own
 // asks this instead of letting the handler unwind through it.

@@ -15,8 +15,8 @@ struct TextPage {
   int cursor_col;
   int cursor_start;  // scan lines; start 0x20 = hidden
   int cursor_end;
-  int video_mode;    // 3 colour text, 7 monochrome text
-  int display_off;   // nesting of the display-off/display-on bracket
+  int video_mode;       // 3 colour text, 7 monochrome text
+  int display_off;      // nesting of the display-off/display-on bracket
   uint64_t generation;  // bumped on every change a front end may show
 };
 

@@ -12,8 +12,12 @@ namespace {
 constexpr int PAGE_STEP_COLS = 9;  // each page opens this far right of the one before
 constexpr char PAGE_TITLE[] = "\xB4 'Enter' Keeps 'ESC' Exits \xC3";
 constexpr char PAGE_FOOTER[] = "   More   ";
-constexpr char OUTPUT_TITLE[] = "\xB4" "Connect to\xC3";
-constexpr char OUTPUT_FOOTER[] = "\xB4" "ESC Aborts\xC3";
+constexpr char OUTPUT_TITLE[] =
+    "\xB4"
+    "Connect to\xC3";
+constexpr char OUTPUT_FOOTER[] =
+    "\xB4"
+    "ESC Aborts\xC3";
 constexpr int OUTPUT_ROW = 4;
 constexpr int OUTPUT_COL = 23;
 }  // namespace

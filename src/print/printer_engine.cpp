@@ -26,9 +26,8 @@ const ScreenMode SCREEN_MODES[21] = {
     {319, 199, 2}, {319, 199, 2}, {639, 199, 2}, {319, 199, 1},  // 4-7
     {319, 199, 2}, {719, 347, 2}, {-1, -1, 4},   {-1, -1, 4},    // 8-11
     {-1, -1, 4},   {319, 199, 4}, {639, 199, 4}, {639, 349, 4},  // 12-15
-    {639, 349, 4}, {639, 479, 1},
-    {639, 479, 4},  // 18: 640 x 480 in 16 colours needs 4 planes
-    {-1, -1, 4},   {-1, -1, 4},  // 19, 20
+    {639, 349, 4}, {639, 479, 1}, {639, 479, 4},                 // 18: 640 x 480 in 16 colours needs 4 planes
+    {-1, -1, 4},   {-1, -1, 4},                                  // 19, 20
 };
 
 // Dither patterns, one byte per pattern row, most significant bit leftmost.
@@ -115,8 +114,10 @@ bool run_job(PrinterSink& sink, const PixelSource& pixels, int x1, int y1, int x
   out.send_position(left, top);
   out.send_slot(TPL_GRAPHICS_ON);
   build_patterns(job.pattern);
-  if (line_printer) job.line_renderer(out, pixels, p);
-  else job.band_renderer(out, pixels, p);
+  if (line_printer)
+    job.line_renderer(out, pixels, p);
+  else
+    job.band_renderer(out, pixels, p);
   out.send_slot(TPL_GRAPHICS_OFF);
   if (eng.options & PRINT_OPT_FORM_FEED) out.send_slot(TPL_FORM_FEED);
   out.send_slot(TPL_FINISH);
@@ -166,16 +167,19 @@ void set_screen_mode(int16_t mode) {
   eng.mode_set = true;
 }
 
-void set_print_options(int16_t upright, int16_t dither, int16_t ascending, int16_t unused,
-                       int16_t form_feed, int16_t reset) {
+void set_print_options(int16_t upright, int16_t dither, int16_t ascending, int16_t unused, int16_t form_feed,
+                       int16_t reset) {
   const int16_t values[6] = {upright, dither, ascending, unused, form_feed, reset};
   for (int i = 0; i < 6; ++i) {
     uint16_t bit = uint16_t(1u << i);
     int16_t v = values[i];
     if (v == -1) continue;
-    if (i == 0 && v == -2) eng.options |= bit;
-    else if (v == 0 || v == -2) eng.options &= uint16_t(~bit);
-    else eng.options |= bit;
+    if (i == 0 && v == -2)
+      eng.options |= bit;
+    else if (v == 0 || v == -2)
+      eng.options &= uint16_t(~bit);
+    else
+      eng.options |= bit;
   }
 }
 
@@ -187,13 +191,13 @@ void printer_set_error(uint16_t error) {
   if (eng.error == PRINT_ERR_NONE) eng.error = error;
 }
 
-int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
-                          int16_t left, int16_t top) {
+int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height, int16_t left,
+                          int16_t top) {
   return print_screen_area(x1, y1, x2, y2, width, height, left, top, ScreenPixels(), nullptr);
 }
 
-int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
-                          int16_t left, int16_t top, const PixelSource& pixels, PrinterWatch* watch) {
+int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height, int16_t left,
+                          int16_t top, const PixelSource& pixels, PrinterWatch* watch) {
   if (!eng.loaded) {
     printer_set_error(PRINT_ERR_NO_DESCRIPTION);
     return 0;

@@ -55,8 +55,8 @@ void set_screen_mode(int16_t mode);
 
 // One value per option bit 1, 2, 4, 8, 16, 32: -1 keeps the bit, 0 or -2
 // clears it, anything else sets it; -2 as the first value leaves option 1 set.
-void set_print_options(int16_t upright, int16_t dither, int16_t ascending, int16_t unused,
-                       int16_t form_feed, int16_t reset);
+void set_print_options(int16_t upright, int16_t dither, int16_t ascending, int16_t unused, int16_t form_feed,
+                       int16_t reset);
 
 // The ink flags of the 16 screen colours: not 0 = the colour prints as ink.
 void set_colour_map(const uint8_t ink[16]);
@@ -65,15 +65,15 @@ void set_colour_map(const uint8_t ink[16]);
 // it follows the screen's 4:3 proportions; both 0: one dot per pixel), placed
 // left, top from the paper's corner. 1 when the job ended with the error word
 // 0, else 0 (also, with the error word 0, when there is nothing to print).
-int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
-                          int16_t left, int16_t top);
+int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height, int16_t left,
+                          int16_t top);
 
 class PrinterWatch;
 // The same job with the pixels read from a source of the caller's (such as
 // a snapshot of the screen, which then may change while the job runs) and a
 // watcher told while the output takes nothing (may be null).
-int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height,
-                          int16_t left, int16_t top, const PixelSource& pixels, PrinterWatch* watch);
+int16_t print_screen_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, int16_t height, int16_t left,
+                          int16_t top, const PixelSource& pixels, PrinterWatch* watch);
 
 // The job's bytes to a sink of the caller's instead of the output name.
 int16_t print_to_sink(PrinterSink& sink, const PixelSource& pixels, int16_t x1, int16_t y1, int16_t x2, int16_t y2,

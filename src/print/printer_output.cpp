@@ -49,8 +49,10 @@ uint16_t PrinterOutput::write(const uint8_t* data, int count) {
         if (watch_) watch_->stalled(status);
       }
     }
-    if (channel_.ready_now()) pc_sleep_ms(PRINTER_WAIT_SLICE_MS);  // polling would not wait
-    else pc_wait_output(channel_.fd(), PRINTER_WAIT_SLICE_MS);
+    if (channel_.ready_now())
+      pc_sleep_ms(PRINTER_WAIT_SLICE_MS);  // polling would not wait
+    else
+      pc_wait_output(channel_.fd(), PRINTER_WAIT_SLICE_MS);
     // Keys typed while the printer waits: Escape abandons the job, others
     // are dropped. The break key and a shutdown request arrive here too.
     while (pc_console_key_waiting()) {

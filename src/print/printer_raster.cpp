@@ -139,9 +139,12 @@ void RasterJob::band_renderer(TemplateWriter& out, const PixelSource& pixels, co
         int group = *m & 15;
         if (group == 0) continue;
         for (int i = 0; i < rows; ++i) {
-          if (source[i] == NO_LINE) colours[i] = -1;
-          else if (i > 0 && source[i] == source[i - 1]) colours[i] = colours[i - 1];
-          else colours[i] = pixel(pixels, source[i], pos);
+          if (source[i] == NO_LINE)
+            colours[i] = -1;
+          else if (i > 0 && source[i] == source[i - 1])
+            colours[i] = colours[i - 1];
+          else
+            colours[i] = pixel(pixels, source[i], pos);
         }
         for (int g = 0; g < group && k < dot_count; ++g, ++k) {
           int mask = top_bit >> (k % bits);

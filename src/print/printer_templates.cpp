@@ -85,7 +85,10 @@ void TemplateWriter::put_decimal(int value, int width, bool data) {
   if (value < 0) digits[n++] = '-';
   while (n > 0) {
     uint8_t c = uint8_t(digits[--n]);
-    if (data) put_data(c); else put(c);
+    if (data)
+      put_data(c);
+    else
+      put(c);
   }
 }
 
@@ -105,8 +108,9 @@ void TemplateWriter::send_palette() {
 }
 
 void TemplateWriter::send_image_configuration() {
-  const uint8_t config[18] = {0x00, 0x00, uint8_t(planes), 0x08, 0x08, 0x08, 0x00, 0x5A, 0x00,
-                              0x58, 0x00, 0x55, 0x00, 0x04, 0x00, 0x04, 0x00, 0x06};
+  const uint8_t config[18] = {
+      0x00, 0x00, uint8_t(planes), 0x08, 0x08, 0x08, 0x00, 0x5A, 0x00, 0x58, 0x00, 0x55, 0x00, 0x04, 0x00, 0x04,
+      0x00, 0x06};
   for (uint8_t b : config) put(b);
 }
 
@@ -128,14 +132,31 @@ int TemplateWriter::tag_value(uint8_t letter) {
 
 void TemplateWriter::send_value(int value, uint8_t format) {
   switch (format) {
-    case '0': case '>': case 'A': case 'a': put_decimal(value, 1, false); break;
-    case '1': case '2': case '3': case '4': case '5': put_decimal(value, format - '0', false); break;
-    case 'C': case 'c': put(uint8_t(value)); break;
-    case 'F': case 'f':
+    case '0':
+    case '>':
+    case 'A':
+    case 'a': put_decimal(value, 1, false); break;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5': put_decimal(value, format - '0', false); break;
+    case 'C':
+    case 'c': put(uint8_t(value)); break;
+    case 'F':
+    case 'f':
       for (int i = 0; i < value && !failed(); ++i) put(10);
       break;
-    case 'H': case 'h': put(uint8_t(value >> 8)); put(uint8_t(value)); break;
-    case 'L': case 'l': put(uint8_t(value)); put(uint8_t(value >> 8)); break;
+    case 'H':
+    case 'h':
+      put(uint8_t(value >> 8));
+      put(uint8_t(value));
+      break;
+    case 'L':
+    case 'l':
+      put(uint8_t(value));
+      put(uint8_t(value >> 8));
+      break;
     default: fail(PRINT_ERR_FORMAT); break;
   }
 }

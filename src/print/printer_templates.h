@@ -15,10 +15,10 @@
 struct TemplateContext {
   const uint8_t* const* templates;  // TEMPLATE_SLOTS templates
   const PrinterParams* params;
-  int16_t* pos_x;        // the position values, set by <X> and <Y>
+  int16_t* pos_x;  // the position values, set by <X> and <Y>
   int16_t* pos_y;
-  uint16_t* error;       // the error word: the first problem of the job
-  int16_t mode_planes;   // the plane count <U> and <Z> take
+  uint16_t* error;      // the error word: the first problem of the job
+  int16_t mode_planes;  // the plane count <U> and <Z> take
 };
 
 class TemplateWriter {

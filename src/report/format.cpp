@@ -10,9 +10,13 @@ int report_level(double level) {
   return int(std::lround(std::clamp(level, 0.0, 100.0)));
 }
 
-int report_percent(double percent) { return std::isfinite(percent) ? int(std::lround(std::clamp(percent, 0.0, 100.0))) : 0; }
+int report_percent(double percent) {
+  return std::isfinite(percent) ? int(std::lround(std::clamp(percent, 0.0, 100.0))) : 0;
+}
 
-long report_hundredths(double nearness) { return std::isfinite(nearness) ? std::lround(std::clamp(nearness, 0.0, 9.99) * 100) : 0; }
+long report_hundredths(double nearness) {
+  return std::isfinite(nearness) ? std::lround(std::clamp(nearness, 0.0, 9.99) * 100) : 0;
+}
 
 std::string report_nearness(double nearness) {
   const long h = report_hundredths(nearness);
@@ -73,8 +77,8 @@ std::string report_utc(int64_t utc) {
 
 std::string report_coordinates(double latitude, double longitude) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f %c, %.4f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),
-                longitude < 0 ? 'W' : 'E');
+  std::snprintf(buf, sizeof buf, "%.4f %c, %.4f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N',
+                std::fabs(longitude), longitude < 0 ? 'W' : 'E');
   return buf;
 }
 
@@ -114,13 +118,18 @@ std::string report_clean(const std::string& text) {
     // The length and the smallest code point of a sequence led by c.
     int len = 0;
     uint32_t cp = 0, least = 0;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F, least = 0x80;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F, least = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07, least = 0x10000;
+    if (c >= 0xC2 && c <= 0xDF)
+      len = 2, cp = c & 0x1F, least = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+      len = 3, cp = c & 0x0F, least = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+      len = 4, cp = c & 0x07, least = 0x10000;
     bool ok = len > 0 && i + size_t(len) <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((s[i + size_t(k)] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + size_t(k)] & 0x3F);
+      if ((s[i + size_t(k)] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (s[i + size_t(k)] & 0x3F);
     }
     ok = ok && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
     // C1 controls are controls too.
@@ -141,11 +150,16 @@ std::string report_clean(const std::string& text) {
 std::string report_json_string(const std::string& text) {
   std::string out = "\"";
   for (const char c : report_clean(text)) {
-    if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '<') out += "\\u003c";  // keeps "</script>" out of any page the JSON is put in
-    else out += c;
+    if (c == '"')
+      out += "\\\"";
+    else if (c == '\\')
+      out += "\\\\";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '<')
+      out += "\\u003c";  // keeps "</script>" out of any page the JSON is put in
+    else
+      out += c;
   }
   return out + "\"";
 }

@@ -147,8 +147,8 @@ std::string marks(int rating) {
 }
 
 std::string rating_label(int rating) {
-  return marks(rating) + " <span class=\"word\">" + std::to_string(rating) + " of " + std::to_string(RATING_MAX) + ", " +
-         rating_word(rating) + "</span>";
+  return marks(rating) + " <span class=\"word\">" + std::to_string(rating) + " of " + std::to_string(RATING_MAX) +
+         ", " + rating_word(rating) + "</span>";
 }
 
 // The small curve of a grid cell: every fourth step.
@@ -157,8 +157,8 @@ std::string spark(const ReportDay& d) {
   for (int i = 0; i < REPORT_CURVE_STEPS; i += 4)
     p += (p.empty() ? "M" : "L") + std::to_string(i) + " " + fmt(100 - level_at(d, i));
   return "<svg class=\"spark\" viewBox=\"0 0 240 100\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
-         "<path class=\"base\" d=\"M0 99.5H240\" vector-effect=\"non-scaling-stroke\"/><path d=\"" + p +
-         "\" vector-effect=\"non-scaling-stroke\"/></svg>";
+         "<path class=\"base\" d=\"M0 99.5H240\" vector-effect=\"non-scaling-stroke\"/><path d=\"" +
+         p + "\" vector-effect=\"non-scaling-stroke\"/></svg>";
 }
 
 // The day's curve: 24 hours across, levels 0-100 up, night shaded, the best
@@ -244,8 +244,8 @@ std::string long_date(const ReportDay& d) {
 std::string day_article(const ReportDay& d, bool selected) {
   const std::string date = h(report_date(d));
   const std::string r = std::to_string(d.rating.value);
-  std::string s = "<article class=\"day r" + r + (selected ? " sel" : "") + "\" id=\"d" + date +
-                  "\" data-rating=\"" + r + "\">\n<h3><time datetime=\"" + date + "\">" + h(long_date(d)) +
+  std::string s = "<article class=\"day r" + r + (selected ? " sel" : "") + "\" id=\"d" + date + "\" data-rating=\"" +
+                  r + "\">\n<h3><time datetime=\"" + date + "\">" + h(long_date(d)) +
                   "</time> <span class=\"rating\">" + rating_label(d.rating.value) + "</span></h3>\n";
   std::string why;
   for (const RatingReason& reason : d.rating.reasons) why += (why.empty() ? "" : " \xC2\xB7 ") + h(reason.text);
@@ -326,8 +326,8 @@ std::string month_html(const ReportMonth& m) {
         phase = std::string(moon_event_name(e.kind)) + " " + e.time.clock;
     s += "<li class=\"r" + r + "\" data-rating=\"" + r + "\"><a href=\"#d" + date + "\"><time datetime=\"" + date +
          "\"><span class=\"wd\">" + std::string(weekday_name(d.weekday)).substr(0, 3) + "</span> <span class=\"num\">" +
-         std::to_string(d.day) + "</span></time><span class=\"rt\">" + rating_label(d.rating.value) + "</span><span class=\"ph\">" + h(phase) +
-         "</span>" + spark(d) + "</a></li>\n";
+         std::to_string(d.day) + "</span></time><span class=\"rt\">" + rating_label(d.rating.value) +
+         "</span><span class=\"ph\">" + h(phase) + "</span>" + spark(d) + "</a></li>\n";
   }
   s += "</ol>\n</section>\n<section class=\"summary\">\n<div>\n<h2>Best days</h2>\n<ol>\n";
   for (const int k : m.best_days) {
@@ -339,8 +339,9 @@ std::string month_html(const ReportMonth& m) {
   }
   s += "</ol>\n</div>\n<div>\n<h2>The moon this month</h2>\n<ul>\n";
   for (const MoonEvent& e : m.moon_events)
-    s += std::string("<li>") + moon_event_name(e.kind) + ": " + std::string(weekday_name((m.days.empty() ? 0 : m.days.front().weekday) + e.day - 1)) +
-         " " + std::to_string(e.day) + " " + month_name(m.month) + ", " + h(e.time.clock) + "</li>\n";
+    s += std::string("<li>") + moon_event_name(e.kind) + ": " +
+         std::string(weekday_name((m.days.empty() ? 0 : m.days.front().weekday) + e.day - 1)) + " " +
+         std::to_string(e.day) + " " + month_name(m.month) + ", " + h(e.time.clock) + "</li>\n";
   s += "</ul>\n</div>\n</section>\n<section class=\"daylist paged\">\n<h2>Day by day</h2>\n<div class=\"days\">\n";
   for (const ReportDay& d : m.days) s += day_article(d, false);
   return s + "</div>\n</section>\n" + FOOTER;

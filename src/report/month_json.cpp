@@ -34,8 +34,8 @@ std::string periods(const std::vector<SolunarPeriod>& ps) {
   std::string s = "[";
   for (const SolunarPeriod& p : ps) {
     if (s.size() > 1) s += ",";
-    s += std::string("{\"kind\":\"") + (p.kind == PeriodKind::major ? "major" : "minor") + "\",\"start\":" +
-         q(p.start.clock) + ",\"centre\":" + q(p.centre.clock) + ",\"end\":" + q(p.end.clock) +
+    s += std::string("{\"kind\":\"") + (p.kind == PeriodKind::major ? "major" : "minor") +
+         "\",\"start\":" + q(p.start.clock) + ",\"centre\":" + q(p.centre.clock) + ",\"end\":" + q(p.end.clock) +
          ",\"start_utc\":" + q(report_utc(p.start.utc)) + ",\"centre_utc\":" + q(report_utc(p.centre.utc)) +
          ",\"end_utc\":" + q(report_utc(p.end.utc)) + ",\"near_sunrise\":" + flag(p.near_sunrise) +
          ",\"near_sunset\":" + flag(p.near_sunset) + "}";
@@ -68,10 +68,10 @@ std::string day_object(const ReportDay& d) {
   for (size_t i = 0; i < d.best.size(); ++i) {
     const ReportBest& b = d.best[i];
     s += std::string(i ? "," : "") + "{\"start\":" + q(b.start.clock) + ",\"peak\":" + q(b.peak.clock) +
-         ",\"end\":" + q(b.end.clock) + ",\"peak_level\":" + num(b.peak_level) + ",\"start_utc\":" +
-         q(report_utc(b.start.utc)) + ",\"peak_utc\":" + q(report_utc(b.peak.utc)) + ",\"end_utc\":" +
-         q(report_utc(b.end.utc)) + ",\"cut_at_start\":" + flag(b.cut_at_start) + ",\"cut_at_end\":" +
-         flag(b.cut_at_end) + "}";
+         ",\"end\":" + q(b.end.clock) + ",\"peak_level\":" + num(b.peak_level) +
+         ",\"start_utc\":" + q(report_utc(b.start.utc)) + ",\"peak_utc\":" + q(report_utc(b.peak.utc)) +
+         ",\"end_utc\":" + q(report_utc(b.end.utc)) + ",\"cut_at_start\":" + flag(b.cut_at_start) +
+         ",\"cut_at_end\":" + flag(b.cut_at_end) + "}";
   }
   s += "],\"sunrise\":" + time_object(d.sunrise) + ",\"sunset\":" + time_object(d.sunset) +
        ",\"moonrise\":" + time_object(d.moonrise) + ",\"moonset\":" + time_object(d.moonset);
@@ -90,8 +90,8 @@ std::string day_object(const ReportDay& d) {
        ",\"nearness\":" + num(d.nearness) + "}";
   s += ",\"species\":[";
   for (size_t i = 0; i < d.species.size(); ++i)
-    s += std::string(i ? "," : "") + "{\"name\":" + q(d.species[i].name) + ",\"level\":" +
-         std::to_string(d.species[i].level) + "}";
+    s += std::string(i ? "," : "") + "{\"name\":" + q(d.species[i].name) +
+         ",\"level\":" + std::to_string(d.species[i].level) + "}";
   s += "],\"curve\":[";
   char buf[32];
   for (int i = 0; i < REPORT_CURVE_STEPS; ++i) {
@@ -108,14 +108,14 @@ std::string month_json(const ReportMonth& m) {
   std::string s;
   s.reserve(4096 + m.days.size() * 6144);
   s += "{\"place\":{\"name\":" + q(m.place.name) + ",\"area\":" + q(m.place.area) +
-                  ",\"latitude\":" + num(m.place.latitude) + ",\"longitude\":" + num(m.place.longitude) +
-                  ",\"zone\":" + q(m.place.zone) + "}";
+       ",\"latitude\":" + num(m.place.latitude) + ",\"longitude\":" + num(m.place.longitude) +
+       ",\"zone\":" + q(m.place.zone) + "}";
   s += ",\"year\":" + std::to_string(m.year) + ",\"month\":" + std::to_string(m.month) + ",\"moon_events\":[";
   for (size_t i = 0; i < m.moon_events.size(); ++i) {
     const MoonEvent& e = m.moon_events[i];
-    s += std::string(i ? "," : "") + "{\"kind\":\"" + event_code(e.kind) + "\",\"name\":" +
-         q(moon_event_name(e.kind)) + ",\"date\":" + q(report_date(m.year, m.month, e.day)) + ",\"clock\":" +
-         q(e.time.clock) + ",\"utc\":" + q(report_utc(e.time.utc)) + "}";
+    s += std::string(i ? "," : "") + "{\"kind\":\"" + event_code(e.kind) + "\",\"name\":" + q(moon_event_name(e.kind)) +
+         ",\"date\":" + q(report_date(m.year, m.month, e.day)) + ",\"clock\":" + q(e.time.clock) +
+         ",\"utc\":" + q(report_utc(e.time.utc)) + "}";
   }
   s += "],\"best_days\":[";
   int rank = 0;

@@ -144,7 +144,8 @@ void day_block(std::string& out, const ReportDay& d) {
   labelled(out, "Major", d.major.empty() ? "none" : periods_text(d.major));
   labelled(out, "Minor", d.minor.empty() ? "none" : periods_text(d.minor));
   std::string sun = "rise " + report_clock(d.sunrise) + ", set " + report_clock(d.sunset);
-  if (d.legal_start || d.legal_end) sun += "; legal light " + report_clock(d.legal_start) + "-" + report_clock(d.legal_end);
+  if (d.legal_start || d.legal_end)
+    sun += "; legal light " + report_clock(d.legal_start) + "-" + report_clock(d.legal_end);
   labelled(out, "Sun", sun);
   labelled(out, "Twilight",
            join({twilight_text("civil", d.civil), twilight_text("nautical", d.nautical),
@@ -155,8 +156,9 @@ void day_block(std::string& out, const ReportDay& d) {
   if (d.moon_overhead) moon += " (" + std::to_string(int(std::lround(d.moon_altitude))) + "\xC2\xB0)";
   moon += ", underfoot " + report_clock(d.moon_underfoot);
   labelled(out, "Moon", moon);
-  labelled(out, "Phase", plain(d.phase_name) + ", " + std::to_string(report_percent(d.illumination)) +
-                             "% lit, nearness " + report_nearness(d.nearness));
+  labelled(out, "Phase",
+           plain(d.phase_name) + ", " + std::to_string(report_percent(d.illumination)) + "% lit, nearness " +
+               report_nearness(d.nearness));
   std::vector<std::string> species;
   for (const ReportSpecies& s : d.species) species.push_back(plain(s.name) + " " + std::to_string(s.level));
   labelled(out, "Species", join(species, ", "));
@@ -212,7 +214,8 @@ std::string month_text(const ReportMonth& m) {
     if (k < 0 || size_t(k) >= m.days.size()) continue;
     const ReportDay& d = m.days[size_t(k)];
     best.push_back(std::to_string(i + 1) + ". " + short_name(weekday_name(d.weekday)) + " " + std::to_string(d.day) +
-                   " (" + std::to_string(d.rating.value) + ", peak " + std::to_string(report_level(d.peak_level)) + ")");
+                   " (" + std::to_string(d.rating.value) + ", peak " + std::to_string(report_level(d.peak_level)) +
+                   ")");
   }
   if (!best.empty()) wrap(out, "Best days: ", join(best, ", "), 11);
 

@@ -61,7 +61,8 @@ struct ReportSpecies {
 
 // Why a day has its rating: one entry per point gained.
 struct RatingReason {
-  std::string code;  // "peak_90", "peak_75", "new_moon", "full_moon", "near_moon", "major_at_sunrise", "major_at_sunset"
+  std::string
+      code;  // "peak_90", "peak_75", "new_moon", "full_moon", "near_moon", "major_at_sunrise", "major_at_sunset"
   int points = 0;
   std::string text;  // "activity peak 94 at 6:12"
 };
@@ -74,25 +75,25 @@ struct ReportDay {
   int year = 0, month = 0, day = 0;  // month 1-12
   int weekday = 0;                   // 0 Sunday to 6 Saturday
   OptTime sunrise, sunset, moonrise, moonset;
-  OptTime moon_overhead, moon_underfoot;  // upper and lower transits
-  double moon_altitude = 0;               // degrees at the upper transit
+  OptTime moon_overhead, moon_underfoot;    // upper and lower transits
+  double moon_altitude = 0;                 // degrees at the upper transit
   std::vector<SolunarPeriod> major, minor;  // in time order
   Twilight civil, nautical, astronomical;
-  OptTime legal_start, legal_end;  // legal light around sunrise and sunset
-  std::string phase_name;          // "Waxing Gibbous"
-  double illumination = 0;         // per cent lit: 0 new moon, 100 full moon
-  double nearness = 0;             // about 0.04 at apogee to about 1 at perigee
-  std::vector<ReportBest> best;    // in time order
-  double peak_level = 0;           // the day's highest level, 0-100
-  std::vector<ReportSpecies> species;  // the ranking's top three, best first
+  OptTime legal_start, legal_end;                 // legal light around sunrise and sunset
+  std::string phase_name;                         // "Waxing Gibbous"
+  double illumination = 0;                        // per cent lit: 0 new moon, 100 full moon
+  double nearness = 0;                            // about 0.04 at apogee to about 1 at perigee
+  std::vector<ReportBest> best;                   // in time order
+  double peak_level = 0;                          // the day's highest level, 0-100
+  std::vector<ReportSpecies> species;             // the ranking's top three, best first
   std::array<float, REPORT_CURVE_STEPS> curve{};  // levels 0-100 from 00:00
-  DayRating rating;  // rate_day(day), once the fields above are filled
+  DayRating rating;                               // rate_day(day), once the fields above are filled
 };
 
 struct ReportPlace {
-  std::string name, area;      // area empty for a point given by coordinates
+  std::string name, area;              // area empty for a point given by coordinates
   double latitude = 0, longitude = 0;  // degrees, north and east positive
-  std::string zone;            // the clock's name: "CST6CDT", "America/Chicago"
+  std::string zone;                    // the clock's name: "CST6CDT", "America/Chicago"
 };
 
 // The four principal phases and the moon's perigee and apogee.
@@ -105,10 +106,10 @@ struct MoonEvent {
 
 struct ReportMonth {
   ReportPlace place;
-  int year = 0, month = 0;     // month 1-12
-  std::vector<ReportDay> days;  // every day of the month, the 1st first
+  int year = 0, month = 0;             // month 1-12
+  std::vector<ReportDay> days;         // every day of the month, the 1st first
   std::vector<MoonEvent> moon_events;  // in time order
-  std::vector<int> best_days;  // indices into days, best first (rank_best_days)
+  std::vector<int> best_days;          // indices into days, best first (rank_best_days)
 };
 
 // The table's days (four or fewer) as a page.

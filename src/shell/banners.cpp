@@ -5,16 +5,16 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "state/special_places.h"
 #include "print/printer_models.h"
 #include "state/program.h"
+#include "state/special_places.h"
 #include "textui/screen.h"
 #include "textui/window.h"
 
 const char* const RELEASE_LABEL_VALUE = "'H'";
 
 namespace {
-constexpr int LABEL_ATTR = 0x1F;   // bright white on blue
+constexpr int LABEL_ATTR = 0x1F;        // bright white on blue
 constexpr int BANNER_TEXT_ATTR = 0x6F;  // bright white on brown
 
 const char* const INFORMATION_TEXT[] = {

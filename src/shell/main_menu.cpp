@@ -9,21 +9,17 @@
 #include "places/special_editor.h"
 #include "platform/system.h"
 #include "print/printer_choice.h"
-#include "state/program.h"
 #include "shell/banners.h"
+#include "state/program.h"
 #include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 
 const char* const MAIN_MENU_ENTRIES[MAIN_MENU_ENTRY_COUNT] = {
-    "Pick a location for predictions",
-    "Set the date for the predictions",
-    "Graphically display the predictions",
-    "Search DataBase for a Specific name",
-    "Add or Remove a Special selection",
-    "Assign a printer and output port",
-    "Read information about this program",
-    "\x04 Quit/Exit/End/Abort/Stop/Escape \x04",
+    "Pick a location for predictions",     "Set the date for the predictions",
+    "Graphically display the predictions", "Search DataBase for a Specific name",
+    "Add or Remove a Special selection",   "Assign a printer and output port",
+    "Read information about this program", "\x04 Quit/Exit/End/Abort/Stop/Escape \x04",
 };
 
 const char* const MAIN_MENU_TITLE = "\xB9 Lunafin \xCC";

@@ -12,9 +12,9 @@
 #include "platform/printer_port.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "state/program.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
+#include "state/program.h"
 #include "textui/mouse.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -28,7 +28,8 @@ constexpr int POINTER_SCREEN_MASK = 0x0000;
 constexpr int POINTER_CURSOR_MASK = 0x3EE8;
 
 // A run that may not save the profile says so before the menu and at the end.
-const char* const PROFILE_UNREADABLE_NOTICE = " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
+const char* const PROFILE_UNREADABLE_NOTICE =
+    " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
 const char* const PROFILE_IN_USE_NOTICE = " Another Lunafin is using userpro.fil: changes will not be saved. ";
 const char* const PROFILE_UNREADABLE_MESSAGE =
     "userpro.fil could not be read: it is kept, and changes were not saved.\n";
@@ -134,19 +135,13 @@ int program_main(Program& prog, std::string* console_out) {
   }
   int status = 1;
   switch (profile.save()) {
-    case PROFILE_SAVED:
-      status = 0;
-      break;
+    case PROFILE_SAVED: status = 0; break;
     case PROFILE_NOT_HELD:
       console_message(console_out,
                       profile.hold() == PROFILE_UNREADABLE ? PROFILE_UNREADABLE_MESSAGE : PROFILE_IN_USE_MESSAGE);
       break;
-    case PROFILE_CHANGED:
-      console_message(console_out, PROFILE_CHANGED_MESSAGE);
-      break;
-    case PROFILE_SAVE_FAILED:
-      console_message(console_out, PROFILE_ERROR_MESSAGE);
-      break;
+    case PROFILE_CHANGED: console_message(console_out, PROFILE_CHANGED_MESSAGE); break;
+    case PROFILE_SAVE_FAILED: console_message(console_out, PROFILE_ERROR_MESSAGE); break;
   }
   // An unexpected error goes on to the caller once the profile is written.
   if (unexpected) std::rethrow_exception(unexpected);

@@ -15,23 +15,23 @@ constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
 
 struct AppState {
   int16_t region;
-  int16_t area;   // == the region's area count: the 'Special' Places pseudo-area
+  int16_t area;  // == the region's area count: the 'Special' Places pseudo-area
   int16_t place;
-  int16_t month;  // 0 = January
-  int16_t day;    // 1..31
+  int16_t month;          // 0 = January
+  int16_t day;            // 1..31
   int16_t first_weekday;  // weekday of the 1st of month in prediction_year, 0 = Sunday
   // The year of every prediction of the run (PREDICTION_YEAR_MIN to _MAX):
   // the calendar, the banners, the chart and the astronomy use it.
   int16_t prediction_year = DEFAULT_PREDICTION_YEAR;
   const char* area_name;   // derived by derive_current_place, never set otherwise
   const char* place_name;  // refers to the gazetteer's or the user's stored name
-  int16_t latitude;   // DDMM, north
-  int16_t longitude;  // DDMM, west
-  int16_t time_zone;  // hours west of Greenwich
+  int16_t latitude;        // DDMM, north
+  int16_t longitude;       // DDMM, west
+  int16_t time_zone;       // hours west of Greenwich
   int16_t days_in_month[12];
   const char* const* month_names;
-  int16_t printer_model;   // 0 .. PRINTER_MODEL_COUNT - 1
-  char printer_port[10];   // at most 9 characters
+  int16_t printer_model;  // 0 .. PRINTER_MODEL_COUNT - 1
+  char printer_port[10];  // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
   // The run's own clock, set for a run on a place with a time zone of its

@@ -21,8 +21,8 @@ struct CalendarCursor {
 
 // State of dialogs that outlives one call inside them.
 struct DialogState {
-  int menu_list = -1;   // handle of the main menu's list, -1 when closed
-  int menu_result = 1;  // the menu's last answer; the date entry's at first, so the chart is highlighted
+  int menu_list = -1;         // handle of the main menu's list, -1 when closed
+  int menu_result = 1;        // the menu's last answer; the date entry's at first, so the chart is highlighted
   int16_t printer_page = 0;   // the printer dialog's page on show, 0..5
   int16_t special_list = -1;  // handle of the open "Locations" list, -1 when none
   CalendarCursor calendar{};  // the date picker's, while it is open

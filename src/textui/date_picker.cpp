@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "astro/calendar.h"
-
 #include "state/program.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -12,9 +11,9 @@
 
 namespace {
 constexpr int ENTRY_FILL = ' ';
-constexpr int DAY_ATTR = 0x70;       // a day of the calendar
-constexpr int CURRENT_ATTR = 0x4E;   // the current day: yellow on red
-constexpr int DIGITS_MAX = 9;        // digits that count towards the value
+constexpr int DAY_ATTR = 0x70;      // a day of the calendar
+constexpr int CURRENT_ATTR = 0x4E;  // the current day: yellow on red
+constexpr int DIGITS_MAX = 9;       // digits that count towards the value
 const char* const OUT_OF_RANGE = " Out of Range, Rekey ";
 const char* const MONTH_TITLE = "\xB6 Month ? \xC7";
 const char* const WEEKDAY_HEADER = " Su Mo Tu We Th Fr Sa ";

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "textui/screen.h"
 #include "state/program.h"
+#include "textui/screen.h"
 
 namespace {
 constexpr int SHADOW_ATTR = 0x07;
@@ -217,9 +217,7 @@ int win_write(Program& prog, int h, const char* text) {
   for (const char* p = text; *p; ++p) {
     char c = *p;
     switch (c) {
-      case '\t':
-        w.cur_col = int16_t(w.cur_col <= last_col - 8 ? w.cur_col + 8 : 0);
-        break;
+      case '\t': w.cur_col = int16_t(w.cur_col <= last_col - 8 ? w.cur_col + 8 : 0); break;
       case '\n':
         w.cur_col = 0;
         if (w.cur_row == w.scroll_bottom)
@@ -228,9 +226,7 @@ int win_write(Program& prog, int h, const char* text) {
           ++w.cur_row;
         break;
       case '\f': win_clear(prog, h); break;
-      case '\r':
-        w.cur_col = 0;
-        break;
+      case '\r': w.cur_col = 0; break;
       default:
         put_char_advance(uint8_t(c), prog.ui.text_attr);
         if (w.cur_col >= last_col) {

@@ -1,9 +1,8 @@
 #include "zones/time_zone.h"
 
-#include <sys/stat.h>
-
 #include <cctz/civil_time.h>
 #include <cctz/time_zone.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,9 +15,7 @@ namespace {
 
 using seconds_point = cctz::time_point<cctz::seconds>;
 
-seconds_point to_point(int64_t unix_seconds) {
-  return seconds_point(cctz::seconds(unix_seconds));
-}
+seconds_point to_point(int64_t unix_seconds) { return seconds_point(cctz::seconds(unix_seconds)); }
 
 int64_t to_unix(seconds_point p) { return p.time_since_epoch().count(); }
 
@@ -66,7 +63,7 @@ TimeZoneLoad load_time_zone(std::string_view name) {
   cctz::time_zone tz;
   if (!cctz::load_time_zone(text, &tz)) {
     std::string dir = database_dir();
-    struct stat st{};
+    struct stat st {};
     std::string probe = dir + "/Etc/UTC";
     if (stat(probe.c_str(), &st) != 0)
       out.error = "no time-zone database at " + dir + " (install tzdata)";
@@ -94,12 +91,9 @@ CivilInstant civil_to_instant(const TimeZone& zone, const CivilTime& c) {
   cctz::civil_second cs(c.year, c.month, c.day, c.hour, c.minute, c.second);
   cctz::time_zone::civil_lookup l = zone.data->tz.lookup(cs);
   switch (l.kind) {
-    case cctz::time_zone::civil_lookup::SKIPPED:
-      return CivilInstant{to_unix(l.trans), CivilKind::skipped};
-    case cctz::time_zone::civil_lookup::REPEATED:
-      return CivilInstant{to_unix(l.pre), CivilKind::repeated};
-    case cctz::time_zone::civil_lookup::UNIQUE:
-      break;
+    case cctz::time_zone::civil_lookup::SKIPPED: return CivilInstant{to_unix(l.trans), CivilKind::skipped};
+    case cctz::time_zone::civil_lookup::REPEATED: return CivilInstant{to_unix(l.pre), CivilKind::repeated};
+    case cctz::time_zone::civil_lookup::UNIQUE: break;
   }
   return CivilInstant{to_unix(l.pre), CivilKind::unique};
 }

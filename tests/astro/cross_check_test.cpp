@@ -33,8 +33,8 @@ double noaa_sun_event(double jd0, double lat, double lon_east, bool rise) {
     double l0 = norm360(280.46646 + t * (36000.76983 + 0.0003032 * t));
     double m = 357.52911 + t * (35999.05029 - 0.0001537 * t);
     double e = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);
-    double c = sind(m) * (1.914602 - t * (0.004817 + 0.000014 * t)) +
-               sind(2 * m) * (0.019993 - 0.000101 * t) + sind(3 * m) * 0.000289;
+    double c = sind(m) * (1.914602 - t * (0.004817 + 0.000014 * t)) + sind(2 * m) * (0.019993 - 0.000101 * t) +
+               sind(3 * m) * 0.000289;
     double omega = 125.04 - 1934.136 * t;
     double app = l0 + c - 0.00569 - 0.00478 * sind(omega);
     double eps0 = 23 + (26 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60) / 60;
@@ -52,7 +52,10 @@ double noaa_sun_event(double jd0, double lat, double lon_east, bool rise) {
 
 // Meeus chapter 47, main terms: D, M, M', F multipliers and coefficients in
 // 1e-6 degree (longitude, latitude) and 1e-3 km (distance).
-struct LrTerm { int d, m, mp, f; double l, r; };
+struct LrTerm {
+  int d, m, mp, f;
+  double l, r;
+};
 constexpr LrTerm LR[] = {
     {0, 0, 1, 0, 6288774, -20905355}, {2, 0, -1, 0, 1274027, -3699111}, {2, 0, 0, 0, 658314, -2955968},
     {0, 0, 2, 0, 213618, -569925},    {0, 1, 0, 0, -185116, 48888},     {0, 0, 0, 2, -114332, -3149},
@@ -66,19 +69,22 @@ constexpr LrTerm LR[] = {
     {0, 1, -2, 0, -2689, -7003},      {2, 0, -1, 2, -2602, 0},          {2, -1, -2, 0, 2390, 10056},
     {1, 0, 1, 0, -2348, 6322},        {2, -2, 0, 0, 2236, -9884},
 };
-struct BTerm { int d, m, mp, f; double b; };
+struct BTerm {
+  int d, m, mp, f;
+  double b;
+};
 constexpr BTerm B[] = {
-    {0, 0, 0, 1, 5128122}, {0, 0, 1, 1, 280602}, {0, 0, 1, -1, 277693}, {2, 0, 0, -1, 173237},
-    {2, 0, -1, 1, 55413},  {2, 0, -1, -1, 46271}, {2, 0, 0, 1, 32573},  {0, 0, 2, 1, 17198},
-    {2, 0, 1, -1, 9266},   {0, 0, 2, -1, 8822},  {2, -1, 0, -1, 8216},  {2, 0, -2, -1, 4324},
-    {2, 0, 1, 1, 4200},    {2, 1, 0, -1, -3359}, {2, -1, -1, 1, 2463},  {2, -1, 0, 1, 2211},
-    {2, -1, -1, -1, 2065}, {0, 1, -1, -1, -1870}, {4, 0, -1, -1, 1828}, {0, 1, 0, 1, -1794},
-    {0, 0, 0, 3, -1749},   {0, 1, -1, 1, -1565}, {1, 0, 0, 1, -1491},   {0, 1, 1, 1, -1475},
-    {0, 1, 1, -1, -1410},  {0, 1, 0, -1, -1344}, {1, 0, 0, -1, -1335},  {0, 0, 3, 1, 1107},
-    {4, 0, 0, -1, 1021},   {4, 0, -1, 1, 833},
+    {0, 0, 0, 1, 5128122}, {0, 0, 1, 1, 280602},  {0, 0, 1, -1, 277693}, {2, 0, 0, -1, 173237}, {2, 0, -1, 1, 55413},
+    {2, 0, -1, -1, 46271}, {2, 0, 0, 1, 32573},   {0, 0, 2, 1, 17198},   {2, 0, 1, -1, 9266},   {0, 0, 2, -1, 8822},
+    {2, -1, 0, -1, 8216},  {2, 0, -2, -1, 4324},  {2, 0, 1, 1, 4200},    {2, 1, 0, -1, -3359},  {2, -1, -1, 1, 2463},
+    {2, -1, 0, 1, 2211},   {2, -1, -1, -1, 2065}, {0, 1, -1, -1, -1870}, {4, 0, -1, -1, 1828},  {0, 1, 0, 1, -1794},
+    {0, 0, 0, 3, -1749},   {0, 1, -1, 1, -1565},  {1, 0, 0, 1, -1491},   {0, 1, 1, 1, -1475},   {0, 1, 1, -1, -1410},
+    {0, 1, 0, -1, -1344},  {1, 0, 0, -1, -1335},  {0, 0, 3, 1, 1107},    {4, 0, 0, -1, 1021},   {4, 0, -1, 1, 833},
 };
 
-struct RefMoon { double ra, dec, parallax; };  // degrees
+struct RefMoon {
+  double ra, dec, parallax;
+};  // degrees
 
 RefMoon meeus_moon(double jd) {
   double t = (jd - 2451545.0) / 36525;
@@ -122,7 +128,9 @@ double moon_altitude_margin(double jd, double lat, double lon_east) {
 
 // Moonrise and moonset in hours of the zone day starting at jd0 (local
 // midnight as a Julian Day); a missing event is -1.
-struct RefEvents { double rise = -1, set = -1; };
+struct RefEvents {
+  double rise = -1, set = -1;
+};
 RefEvents meeus_moon_events(double jd0, double lat, double lon_east) {
   RefEvents r;
   const int steps = 96;
@@ -134,7 +142,10 @@ RefEvents meeus_moon_events(double jd0, double lat, double lon_east) {
       bool rising = cur >= 0;
       for (int k = 0; k < 30; ++k) {
         double mid = (a + b) / 2;
-        if ((moon_altitude_margin(mid, lat, lon_east) >= 0) == rising) b = mid; else a = mid;
+        if ((moon_altitude_margin(mid, lat, lon_east) >= 0) == rising)
+          b = mid;
+        else
+          a = mid;
       }
       (rising ? r.rise : r.set) = (b - jd0) * 24;
     }
@@ -143,7 +154,9 @@ RefEvents meeus_moon_events(double jd0, double lat, double lon_east) {
   return r;
 }
 
-struct Case { int lat_ddmm, lon_ddmm, month, day; };
+struct Case {
+  int lat_ddmm, lon_ddmm, month, day;
+};
 
 std::vector<Case> cases() {
   std::vector<Case> v;
@@ -190,9 +203,11 @@ TEST(CrossCheck, MoonriseAndMoonsetAgreeWithMeeusMainTermsWithinAMinute) {
     RefEvents ref = meeus_moon_events(jd0, lat, lon);
     const RiseSetResult event_search = search_case(c, MOON);
     ASSERT_EQ(event_search.flags & (NEVER_RISES | NEVER_SETS), 0);
-    struct { bool missing; double got, want; } events[2] = {
-        {(event_search.flags & NO_RISE) != 0, event_search.rise, ref.rise},
-        {(event_search.flags & NO_SET) != 0, event_search.set, ref.set}};
+    struct {
+      bool missing;
+      double got, want;
+    } events[2] = {{(event_search.flags & NO_RISE) != 0, event_search.rise, ref.rise},
+                   {(event_search.flags & NO_SET) != 0, event_search.set, ref.set}};
     for (auto& ev : events) {
       if (!ev.missing && ev.want >= 0) {
         EXPECT_NEAR(ev.got, ev.want, 1.0 / 60) << c.lat_ddmm << " " << c.lon_ddmm << " " << c.month << "/" << c.day;

@@ -62,7 +62,11 @@ std::string text(double hours) {
 // moonrise comes at 1:19 CST (2:19 on the row's daylight clock), October
 // 30's at 1:56 CST, which the clock shows as 2:56 CDT.
 TEST(EventTable, DaylightSavingFollowsTheRowsDate) {
-  struct { int month, day; bool daylight[4]; double moonrise_shift[4]; } cases[] = {
+  struct {
+    int month, day;
+    bool daylight[4];
+    double moonrise_shift[4];
+  } cases[] = {
       {4, 3, {false, true, true, true}, {0, -1, 0, 0}},
       {10, 30, {true, false, false, false}, {0, 1, 0, 0}},
       {6, 21, {true, true, true, true}, {}},
@@ -96,8 +100,8 @@ TEST(EventTable, EarlyEventsOfASwitchDayAreOnTheClockOfTheirInstant) {
     int year, month, day;  // the switch day, row 1 of its table
     Kind kind;
     const char* shown;  // nullptr: none that day
-    const char* ut;  // the ephemeris's instant, for the reader
-    bool daylight;   // the row's flag
+    const char* ut;     // the ephemeris's instant, for the reader
+    bool daylight;      // the row's flag
   } cases[] = {
       {1942, 2, 9, MOONRISE, " 1:28", "07:28:07", true},     // 1:28 CST, before War Time
       {1945, 9, 30, MOONRISE, " 1:33", "06:32:43", false},   // 0:33 CST, still War Time
@@ -174,7 +178,8 @@ TEST(EventTable, NoDaylightWithoutADaylightZone) {
     for (int month : {4, 6, 10}) {
       const EventTable t = run_table(month, 3, parse_clock_zone(setting));
       for (int i = 0; i < 4; ++i)
-        expect_row(t.rows[i], searched(month, 2 + i, 6), std::string(setting) + " " + std::to_string(month) + " row " + std::to_string(i));
+        expect_row(t.rows[i], searched(month, 2 + i, 6),
+                   std::string(setting) + " " + std::to_string(month) + " row " + std::to_string(i));
     }
   }
 }
@@ -219,9 +224,15 @@ TEST(EventTable, IlluminationAndNearnessRanges) {
 }
 
 TEST(EventTable, IlluminationFromElongation) {
-  struct { double lambda, beta, sun, expected; } cases[] = {
-      {1.0, 0.0, 1.0, 0.0},           {1.0 + ASTRO_PI, 0.0, 1.0, ASTRO_PI},     {0.2, 0.0, ASTRO_TWO_PI - 0.3, 0.5},
-      {ASTRO_PI / 2, 0.0, 0.0, ASTRO_PI / 2},     {0.0, 0.09, 0.0, 0.09},        {ASTRO_PI, 0.09, 0.0, ASTRO_PI - 0.09},
+  struct {
+    double lambda, beta, sun, expected;
+  } cases[] = {
+      {1.0, 0.0, 1.0, 0.0},
+      {1.0 + ASTRO_PI, 0.0, 1.0, ASTRO_PI},
+      {0.2, 0.0, ASTRO_TWO_PI - 0.3, 0.5},
+      {ASTRO_PI / 2, 0.0, 0.0, ASTRO_PI / 2},
+      {0.0, 0.09, 0.0, 0.09},
+      {ASTRO_PI, 0.09, 0.0, ASTRO_PI - 0.09},
   };
   for (auto& c : cases) EXPECT_NEAR(moon_elongation(c.lambda, c.beta, c.sun), c.expected, 1e-12) << c.lambda;
   // The annular solar eclipse of 1994 May 10 (about 17:10 UT) and the

@@ -29,8 +29,13 @@ long minutes(double hours) { return std::lround(hours * 60); }
 }  // namespace
 
 TEST(SunRiseSet, SunriseAndSunsetAt3430N9133W) {
-  struct { int month, day; long rise, set; } cases[] = {
-      {4, 2, 5 * 60 + 52, 18 * 60 + 28}, {6, 20, 4 * 60 + 54, 19 * 60 + 22}, {12, 20, 7 * 60 + 9, 16 * 60 + 59},
+  struct {
+    int month, day;
+    long rise, set;
+  } cases[] = {
+      {4, 2, 5 * 60 + 52, 18 * 60 + 28},
+      {6, 20, 4 * 60 + 54, 19 * 60 + 22},
+      {12, 20, 7 * 60 + 9, 16 * 60 + 59},
   };
   for (auto& c : cases) {
     HookGuard hook;
@@ -47,7 +52,11 @@ TEST(SunRiseSet, SunriseAndSunsetAt3430N9133W) {
 }
 
 TEST(MoonRiseSet, DaysWithoutARiseOrASet) {
-  struct { int month, day; int16_t flags; double found; } cases[] = {
+  struct {
+    int month, day;
+    int16_t flags;
+    double found;
+  } cases[] = {
       // 1994 January 4: the moon rises after the following midnight; the set
       // search still runs and finds the set.
       {1, 4, NO_RISE, 11.345},
@@ -126,11 +135,19 @@ TEST(RiseSetSearch, StopEndsTheSearchAtOnce) {
 
 TEST(RiseSetSidereal, Status) {
   const double h = HORIZON_DISPLACEMENT;
-  struct { double delta, phi; int16_t status; } cases[] = {
-      {0.7, 1.05, RISE_SET_NEVER_SETS}, {-0.7, 1.05, RISE_SET_NEVER_RISES}, {0.3, 0.6, RISE_SET_OK},
-      {0.3, ASTRO_PI / 2, RISE_SET_DEGENERATE}, {ASTRO_PI / 2, 0.6, RISE_SET_DEGENERATE}, {-0.7, -1.05, RISE_SET_NEVER_SETS},
+  struct {
+    double delta, phi;
+    int16_t status;
+  } cases[] = {
+      {0.7, 1.05, RISE_SET_NEVER_SETS},
+      {-0.7, 1.05, RISE_SET_NEVER_RISES},
+      {0.3, 0.6, RISE_SET_OK},
+      {0.3, ASTRO_PI / 2, RISE_SET_DEGENERATE},
+      {ASTRO_PI / 2, 0.6, RISE_SET_DEGENERATE},
+      {-0.7, -1.05, RISE_SET_NEVER_SETS},
   };
-  for (auto& c : cases) EXPECT_EQ(rise_set_sidereal(1.0, c.delta, c.phi, h).status, c.status) << c.delta << " " << c.phi;
+  for (auto& c : cases)
+    EXPECT_EQ(rise_set_sidereal(1.0, c.delta, c.phi, h).status, c.status) << c.delta << " " << c.phi;
 }
 
 TEST(RiseSetSidereal, HourAngles) {
@@ -162,10 +179,14 @@ TEST(RiseSetSidereal, HourAngles) {
 }
 
 TEST(RiseSetSearch, NeverRisesNeverSets) {
-  struct { int month, day; int16_t lat; int16_t flags; } cases[] = {
-      {6, 20, 7000, NEVER_SETS},   // midnight sun at 70 N
-      {12, 20, 7000, NEVER_RISES}, // polar night
-      {6, 20, 9000, NEVER_SETS},   // the pole: degenerate geometry
+  struct {
+    int month, day;
+    int16_t lat;
+    int16_t flags;
+  } cases[] = {
+      {6, 20, 7000, NEVER_SETS},    // midnight sun at 70 N
+      {12, 20, 7000, NEVER_RISES},  // polar night
+      {6, 20, 9000, NEVER_SETS},    // the pole: degenerate geometry
   };
   for (auto& c : cases) {
     HookGuard hook;

@@ -156,12 +156,7 @@ TEST(Twilight, DawnAndDuskAgreeWithTheEphemerisWithinHalfAMinute) {
        46740.458333,
        {46740.854918, 46740.782324, 46740.727889},
        {46741.036821, 46741.109414, 46741.163847}},
-      {"Cape Town 1900-01-02",
-       -33.92,
-       18.42,
-       1.416667,
-       {1.632290, 1.607530, 1.580484},
-       {2.270949, 2.295671, 2.322660}},
+      {"Cape Town 1900-01-02", -33.92, 18.42, 1.416667, {1.632290, 1.607530, 1.580484}, {2.270949, 2.295671, 2.322660}},
       {"Helsinki 2100-03-21",
        60.17,
        24.94,
@@ -260,12 +255,12 @@ TEST(Phases, PrincipalPhasesAgreeWithTheEphemerisWithinAMinute) {
     double after, expected;
   } cases[] = {
       // from 1900-01-01 00:00, 2027-04-01 00:00 and 2100-06-01 00:00 UT
-      {PrincipalPhase::NEW_MOON, 0.5, 1.077762},           {PrincipalPhase::FIRST_QUARTER, 0.5, 7.735986},
-      {PrincipalPhase::FULL_MOON, 0.5, 15.296856},         {PrincipalPhase::LAST_QUARTER, 0.5, 23.495053},
-      {PrincipalPhase::NEW_MOON, 46476.5, 46482.493808},   {PrincipalPhase::FIRST_QUARTER, 46476.5, 46489.455943},
-      {PrincipalPhase::FULL_MOON, 46476.5, 46496.435471},  {PrincipalPhase::LAST_QUARTER, 46476.5, 46504.345673},
-      {PrincipalPhase::NEW_MOON, 73201.5, 73207.479844},   {PrincipalPhase::FIRST_QUARTER, 73201.5, 73214.903088},
-      {PrincipalPhase::FULL_MOON, 73201.5, 73221.549149},  {PrincipalPhase::LAST_QUARTER, 73201.5, 73228.994036},
+      {PrincipalPhase::NEW_MOON, 0.5, 1.077762},          {PrincipalPhase::FIRST_QUARTER, 0.5, 7.735986},
+      {PrincipalPhase::FULL_MOON, 0.5, 15.296856},        {PrincipalPhase::LAST_QUARTER, 0.5, 23.495053},
+      {PrincipalPhase::NEW_MOON, 46476.5, 46482.493808},  {PrincipalPhase::FIRST_QUARTER, 46476.5, 46489.455943},
+      {PrincipalPhase::FULL_MOON, 46476.5, 46496.435471}, {PrincipalPhase::LAST_QUARTER, 46476.5, 46504.345673},
+      {PrincipalPhase::NEW_MOON, 73201.5, 73207.479844},  {PrincipalPhase::FIRST_QUARTER, 73201.5, 73214.903088},
+      {PrincipalPhase::FULL_MOON, 73201.5, 73221.549149}, {PrincipalPhase::LAST_QUARTER, 73201.5, 73228.994036},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

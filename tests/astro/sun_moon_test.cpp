@@ -13,7 +13,9 @@ constexpr double ARCSEC = DEG / 3600;
 }  // namespace
 
 TEST(Kepler, TrueAndEccentricAnomalies) {
-  struct { double m, e, nu, ecc; } cases[] = {
+  struct {
+    double m, e, nu, ecc;
+  } cases[] = {
       {0.0, 0.016751, 0.0, 0.0},
       {7.0, 0.016751, 0.7392, 0.7280},
       {-1.0, 0.016751, -1.0285, -1.0142},
@@ -30,7 +32,9 @@ TEST(Kepler, TrueAndEccentricAnomalies) {
 }
 
 TEST(Sun, LongitudeAndDistanceOn1994April3And1992October13) {
-  struct { double d, longitude_deg, longitude_tol, distance, distance_tol; } cases[] = {
+  struct {
+    double d, longitude_deg, longitude_tol, distance, distance_tol;
+  } cases[] = {
       {34425.5, 13.009, 0.0005, 0.99978, 0.000005},       // 1994 April 3
       {33888.5, 199.90601, 0.000005, 0.99760, 0.000005},  // 1992 October 13
   };
@@ -57,8 +61,10 @@ TEST(Nutation, On1994April3AndAgainstAnIndependentSeries) {
     double omega = (125.04452 - 1934.136261 * t) * DEG;
     double l = (280.4665 + 36000.7698 * t) * DEG;
     double lp = (218.3165 + 481267.8813 * t) * DEG;
-    double dpsi = -17.20 * std::sin(omega) - 1.32 * std::sin(2 * l) - 0.23 * std::sin(2 * lp) + 0.21 * std::sin(2 * omega);
-    double deps = 9.20 * std::cos(omega) + 0.57 * std::cos(2 * l) + 0.10 * std::cos(2 * lp) - 0.09 * std::cos(2 * omega);
+    double dpsi =
+        -17.20 * std::sin(omega) - 1.32 * std::sin(2 * l) - 0.23 * std::sin(2 * lp) + 0.21 * std::sin(2 * omega);
+    double deps =
+        9.20 * std::cos(omega) + 0.57 * std::cos(2 * l) + 0.10 * std::cos(2 * lp) - 0.09 * std::cos(2 * omega);
     Nutation m = nutation(d);
     EXPECT_NEAR(m.longitude / ARCSEC, dpsi, 0.5) << d;
     EXPECT_NEAR(m.obliquity / ARCSEC, deps, 0.5) << d;
@@ -97,7 +103,9 @@ TEST(EclipticToEquatorial, AgreesWithTheDirectFormulas) {
 }
 
 TEST(Moon, PositionsOn1992April12And1994April3) {
-  struct { double d, longitude, latitude, parallax; } cases[] = {
+  struct {
+    double d, longitude, latitude, parallax;
+  } cases[] = {
       {33704.5, 133.161589, -3.229316, 0.991970},  // 1992 April 12
       {34425.5, 281.490616, 3.781979, 0.961369},   // 1994 April 3
   };

@@ -21,12 +21,21 @@ int64_t standard_time_1994(int month, int day, int hour, int32_t zone_seconds) {
 }  // namespace
 
 TEST(DayNumber, KnownJulianDays) {
-  struct { int month; double day; int year; double expected; } cases[] = {
-      {1, 0.5, 1900, 0.0},        {1, 1.5, 2000, 36525.0}, {10, 15.0, 1582, -115859.5},
-      {1, 1.0, 1994, 34333.5},    {4, 3.0, 1994, 34425.5},
+  struct {
+    int month;
+    double day;
+    int year;
+    double expected;
+  } cases[] = {
+      {1, 0.5, 1900, 0.0},
+      {1, 1.5, 2000, 36525.0},
+      {10, 15.0, 1582, -115859.5},
+      {1, 1.0, 1994, 34333.5},
+      {4, 3.0, 1994, 34425.5},
       // Julian calendar before the reform, and a date before year 1 (1 BC = -1):
       // JD 2299159.5 (1582 October 4) and JD 1721057.5 (1 BC January 1).
-      {10, 4.0, 1582, 2299159.5 - 2415020}, {1, 1.0, -1, 1721057.5 - 2415020},
+      {10, 4.0, 1582, 2299159.5 - 2415020},
+      {1, 1.0, -1, 1721057.5 - 2415020},
   };
   for (auto& c : cases)
     EXPECT_DOUBLE_EQ(day_number_from_date(c.month, c.day, c.year), c.expected)
@@ -34,9 +43,13 @@ TEST(DayNumber, KnownJulianDays) {
 }
 
 TEST(DayNumber, RoundTrips) {
-  struct { int month; double day; int year; } cases[] = {
-      {2, 29.0, 1996}, {4, 3.25, 1994}, {1, 1.0, 1994}, {12, 31.75, 1994}, {3, 1.0, 1900},
-      {10, 15.0, 1582}, {10, 4.5, 1582}, {7, 4.0, -44},
+  struct {
+    int month;
+    double day;
+    int year;
+  } cases[] = {
+      {2, 29.0, 1996}, {4, 3.25, 1994},  {1, 1.0, 1994},  {12, 31.75, 1994},
+      {3, 1.0, 1900},  {10, 15.0, 1582}, {10, 4.5, 1582}, {7, 4.0, -44},
   };
   for (auto& c : cases) {
     CalendarDate back = date_from_day_number(day_number_from_date(c.month, c.day, c.year));
@@ -53,7 +66,9 @@ TEST(DayNumber, RoundTrips) {
 }
 
 TEST(TimeBase, RangeAndDayStart) {
-  struct { double value, period, expected; } cases[] = {
+  struct {
+    double value, period, expected;
+  } cases[] = {
       {24.0, 24, 0.0}, {-1.0, 24, 23.0}, {49.5, 24, 1.5}, {0.0, 24, 0.0}, {-ASTRO_TWO_PI, ASTRO_TWO_PI, 0.0},
   };
   for (auto& c : cases) {
@@ -83,7 +98,10 @@ TEST(TimeBase, SiderealTime) {
 }
 
 TEST(TimeBase, DdmmToDegrees) {
-  struct { int16_t v; double degrees; } cases[] = {
+  struct {
+    int16_t v;
+    double degrees;
+  } cases[] = {
       {3430, 34.5}, {9100, 91.0}, {8941, 89.683333}, {9133, 91.55}, {-3430, -34.5}, {0, 0.0},
   };
   for (auto& c : cases) EXPECT_NEAR(ddmm_to_degrees(c.v), c.degrees, 1e-6) << c.v;
@@ -92,7 +110,10 @@ TEST(TimeBase, DdmmToDegrees) {
 TEST(LocalClock, DaylightFlagAt1600StandardTime) {
   const ClockZone est{};  // EST5EDT
   ASSERT_EQ(est.zone_seconds, 5 * 3600);
-  struct { int month, day; bool daylight; } cases[] = {
+  struct {
+    int month, day;
+    bool daylight;
+  } cases[] = {
       {1, 15, false}, {4, 2, false}, {4, 3, true}, {6, 21, true}, {10, 29, true}, {10, 30, false}, {12, 20, false},
   };
   for (auto& c : cases) {
@@ -142,13 +163,26 @@ TEST(LocalClock, BrokenDownRecord) {
 }
 
 TEST(LocalClock, TzForms) {
-  struct { const char* tz; int32_t zone; bool daylight; } cases[] = {
-      {"CST6CDT", 6 * 3600, true},  {"MST7", 7 * 3600, false},   {"PST+8PDT", 8 * 3600, true},
-      {"XYZ-3", -3 * 3600, false},  {"HST10", 10 * 3600, false}, {"EST05EDT", 5 * 3600, true},
+  struct {
+    const char* tz;
+    int32_t zone;
+    bool daylight;
+  } cases[] = {
+      {"CST6CDT", 6 * 3600, true},
+      {"MST7", 7 * 3600, false},
+      {"PST+8PDT", 8 * 3600, true},
+      {"XYZ-3", -3 * 3600, false},
+      {"HST10", 10 * 3600, false},
+      {"EST05EDT", 5 * 3600, true},
       // Not of the form: the default EST5EDT.
-      {"", 5 * 3600, true},         {"CST", 5 * 3600, true},     {"C6CDT", 5 * 3600, true},
-      {"CST6CD", 5 * 3600, true},   {"CST6CDT,M3", 5 * 3600, true}, {"CST123", 5 * 3600, true},
-      {"America/Chicago", 5 * 3600, true}, {"CST6 ", 5 * 3600, true},
+      {"", 5 * 3600, true},
+      {"CST", 5 * 3600, true},
+      {"C6CDT", 5 * 3600, true},
+      {"CST6CD", 5 * 3600, true},
+      {"CST6CDT,M3", 5 * 3600, true},
+      {"CST123", 5 * 3600, true},
+      {"America/Chicago", 5 * 3600, true},
+      {"CST6 ", 5 * 3600, true},
   };
   for (auto& c : cases) {
     const ClockZone zone = parse_clock_zone(c.tz);
@@ -171,8 +205,8 @@ TEST(LocalClock, DaylightRuleOfEachPeriod) {
       {1918, 3, 31, 10, 27}, {1919, 3, 30, 10, 26},  // federal daylight time
       {1942, 2, 9, 0, 0},    {1945, 0, 0, 9, 30},    // War Time
       {1967, 4, 30, 10, 29}, {1973, 4, 29, 10, 28}, {1974, 1, 6, 10, 27}, {1975, 2, 23, 10, 26},
-      {1976, 4, 25, 10, 31}, {1986, 4, 27, 10, 26}, {1987, 4, 5, 10, 25},  {1994, 4, 3, 10, 30},
-      {2006, 4, 2, 10, 29},  {2007, 3, 11, 11, 4},  {2027, 3, 14, 11, 7},  {2100, 3, 14, 11, 7},
+      {1976, 4, 25, 10, 31}, {1986, 4, 27, 10, 26}, {1987, 4, 5, 10, 25}, {1994, 4, 3, 10, 30},
+      {2006, 4, 2, 10, 29},  {2007, 3, 11, 11, 4},  {2027, 3, 14, 11, 7}, {2100, 3, 14, 11, 7},
   };
   auto at = [&](int y, int m, int d, int h) { return date_midnight(m - 1, d, y, zone) + h * 3600; };
   for (auto& p : periods) {
@@ -195,8 +229,12 @@ TEST(LocalClock, DaylightRuleOfEachPeriod) {
   }
   // War Time runs through the New Years of 1943 to 1945 and through the
   // renaming to "Peace Time" on 14 August 1945.
-  for (auto [y, m, d, h] : {std::array{1942, 12, 31, 23}, {1943, 1, 1, 0}, {1944, 2, 29, 12}, {1944, 12, 31, 23},
-                            {1945, 1, 1, 1}, {1945, 8, 15, 12}})
+  for (auto [y, m, d, h] : {std::array{1942, 12, 31, 23},
+                            {1943, 1, 1, 0},
+                            {1944, 2, 29, 12},
+                            {1944, 12, 31, 23},
+                            {1945, 1, 1, 1},
+                            {1945, 8, 15, 12}})
     EXPECT_TRUE(local_clock(at(y, m, d, h), cst).daylight) << y << "-" << m << "-" << d;
   // No daylight time in the years between the periods, nor before 1918.
   for (int y : {1900, 1917, 1920, 1941, 1946, 1966})
@@ -229,9 +267,8 @@ TEST(Calendar, MonthsWeekdaysAndMidnights) {
     int first_weekday_january, first_weekday_march;
     int64_t january_1;  // 00:00 UT, seconds since 1970
   } cases[] = {
-      {1994, false, 28, 6, 2, 757382400},  {1990, false, 28, 1, 4, 631152000},
-      {1996, true, 29, 1, 5, 820454400},   {1900, false, 28, 1, 4, -2208988800},
-      {2000, true, 29, 6, 3, 946684800},   {1969, false, 28, 3, 6, -31536000},
+      {1994, false, 28, 6, 2, 757382400},   {1990, false, 28, 1, 4, 631152000}, {1996, true, 29, 1, 5, 820454400},
+      {1900, false, 28, 1, 4, -2208988800}, {2000, true, 29, 6, 3, 946684800},  {1969, false, 28, 3, 6, -31536000},
       {2100, false, 28, 5, 1, 4102444800},
   };
   for (auto& c : cases) {

@@ -1,11 +1,11 @@
+#include "astro/turn.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
-
-#include "astro/turn.h"
 
 namespace {
 // Units in the last place of the maths library's value between the two.
@@ -19,7 +19,10 @@ TEST(Turn, WithinTwoUnitsOfTheMathsLibrary) {
   // From the quarter points themselves to the largest arguments the table
   // reduction takes; the series' arguments lie within about +-40 radians.
   const double pi = 3.141592653589793;
-  struct { double span; int samples; } cases[] = {{1e-6, 20000}, {1.0, 200000}, {40.0, 400000}, {3.9e4, 200000}};
+  struct {
+    double span;
+    int samples;
+  } cases[] = {{1e-6, 20000}, {1.0, 200000}, {40.0, 400000}, {3.9e4, 200000}};
   std::mt19937_64 random(1994);
   for (const auto& c : cases) {
     std::uniform_real_distribution<double> pick(-c.span, c.span);

@@ -40,10 +40,10 @@ int64_t civil(int year, int month, int day, int hour, int minute) {
 // October: 2027-03-28 and 2027-10-31. Paris is on +1:00 (CET) and +2:00
 // (CEST) around them.
 const int64_t SPRING = civil(2027, 3, 28, 1, 0), AUTUMN = civil(2027, 10, 31, 1, 0);
-const ClockZone PARIS_SPRING = clock_of({period(SPRING - 5 * 86400, HOUR, false, "CET"),
-                                         period(SPRING, 2 * HOUR, true, "CEST")});
-const ClockZone PARIS_AUTUMN = clock_of({period(AUTUMN - 5 * 86400, 2 * HOUR, true, "CEST"),
-                                         period(AUTUMN, HOUR, false, "CET")});
+const ClockZone PARIS_SPRING =
+    clock_of({period(SPRING - 5 * 86400, HOUR, false, "CET"), period(SPRING, 2 * HOUR, true, "CEST")});
+const ClockZone PARIS_AUTUMN =
+    clock_of({period(AUTUMN - 5 * 86400, 2 * HOUR, true, "CEST"), period(AUTUMN, HOUR, false, "CET")});
 
 TEST(ClockPeriods, CivilTimesAcrossBothSwitches) {
   struct Case {
@@ -51,9 +51,9 @@ TEST(ClockPeriods, CivilTimesAcrossBothSwitches) {
     int hour, minute;  // on the switch day
     int64_t expected;  // the instant
   } cases[] = {
-      {&PARIS_SPRING, 0, 0, SPRING - 2 * HOUR}, // midnight, still CET
+      {&PARIS_SPRING, 0, 0, SPRING - 2 * HOUR},  // midnight, still CET
       {&PARIS_SPRING, 1, 59, SPRING - 60},
-      {&PARIS_SPRING, 2, 30, SPRING},           // skipped: the instant of the jump
+      {&PARIS_SPRING, 2, 30, SPRING},  // skipped: the instant of the jump
       {&PARIS_SPRING, 3, 0, SPRING},
       {&PARIS_SPRING, 12, 0, SPRING + 9 * HOUR},
       {&PARIS_AUTUMN, 1, 30, AUTUMN - 90 * 60},

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "atlas/fold.h"
@@ -46,11 +46,23 @@ std::vector<std::vector<std::string>> rows(const char* file) {
 
 TEST(Fold, case_accents_and_punctuation) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Springfield", "springfield"},   {"  SPRING   field ", "spring field"}, {"Tromsø", "tromso"},
-      {"São Paulo", "sao paulo"},       {"Straße", "strasse"},                {"Łódź", "lodz"},
-      {"St. Mary's", "saint marys"},   {"Mt Vernon", "mount vernon"},       {"Ste. Genevieve", "sainte genevieve"},
-      {"Ft. Smith", "fort smith"},      {"Stone West", "stone west"},        {"Port St Lucie", "port saint lucie"},       {"Winston-Salem", "winston salem"},   {"Faga‘alu", "fagaalu"},
-      {"Île-de-France", "ile de france"}, {"ÆRØ", "aero"},                    {"Zürich", "zurich"},
+      {"Springfield", "springfield"},
+      {"  SPRING   field ", "spring field"},
+      {"Tromsø", "tromso"},
+      {"São Paulo", "sao paulo"},
+      {"Straße", "strasse"},
+      {"Łódź", "lodz"},
+      {"St. Mary's", "saint marys"},
+      {"Mt Vernon", "mount vernon"},
+      {"Ste. Genevieve", "sainte genevieve"},
+      {"Ft. Smith", "fort smith"},
+      {"Stone West", "stone west"},
+      {"Port St Lucie", "port saint lucie"},
+      {"Winston-Salem", "winston salem"},
+      {"Faga‘alu", "fagaalu"},
+      {"Île-de-France", "ile de france"},
+      {"ÆRØ", "aero"},
+      {"Zürich", "zurich"},
       {"東京", "東京"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(fold_name(in), out) << in;
@@ -98,15 +110,16 @@ TEST(Atlas, finds_a_place_by_name_and_state_or_country) {
 }
 
 TEST(Atlas, case_spacing_and_accents_do_not_matter) {
-  const char* same_as_springfield_il[] = {"springfield, il", "SPRINGFIELD, IL", "Springfield,IL", "  Springfield ,  il ",
-                                          "Springfield, illinois"};
+  const char* same_as_springfield_il[] = {"springfield, il", "SPRINGFIELD, IL", "Springfield,IL",
+                                          "  Springfield ,  il ", "Springfield, illinois"};
   const AtlasPlace expected = chosen(find_place("Springfield, IL"));
   for (const char* q : same_as_springfield_il) {
     const AtlasPlace p = chosen(find_place(q));
     EXPECT_EQ(p.name, expected.name) << q;
     EXPECT_EQ(p.latitude, expected.latitude) << q;
   }
-  for (const char* q : {"Tromsø", "TROMSØ", "tromso", "Tromso, Norway"}) EXPECT_EQ(chosen(find_place(q)).state_code, "NO") << q;
+  for (const char* q : {"Tromsø", "TROMSØ", "tromso", "Tromso, Norway"})
+    EXPECT_EQ(chosen(find_place(q)).state_code, "NO") << q;
   EXPECT_EQ(chosen(find_place("sao paulo, brazil")).name, "São Paulo");
 }
 
@@ -122,7 +135,8 @@ TEST(Atlas, a_well_known_name_takes_the_most_populous_and_lists_the_others) {
   EXPECT_GE(states.size(), 20u);
   EXPECT_GT(m.candidates.size(), 20u);
   // Ranked: populations never rise down the list.
-  for (size_t i = 1; i < m.candidates.size(); ++i) EXPECT_GE(m.candidates[i - 1].population, m.candidates[i].population);
+  for (size_t i = 1; i < m.candidates.size(); ++i)
+    EXPECT_GE(m.candidates[i - 1].population, m.candidates[i].population);
 
   // Paris, France over Paris, Texas; the Arkansas Paris is among the others.
   PlaceMatch paris = find_place("Paris");
@@ -266,12 +280,12 @@ double km(double lat1, double lon1, double lat2, double lon2) {
 TEST(Atlas, nearest_place_agrees_with_a_scan_of_every_place) {
   const std::vector<AtlasPlace> all = search_places("");
   const std::pair<double, double> points[] = {
-      {0, -140},      // the Pacific
-      {-60, -30},     // the South Atlantic
-      {90, 0},        {-90, 0},        // the poles
-      {-16, 179.99},  {-16, -179.99},  // either side of the date line near Fiji
-      {34.745, -92.29},                // Little Rock: the gazetteer place
-      {51.5, -0.13},  {69.65, 18.96},
+      {0, -140},                         // the Pacific
+      {-60, -30},                        // the South Atlantic
+      {90, 0},          {-90, 0},        // the poles
+      {-16, 179.99},    {-16, -179.99},  // either side of the date line near Fiji
+      {34.745, -92.29},                  // Little Rock: the gazetteer place
+      {51.5, -0.13},    {69.65, 18.96},
   };
   for (auto [lat, lon] : points) {
     std::optional<NearestPlace> found = nearest_place(lat, lon);

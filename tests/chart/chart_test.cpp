@@ -4,6 +4,8 @@
 //
 // LUNAFIN_UPDATE_GOLDENS=1 rewrites the pictures under tests/chart/golden/
 // instead of comparing; look at every one before committing it.
+#include "chart/chart.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "astro/event_table.h"
-#include "chart/chart.h"
 #include "chart/format.h"
 #include "chart/session.h"
 #include "frontend/headless/headless.h"
@@ -24,9 +25,9 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "state/program.h"
-#include "textui/mouse.h"
 #include "support/picture.h"
 #include "support/tz_guard.h"
+#include "textui/mouse.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(ChartTest, ToggleRedrawsFromKeptDataWithoutRecomputing) {
         EXPECT_EQ(running_chart()->state.cursor_column, 638);
         EXPECT_EQ(running_chart()->model->table.rows[0].sunrise, 1.0);
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), running_chart()->model->smoothed.begin()));
-        EXPECT_EQ(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);     // no leaders
+        EXPECT_EQ(count_colour(LIGHTCYAN, 0, 0, 639, 479), 0);      // no leaders
         EXPECT_EQ(count_colour(LIGHTGREEN, 500, 90, 639, 250), 0);  // no names
         EXPECT_GT(count_colour(WHITE, 1, 100, 637, 445), 0);        // the curve is there
       })
@@ -156,10 +157,12 @@ TEST_F(ChartTest, MoonNotesNameStrictExtremesOnly) {
     const char* line;
   } cases[] = {
       // Day 1 the brightest and farthest; day 2 the darkest, its nearness tied.
-      {{50, 98.7f, 60, 70}, {0.5f, 0.2f, 0.9f, 0.9f},
+      {{50, 98.7f, 60, 70},
+       {0.5f, 0.2f, 0.9f, 0.9f},
        "Moon is FULL and farthest and 98% illuminated   \xB3   Moon is NEW and 60% illuminated"},
       // Nearness alone; an illumination tied with a neighbour gives no note.
-      {{40, 40, 45, 50}, {0.5f, 0.9f, 0.2f, 0.3f},
+      {{40, 40, 45, 50},
+       {0.5f, 0.9f, 0.2f, 0.3f},
        "Moon is nearest and 40% illuminated   \xB3   Moon is farthest and 45% illuminated"},
   };
   constexpr int TOP = 470, BOTTOM = 477;  // the notes row of the 480-line class
@@ -343,7 +346,7 @@ TEST_F(ChartTest, DatesOfOtherYears) {
       {2000, 3, 1, "am Wed Mar 01 pm", "am Thu Mar 02 pm"},
       {2038, 1, 19, "am Tue Jan 19 pm", "am Wed Jan 20 pm"},  // the window crosses 2^31 seconds
       {2100, 12, 31, "am Fri Dec 31 pm", "am Sat Jan 01 pm"},
-      {1900, 1, 1, "am Mon Jan 01 pm", "am Tue Jan 02 pm"},   // the window starts in 1899
+      {1900, 1, 1, "am Mon Jan 01 pm", "am Tue Jan 02 pm"},    // the window starts in 1899
       {1901, 12, 13, "am Fri Dec 13 pm", "am Sat Dec 14 pm"},  // the window crosses -2^31 seconds
       {2027, 4, 3, "am Sat Apr 03 pm", "am Sun Apr 04 pm"},
   };

@@ -1,6 +1,9 @@
 // The chart's print key: printing to a file, the parallel port messages with
 // retry and give-up, and the ink of the two-colour screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,13 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "chart/chart.h"
-#include "chart/session.h"
 #include "chart/print_flow.h"
+#include "chart/session.h"
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
@@ -80,7 +79,8 @@ std::vector<uint8_t> status_line_with(const char* text) {
   chart_status(text);
   std::vector<uint8_t> with = status_line();
   PcFramebuffer& fb = pc_framebuffer();
-  std::copy(now.begin(), now.end(), fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
+  std::copy(now.begin(), now.end(),
+            fb.pixels + CHART_LAYOUTS[running_chart()->state.display_class].status_top * fb.width);
   return with;
 }
 
@@ -129,9 +129,12 @@ TEST_F(ChartPrint, FileOutputSaysWhereItWentAndTheChartGoesOn) {
           };
           EXPECT_TRUE(shown(CHART_READY_TEXT)) << "mode " << mode;
           EXPECT_FALSE(shown("Printed to F0403.DAT")) << "mode " << mode;
-          EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const GraphText& g) {
-            return g.top == 18 && g.left + g.width / 2 == getmaxx() - 34 && g.text.find(':') != std::string::npos;
-          })) << "the cursor's clock, mode " << mode;
+          EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                  [](const GraphText& g) {
+                                    return g.top == 18 && g.left + g.width / 2 == getmaxx() - 34 &&
+                                           g.text.find(':') != std::string::npos;
+                                  }))
+              << "the cursor's clock, mode " << mode;
         })
         .key(27);
     run_chart(prog);
@@ -218,7 +221,6 @@ TEST_F(ChartPrint, PortNotReadyBlinksThenRetriesOrLeaves) {
   unsetenv("LUNAFIN_LPT1");
 }
 
-
 TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
   const char* const stall = "Printer is not on line.   Esc: stop printing";
   struct {
@@ -243,14 +245,16 @@ TEST_F(ChartPrint, StalledPrinterIsShownAndGivenUp) {
       start = fe.waited_ms();
     });
     fe.key('P').idle(c.escape ? c.idle_ms : 1500).then([&] { during = status_line(); });
-    if (c.escape) fe.key(27);
-    else fe.idle(c.idle_ms - 1500);
+    if (c.escape)
+      fe.key(27);
+    else
+      fe.idle(c.idle_ms - 1500);
     fe.then([&] {
-      after = status_line();
-      EXPECT_EQ(fe.waited_ms() - start, c.idle_ms);
-      EXPECT_TRUE(during == status_line_with(stall));
-      EXPECT_TRUE(after == status_line_with(c.outcome));
-    })
+        after = status_line();
+        EXPECT_EQ(fe.waited_ms() - start, c.idle_ms);
+        EXPECT_TRUE(during == status_line_with(stall));
+        EXPECT_TRUE(after == status_line_with(c.outcome));
+      })
         .ext(SCAN_LEFT)  // the outcome stays until a key, which the chart then takes
         .then([&] {
           EXPECT_TRUE(status_line() == ready);
@@ -331,7 +335,9 @@ TEST_F(ChartPrint, OutputThatFailsOrCannotBeOpenedSaysSo) {
     std::strcpy(prog.app.printer_port, "COM1");
     HeadlessFrontend fe(true, 2);
     fe.key('P')
-        .then([&] { EXPECT_TRUE(status_line() == status_line_with("Printing failed: the output did not take the whole job.")); })
+        .then([&] {
+          EXPECT_TRUE(status_line() == status_line_with("Printing failed: the output did not take the whole job."));
+        })
         .key(27)  // taken by the chart: leaves
         .then([] { ADD_FAILURE() << "the chart is still running"; });
     run_chart(prog);

@@ -19,9 +19,9 @@ TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(has(r.out, "Usage: lunafin")) << r.out;
   // The chart's keys, the profile, the environment and the picture terminals.
-  for (const char* part : {"Ctrl+Left", "  T ", "  P ", "userpro.fil", "TZ", "LUNAFIN_LPT1", "LUNAFIN_COM4",
-                           "/dev/lp0", "/dev/ttyS0", "sixel", "kitty", "lunafin(1)", "  table ", "  ics ",
-                           "  chart ", "  places ", "--place NAME", "--at LAT,LON"})
+  for (const char* part :
+       {"Ctrl+Left", "  T ", "  P ", "userpro.fil", "TZ", "LUNAFIN_LPT1", "LUNAFIN_COM4", "/dev/lp0", "/dev/ttyS0",
+        "sixel", "kitty", "lunafin(1)", "  table ", "  ics ", "  chart ", "  places ", "--place NAME", "--at LAT,LON"})
     EXPECT_TRUE(has(r.out, part)) << "missing \"" << part << "\" in:\n" << r.out;
   // Short enough to read on one screen, no line wider than the terminal.
   EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 50);
@@ -55,16 +55,21 @@ TEST(CommandLine, VersionNamesTheLicenceAndWhereItsNoticesAre) {
 
 TEST(CommandLine, OtherArgumentsAreRefusedWithTheUsageOnStandardError) {
   const Outcome help = run_lunafin({"--help"});
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"userpro.fil"}, {"--help", "extra"}, {"--versions"}, {""},
-        {"--display"}, {"--display", "hga"}, {"--display=VGA"}, {"--display", "vga", "x"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-x"},
+                                               {"userpro.fil"},
+                                               {"--help", "extra"},
+                                               {"--versions"},
+                                               {""},
+                                               {"--display"},
+                                               {"--display", "hga"},
+                                               {"--display=VGA"},
+                                               {"--display", "vga", "x"}}) {
     Outcome r = run_lunafin(args);
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
     EXPECT_TRUE(has(r.err, help.out)) << args[0] << ":\n" << r.err;
   }
 }
-
 
 // A year from 1900 to 2100 by --year or LUNAFIN_YEAR, the option winning:
 // a good one gets as far as the terminal check; anything else is refused
@@ -128,7 +133,6 @@ TEST(CommandLine, WithoutArgumentsItStillNeedsATerminal) {
   }
 }
 
-
 TEST(CommandLine, WindowIsOfferedAndNeedsADisplay) {
   Outcome help = run_lunafin({"--help"});
   EXPECT_TRUE(has(help.out, "--window")) << help.out;
@@ -186,8 +190,10 @@ TEST(CommandLine, WindowFindsItsModuleFromTheProgramsOwnFile) {
     const std::string dir = root.file("bin/") + c.where;
     if (*c.where) {
       fs::create_directories(dir);
-      if (c.real) fs::copy_file(module, dir + "/lunafin-window.so");
-      else spit(dir + "/lunafin-window.so", "not a module\n");
+      if (c.real)
+        fs::copy_file(module, dir + "/lunafin-window.so");
+      else
+        spit(dir + "/lunafin-window.so", "not a module\n");
     }
     Outcome r = run_binary(root.file("bin/lunafin"), {"--window"},
                            RunSetting{{}, {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}}, {}});

@@ -1,13 +1,13 @@
 // The quoting rules of the output formats at their edges: iCalendar folding
 // at 75 octets around UTF-8 characters, TEXT escaping, CSV quoting and
 // numbers that read back exactly.
+#include "cli/formats.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <limits>
 #include <string>
-
-#include "cli/formats.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The subcommands' command line in one process: the date and year a run
 // answers for, general options written before the subcommand, and the zone
 // a point given by --at takes without --zone.
+#include "cli/options.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/options.h"
 #include "cli/place_choice.h"
 #include "state/program.h"
 
@@ -62,6 +63,46 @@ TEST(CliDateOfTheRun, TodayUnlessTheCommandLineOrTheVariableSaysOtherwise) {
     EXPECT_EQ(r.options.date.year, c.expected.year) << what;
     EXPECT_EQ(r.options.date.month, c.expected.month) << what;
     EXPECT_EQ(r.options.date.day, c.expected.day) << what;
+  }
+}
+
+// month answers for today's month unless --month names one; --year or
+// LUNAFIN_YEAR move today's month into their year, and a --month of
+// another --year is refused.
+TEST(CliMonthOfTheRun, TodaysMonthUnlessTheCommandLineSaysOtherwise) {
+  const CliDate dec31{2026, 12, 31}, feb29{2028, 2, 29};
+  struct Case {
+    std::vector<std::string> args;
+    const char* env_year;
+    CliDate today;
+    int year, month;  // year 0: refused
+  } cases[] = {
+      {{"month"}, nullptr, dec31, 2026, 12},
+      {{"month"}, nullptr, feb29, 2028, 2},
+      {{"month", "--year", "2030"}, nullptr, feb29, 2030, 2},
+      {{"month"}, "1994", dec31, 1994, 12},
+      {{"month", "--month", "2027-04"}, "1994", dec31, 2027, 4},
+      {{"month", "--month=1900-01"}, nullptr, dec31, 1900, 1},
+      {{"month", "--month", "2100-12"}, nullptr, dec31, 2100, 12},
+      {{"month", "--month", "2027-04", "--year", "2027"}, nullptr, dec31, 2027, 4},
+      {{"month", "--month", "2027-04", "--year", "2028"}, nullptr, dec31, 0, 0},
+      {{"month", "--month", "2027-04", "--month", "2027-05"}, nullptr, dec31, 0, 0},
+      {{"month", "--month", "2027-00"}, nullptr, dec31, 0, 0},
+      {{"month", "--month", "04-2027"}, nullptr, dec31, 0, 0},
+      {{"month", "--date", "2027-04-03"}, nullptr, dec31, 0, 0},  // a month takes no day
+  };
+  for (const Case& c : cases) {
+    const std::string what = joined(c.args) + " LUNAFIN_YEAR=" + (c.env_year ? c.env_year : "(unset)");
+    const CliParse r = cli_parse(c.args, c.env_year, c.today);
+    if (c.year == 0) {
+      EXPECT_NE(r.error, "") << what;
+      continue;
+    }
+    ASSERT_EQ(r.error, "") << what;
+    EXPECT_EQ(r.options.command, CliCommand::MONTH) << what;
+    EXPECT_EQ(r.options.year, c.year) << what;
+    EXPECT_EQ(r.options.month_of.year, c.year) << what;
+    EXPECT_EQ(r.options.month_of.month, c.month) << what;
   }
 }
 
@@ -142,8 +183,8 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
   struct Case {
     double longitude;
     std::optional<int> zone;
-    int expected;        // the place's zone hours, with --zone
-    const char* tz;      // the zone taken without --zone; nullptr: none
+    int expected;    // the place's zone hours, with --zone
+    const char* tz;  // the zone taken without --zone; nullptr: none
     bool accepted;
     const char* notice;  // part of the notice; nullptr: none
   } cases[] = {
@@ -179,8 +220,10 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
     if (!c.tz) {
       EXPECT_EQ(place.time_zone, c.expected) << c.longitude;
     }
-    if (c.notice) EXPECT_NE(notice.find(c.notice), std::string::npos) << c.longitude << ": " << notice;
-    else EXPECT_EQ(notice, "") << c.longitude;
+    if (c.notice)
+      EXPECT_NE(notice.find(c.notice), std::string::npos) << c.longitude << ": " << notice;
+    else
+      EXPECT_EQ(notice, "") << c.longitude;
   }
   // 180 E is stored as 180 W, so both give the same place.
   CliOptions east, west;
@@ -208,10 +251,13 @@ TEST(CliCp437, AtlasNamesForTheChart) {
     const char* cp437;
   } cases[] = {
       {"Little Rock", "Little Rock"},
-      {"Z\xC3\xBCrich", "Z\x81rich"},               // ü
-      {"Krak\xC3\xB3w", "Krak\xA2w"},               // ó
-      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xA2" "d?"},  // Łódź: Ł and ź are not in it
-      {"Troms\xC3\xB8", "Troms?"},                  // ø neither
+      {"Z\xC3\xBCrich", "Z\x81rich"},  // ü
+      {"Krak\xC3\xB3w", "Krak\xA2w"},  // ó
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "?\xA2"
+       "d?"},                       // Łódź: Ł and ź are not in it
+      {"Troms\xC3\xB8", "Troms?"},  // ø neither
       {"bad \xFF byte", "bad ? byte"},
       {"cut \xC3", "cut ?"},
   };

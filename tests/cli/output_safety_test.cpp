@@ -1,12 +1,11 @@
 // What a subcommand's output may not do: replace the profile, replace a file
 // the user may not write, leave a temporary behind when a limit or a closed
 // pipe stops it; and the chart picture's shape.
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>

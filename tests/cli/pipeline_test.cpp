@@ -109,15 +109,15 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
     int16_t lat, lon, zone;
     int month, day;
   } cases[] = {
-      {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 4, 3},  // daylight saving starts on row 1
+      {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 4, 3},    // daylight saving starts on row 1
       {{"--place", "Little Rock"}, "Little Rock", 3445, 9217, 6, 10, 30},  // and ends on row 1
-      {{"--place", "Jonesboro"}, "Jonesboro", 3551, 9042, 6, 4, 1},  // no moonrise on the date
+      {{"--place", "Jonesboro"}, "Jonesboro", 3551, 9042, 6, 4, 1},        // no moonrise on the date
       {{"--at", "47.61,-122.33", "--zone", "8"}, "47.6167N 122.3333W", 4737, 12220, 8, 12, 21},  // outside the state
   };
   for (const Case& c : cases) {
     const ChartRun chart_run = draw_chart(c.name, c.lat, c.lon, c.zone, c.month, c.day, 2);
     std::vector<std::string> args{"table", "--date", iso_date(1994, c.month, c.day), "--format", "json", "--curve",
-                                  "-o", "t.json"};
+                                  "-o",    "t.json"};
     args.insert(args.begin() + 1, c.place.begin(), c.place.end());
     ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.name;
     const std::vector<double> v = json_numbers(file("t.json"));
@@ -190,8 +190,8 @@ TEST_F(Pipeline, ChartPngIsTheHeadlessFramebufferOfTheSameChart) {
   } cases[] = {{"vga", 2, false, 1994}, {"ega", 1, true, 1994}, {"cga", 0, false, 1994}, {"vga", 2, false, 2027}};
   for (const Case& c : cases) {
     const ChartRun shown = draw_chart("Little Rock", 3445, 9217, 6, 4, 3, c.mode, c.no_species, c.year);
-    std::vector<std::string> args{"chart", "--place", "Little Rock", "--date", iso_date(c.year, 4, 3), "--png",
-                                  "c.png", "--display", c.display, "--raw"};
+    std::vector<std::string> args{"chart", "--place", "Little Rock", "--date",  iso_date(c.year, 4, 3),
+                                  "--png", "c.png",   "--display",   c.display, "--raw"};
     if (c.no_species) args.push_back("--no-species");
     ASSERT_EQ(cli_main(args, CliDate{1994, 1, 1}), 0) << c.display;
     Picture png;
@@ -288,7 +288,6 @@ TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
   EXPECT_TRUE(best_periods(p_, place_, 50.01).empty());
 }
 
-
 // At the accepted latitude limits the sun rises and sets every day of the
 // year and the moon never stays up or down a whole day, so the search's
 // "does not rise" and "does not set" keep their meaning.
@@ -303,7 +302,6 @@ TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
       }
   }
 }
-
 
 // The chart's clock runs on the zone of TZ, the place on its own: a place's
 // periods, their local times and their UTC instants are the same whichever

@@ -58,17 +58,19 @@ TEST(ZonePlaces, SunTimesOffsetsAndDaylightFollowTheZone) {
     Outcome py = run_python(
         "import json, sys, datetime\n"
         "d = json.load(open(sys.argv[1]))\n"
-        "row = d['rows'][" + std::to_string(c.row) + "]\n"
-        "def utc(e):\n"
-        "    return int(datetime.datetime.strptime(e['utc'], '%Y-%m-%dT%H:%M:%SZ')"
-        ".replace(tzinfo=datetime.timezone.utc).timestamp())\n"
-        "local = datetime.datetime.strptime(row['date'], '%Y-%m-%d').replace(tzinfo=datetime.timezone.utc)\n"
-        "sign = 1 if row['utc_offset'][0] == '+' else -1\n"
-        "offset = sign * (int(row['utc_offset'][1:3]) * 3600 + int(row['utc_offset'][4:6]) * 60)\n"
-        "midnight = int(local.timestamp()) - offset\n"
-        "print(d['place']['tz'], row['daylight'], row['utc_offset'],"
-        " round(row['sunrise']['hours'] * 3600), round(row['sunset']['hours'] * 3600),"
-        " utc(row['sunrise']) - midnight, utc(row['sunset']) - midnight)\n",
+        "row = d['rows'][" +
+            std::to_string(c.row) +
+            "]\n"
+            "def utc(e):\n"
+            "    return int(datetime.datetime.strptime(e['utc'], '%Y-%m-%dT%H:%M:%SZ')"
+            ".replace(tzinfo=datetime.timezone.utc).timestamp())\n"
+            "local = datetime.datetime.strptime(row['date'], '%Y-%m-%d').replace(tzinfo=datetime.timezone.utc)\n"
+            "sign = 1 if row['utc_offset'][0] == '+' else -1\n"
+            "offset = sign * (int(row['utc_offset'][1:3]) * 3600 + int(row['utc_offset'][4:6]) * 60)\n"
+            "midnight = int(local.timestamp()) - offset\n"
+            "print(d['place']['tz'], row['daylight'], row['utc_offset'],"
+            " round(row['sunrise']['hours'] * 3600), round(row['sunset']['hours'] * 3600),"
+            " utc(row['sunrise']) - midnight, utc(row['sunset']) - midnight)\n",
         dir.file("t.json"));
     std::istringstream in(py.out);
     std::string tz, daylight, offset;
@@ -121,11 +123,15 @@ TEST(ZonePlaces, NamesWithStateOrCountryAndTheMostPopulous) {
       // A name in the gazetteer keeps today's meaning.
       {"Little Rock", 0, "Little Rock, Pulaski H-M (Poinsett - Saline): 34.7500 N, 92.2833 W, zone 6", {}},
       // A name alone: the most populous, the others on stderr with how to choose.
-      {"Sydney", 0, "Sydney, Australia (New South Wales):",
+      {"Sydney",
+       0,
+       "Sydney, Australia (New South Wales):",
        {"is taken as Sydney, New South Wales, Australia, the most populous of", "Sydney, Nova Scotia, Canada",
         "--place \"NAME, STATE\""}},
       // No population tells them apart: every one listed, exit 2.
-      {"Quakertown", 2, nullptr,
+      {"Quakertown",
+       2,
+       nullptr,
        {"--place \"Quakertown\" names 6 places", "Quakertown, Bucks County, Pennsylvania",
         "Quakertown, Union County, Indiana"}},
       // North of the latitudes the rise and set search handles.
@@ -134,8 +140,10 @@ TEST(ZonePlaces, NamesWithStateOrCountryAndTheMostPopulous) {
   for (const Case& c : cases) {
     for (const char* command : {"table", "ics"}) {
       std::vector<std::string> args{command, "--place", c.name};
-      if (std::string(command) == "ics") args.insert(args.end(), {"--from", "2027-06-01", "--days", "1"});
-      else args.insert(args.end(), {"--date", "2027-06-01"});
+      if (std::string(command) == "ics")
+        args.insert(args.end(), {"--from", "2027-06-01", "--days", "1"});
+      else
+        args.insert(args.end(), {"--date", "2027-06-01"});
       Outcome r = run_lunafin(args);
       ASSERT_EQ(r.status, c.status) << command << " " << c.name << ": " << r.err;
       if (c.heading && std::string(command) == "table") {
@@ -184,7 +192,9 @@ TEST(ZonePlaces, BadZonesAndAMissingDatabase) {
       {{"table", "--at", "48.85,2.35", "--tz", "Mars/Olympus"}, false, "--tz: unknown time zone 'Mars/Olympus'"},
       {{"table", "--at", "48.85,2.35", "--tz", "../etc/passwd"}, false, "--tz: unknown time zone"},
       {{"table", "--place", "Paris", "--tz", "Europe/Paris"}, false, "--tz goes with --at"},
-      {{"table", "--at", "48.85,2.35", "--tz", "Europe/Paris", "--zone", "-1"}, false, "--tz and --zone both set the zone"},
+      {{"table", "--at", "48.85,2.35", "--tz", "Europe/Paris", "--zone", "-1"},
+       false,
+       "--tz and --zone both set the zone"},
       {{"table", "--at", "61.2,-149.9", "--tz", "America/Anchorage"}, false, "--at latitude 61.2 is out of range"},
       {{"table", "--at", "40,190"}, false, "--at longitude 190 is out of range"},
       {{"table", "--place", "Paris, France"}, true, "no time-zone database at "},
@@ -204,7 +214,8 @@ TEST(ZonePlaces, BadZonesAndAMissingDatabase) {
   }
   // The gazetteer's places need no database.
   TempDir tzdir;
-  Outcome lr = run_lunafin({"table", "--place", "Little Rock", "--date", "1994-04-03"}, {{}, {{"TZDIR", tzdir.path}}, {}});
+  Outcome lr =
+      run_lunafin({"table", "--place", "Little Rock", "--date", "1994-04-03"}, {{}, {{"TZDIR", tzdir.path}}, {}});
   EXPECT_EQ(lr.status, 0) << lr.err;
 }
 
@@ -217,9 +228,9 @@ namespace {
 TEST(ZonePlaces, ChartIsOnTheZonesClockWhateverTzSays) {
   TempDir dir;
   for (const char* tz : {"CST6CDT", "EST5"}) {
-    Outcome r = run_lunafin({"chart", "--place", "Sydney, Australia", "--date", "2027-07-15", "--png",
-                             dir.file(std::string(tz) + ".png")},
-                            {{}, {{"TZ", tz}}, {}});
+    Outcome r = run_lunafin(
+        {"chart", "--place", "Sydney, Australia", "--date", "2027-07-15", "--png", dir.file(std::string(tz) + ".png")},
+        {{}, {{"TZ", tz}}, {}});
     ASSERT_EQ(r.status, 0) << r.err;
   }
   const std::string a = slurp(dir.file("CST6CDT.png")), b = slurp(dir.file("EST5.png"));

@@ -34,8 +34,9 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
   const pid_t pid = fork();
   if (pid == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int o = setting.closed_pipe ? pipe_ends[1]
-                  : open(out.c_str(), O_WRONLY | O_CREAT | (setting.append ? O_APPEND : O_TRUNC), 0600);
+    const int o = setting.closed_pipe
+                      ? pipe_ends[1]
+                      : open(out.c_str(), O_WRONLY | O_CREAT | (setting.append ? O_APPEND : O_TRUNC), 0600);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(dir.c_str()) != 0)
       _exit(127);
@@ -47,8 +48,10 @@ Outcome run(const std::string& binary, const std::vector<std::string>& args, con
       _exit(127);
     signal(SIGPIPE, SIG_DFL);
     for (const auto& [name, value] : setting.env) {
-      if (value.empty()) unsetenv(name.c_str());
-      else setenv(name.c_str(), value.c_str(), 1);
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
     }
     execv(binary.c_str(), argv.data());
     _exit(127);

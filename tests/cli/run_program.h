@@ -16,13 +16,13 @@ struct Outcome {
 };
 
 struct RunSetting {
-  std::string directory;  // working directory; empty: a fresh empty one
+  std::string directory;                                 // working directory; empty: a fresh empty one
   std::vector<std::pair<std::string, std::string>> env;  // set (empty value: unset)
-  std::string stdout_path;  // standard output into this file instead of capturing it
-  bool append = false;      // stdout_path opened for appending, as ">>" does
-  bool closed_pipe = false; // standard output a pipe whose reader is gone
-  std::vector<std::pair<int, long>> limits{};  // setrlimit(resource, soft and hard limit)
-  int user = -1;            // run as this user id (and its group) when >= 0
+  std::string stdout_path;                               // standard output into this file instead of capturing it
+  bool append = false;                                   // stdout_path opened for appending, as ">>" does
+  bool closed_pipe = false;                              // standard output a pipe whose reader is gone
+  std::vector<std::pair<int, long>> limits{};            // setrlimit(resource, soft and hard limit)
+  int user = -1;                                         // run as this user id (and its group) when >= 0
 };
 
 Outcome run_lunafin(const std::vector<std::string>& args, const RunSetting& setting = {});

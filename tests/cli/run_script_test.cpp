@@ -19,10 +19,10 @@ TEST(RunScript, StartsTheProgramInTheCallersDirectory) {
   fs::create_directories(repo / "build");
   fs::create_directories(caller);
   fs::copy_file(fs::path(LUNAFIN_SOURCE_DIR) / "run", repo / "run");
-  std::ofstream(repo / "scripts" / "setup.sh") << "lf_setup() { :; }\nlf_build() { pwd > \"" << (root / "built_in").string()
-                                               << "\"; }\n";
-  std::ofstream(repo / "build" / "lunafin") << "#!/bin/sh\npwd > \"" << (root / "ran_in").string() << "\"\necho \"$@\" > \""
-                                            << (root / "args").string() << "\"\n";
+  std::ofstream(repo / "scripts" / "setup.sh")
+      << "lf_setup() { :; }\nlf_build() { pwd > \"" << (root / "built_in").string() << "\"; }\n";
+  std::ofstream(repo / "build" / "lunafin") << "#!/bin/sh\npwd > \"" << (root / "ran_in").string()
+                                            << "\"\necho \"$@\" > \"" << (root / "args").string() << "\"\n";
   fs::permissions(repo / "build" / "lunafin", fs::perms::owner_all, fs::perm_options::add);
   const std::string cmd = "cd '" + caller.string() + "' && '" + (repo / "run").string() + "' --display ega";
   ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -2,10 +2,9 @@
 // a real iCalendar parser reads it, CSV as a real CSV reader reads it, bad
 // input, outputs that cannot be written, and the profile left alone.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -120,8 +119,9 @@ TEST(Table, JsonParsesAndCarriesEveryField) {
       dir.file("t.json"));
   EXPECT_EQ(py.out,
             "coordinates 4043 7401 4 40.71666666666667 1994-06-21\n"
-            "['abbreviation', 'date', 'daylight', 'illumination', 'moon_rises', 'moon_sets', 'moonrise', 'moonset', "
-            "'nearness', 'sunrise', 'sunset', 'utc_offset']\n"
+            "['abbreviation', 'date', 'daylight', 'illumination', 'legal_light', 'major_periods', 'minor_periods', "
+            "'moon_overhead', 'moon_rises', 'moon_sets', 'moon_underfoot', 'moonrise', 'moonset', 'nearness', 'phase', "
+            "'sunrise', 'sunset', 'twilight', 'utc_offset']\n"
             "4 8 640 16:00\n"
             "True\n")
       << py.err;
@@ -233,7 +233,8 @@ TEST(Table, JsonUtcOfSwitchDayEventsFollowsTheirOwnClock) {
       {"2027-11-07", "1:17", "2027-11-07T06:1"},  // 06:17:18 UT, before the autumn switch: CDT
   };
   for (const Case& c : cases) {
-    Outcome r = run_lunafin({"table", "--place", "Little Rock", "--date", c.date, "--format", "json"}, {{}, {CENTRAL}, {}});
+    Outcome r =
+        run_lunafin({"table", "--place", "Little Rock", "--date", c.date, "--format", "json"}, {{}, {CENTRAL}, {}});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string want = std::string("\"moonset\": {\"clock\": \"") + c.clock + "\"";
     const size_t at = r.out.find(want);
@@ -247,12 +248,14 @@ TEST(Table, JsonUtcOfSwitchDayEventsFollowsTheirOwnClock) {
 TEST(Ics, RealParserReadsItAndASecondImportUpdatesTheSameEvents) {
   TempDir dir;
   RunSetting s{dir.path, {CENTRAL, {"SOURCE_DATE_EPOCH", "1000000000"}}, {}};
-  Outcome first = run_lunafin({"ics", "--place", "little rock", "--from", "1994-04-01", "--days", "10", "-o", "a.ics"}, s);
+  Outcome first =
+      run_lunafin({"ics", "--place", "little rock", "--from", "1994-04-01", "--days", "10", "-o", "a.ics"}, s);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, "");
   // Again later, overlapping: days 3-12.
   s.env[1].second = "1000086400";
-  Outcome second = run_lunafin({"ics", "--place", "Little Rock", "--from", "1994-04-03", "--days", "10", "-o", "b.ics"}, s);
+  Outcome second =
+      run_lunafin({"ics", "--place", "Little Rock", "--from", "1994-04-03", "--days", "10", "-o", "b.ics"}, s);
   ASSERT_EQ(second.status, 0) << second.err;
 
   const std::string a = slurp(dir.file("a.ics"));
@@ -310,8 +313,9 @@ TEST(Places, PatternListsMatchesWithAreaRegionAndCoordinates) {
   ASSERT_EQ(r.status, 0) << r.err;
   // The user's places first; then the US places and world cities whose
   // names hold the pattern, each row saying its set.
-  EXPECT_TRUE(r.out.starts_with("Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\tspecial\n"
-                                "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\tspecial\n"))
+  EXPECT_TRUE(
+      r.out.starts_with("Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\tspecial\n"
+                        "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\tspecial\n"))
       << r.out;
   const auto found = lines_of(r.out);
   for (size_t k = 2; k < found.size(); ++k)
@@ -384,7 +388,7 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"table", "--png", "x.png"}, "option --png does not go with table"},
       {{"table", "--date"}, "--date needs a value"},
       {{"ics", "-o"}, "-o needs a value"},
-      {{"table", "--format", "xml"}, "--format 'xml': text, csv or json"},
+      {{"table", "--format", "xml"}, "--format 'xml': text, csv, json or html"},
       {{"table", "--curve"}, "--curve goes with --format json"},
       {{"table", "--min", "101"}, "give a level from 0 to 100"},
       {{"ics", "--days", "2", "--days=3"}, "--days is given twice"},
@@ -580,9 +584,9 @@ TEST(Year, AFullDateOrTheYearOfTheRunChoosesIt) {
       for (int row = 4; row < 8; ++row) EXPECT_TRUE(has(lines[size_t(row)], " yes ")) << lines[size_t(row)];
     }
   }
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--year", "2027", "--date", "1994-04-03"}, {"--date", "1900-02-29"},
-        {"--date", "2101-01-01"}}) {
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--year", "2027", "--date", "1994-04-03"},
+                                              {"--date", "1900-02-29"},
+                                              {"--date", "2101-01-01"}}) {
     std::vector<std::string> args{"table"};
     args.insert(args.end(), bad.begin(), bad.end());
     Outcome r = run_lunafin(args);
@@ -606,7 +610,8 @@ TEST(GeneralOptions, BeforeOrAfterTheSubcommandTheSame) {
     std::vector<std::string> before, after;  // the same run, both ways
   } cases[] = {
       {{"--year", "2027", "table", "--date", "04-03"}, {"table", "--date", "04-03", "--year", "2027"}},
-      {{"--year=2027", "ics", "--from", "04-03", "--days", "2"}, {"ics", "--from", "04-03", "--days", "2", "--year=2027"}},
+      {{"--year=2027", "ics", "--from", "04-03", "--days", "2"},
+       {"ics", "--from", "04-03", "--days", "2", "--year=2027"}},
       {{"--display", "ega", "--year", "2027", "chart", "--date", "04-03", "--raw", "--png", "/dev/stdout"},
        {"chart", "--date", "04-03", "--raw", "--png", "/dev/stdout", "--display", "ega", "--year", "2027"}},
   };

@@ -1,13 +1,13 @@
 // READ.ME, which the information screen refers to: the manual as plain
 // text, made from docs/lunafin.1 by the build and installed with it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 
 #include "tmux_session.h"
 
-using e2e::Tmux;
 using e2e::run;
+using e2e::Tmux;
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,11 +35,32 @@ size_t count_of(const std::string& s, const std::string& text) {
 
 // The chart of Little Rock on 3 April: its texts, each whole.
 void expect_every_text(const std::string& s) {
-  for (const char* text :
-       {"Chart of Little Rock Predictions { 1994 }", "Lunafin", "Arrows move the time cursor", "Other keys: leave",
-        "Best", "am Sun Apr 03 pm", "am Mon Apr 04 pm", "100.0", "87.5", "75.0", "62.5", "50.0", "37.5", "25.0",
-        "12.5", "Striped Bass", "Trout", "Walleye", "White Bass", "Crappie", "Largemouth Bass", "Catfish", "Sunfish",
-        "1:22", "Moon is 46% illuminated", "Moon is 40% illuminated"})
+  for (const char* text : {"Chart of Little Rock Predictions { 1994 }",
+                           "Lunafin",
+                           "Arrows move the time cursor",
+                           "Other keys: leave",
+                           "Best",
+                           "am Sun Apr 03 pm",
+                           "am Mon Apr 04 pm",
+                           "100.0",
+                           "87.5",
+                           "75.0",
+                           "62.5",
+                           "50.0",
+                           "37.5",
+                           "25.0",
+                           "12.5",
+                           "Striped Bass",
+                           "Trout",
+                           "Walleye",
+                           "White Bass",
+                           "Crappie",
+                           "Largemouth Bass",
+                           "Catfish",
+                           "Sunfish",
+                           "1:22",
+                           "Moon is 46% illuminated",
+                           "Moon is 40% illuminated"})
     EXPECT_NE(s.find(text), std::string::npos) << text << " in\n" << s;
   EXPECT_EQ(count_of(s, "MOON"), 2u) << s;
   EXPECT_EQ(count_of(s, "SUN"), 2u) << s;
@@ -104,7 +125,8 @@ TEST_F(Tmux, TheChartReadsAsTextAt80x25) {
   const std::string c = screen(true);
   auto ink_of = [&c](const std::string& text) {
     size_t at = c.find(text), sgr = c.rfind("\x1b[38;5;", at);
-    return at == std::string::npos || sgr == std::string::npos ? std::string() : c.substr(sgr + 7, c.find('m', sgr) - sgr - 7);
+    return at == std::string::npos || sgr == std::string::npos ? std::string()
+                                                               : c.substr(sgr + 7, c.find('m', sgr) - sgr - 7);
   };
   EXPECT_EQ(ink_of("Chart"), "231");
   EXPECT_EQ(ink_of("White"), "83");

@@ -22,18 +22,18 @@ TEST_F(GarbageInput, MenuScreenUnchangedAndQuitStillWorks) {
   const std::string menu = screen();
 
   const std::string pieces[] = {
-      "\x1b[99999999999999999999;99999999999999B",  // runaway parameters
-      "\x1bO99999999999999999999999C",              // runaway SS3 modifier
-      "\x1b[<0;0;0M\x1b[<2;0;9M\x1b[<35;0;0M",      // mouse reports naming no cell
-      "\x1b[M\x20\x20\x20\x1b[M\x23\x1f\x1f",       // legacy reports before the first cell
-      "\x1b[?62;4;22c\x1b[4;0;0t\x1b[6;0;0t",        // answers nobody asked for
-      "\x1b_Gi=31;OK\x1b\\\x1b_Gi=1;EINVAL\x07",     // kitty graphics answers
-      "\xff\xfe\xc3\x28\xe2\x82\xf8\x88\x80\x80\x80",  // invalid UTF-8
+      "\x1b[99999999999999999999;99999999999999B",                 // runaway parameters
+      "\x1bO99999999999999999999999C",                             // runaway SS3 modifier
+      "\x1b[<0;0;0M\x1b[<2;0;9M\x1b[<35;0;0M",                     // mouse reports naming no cell
+      "\x1b[M\x20\x20\x20\x1b[M\x23\x1f\x1f",                      // legacy reports before the first cell
+      "\x1b[?62;4;22c\x1b[4;0;0t\x1b[6;0;0t",                      // answers nobody asked for
+      "\x1b_Gi=31;OK\x1b\\\x1b_Gi=1;EINVAL\x07",                   // kitty graphics answers
+      "\xff\xfe\xc3\x28\xe2\x82\xf8\x88\x80\x80\x80",              // invalid UTF-8
       "\x1b[I\x1b[O\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16q",  // focus and unknown finals
-      "\x1b[\x01\x1b[12\x7f",                         // sequences cut by a stray byte
-      "\x1b]0;title\x07\x1b]11;?\x1b\\",                // OSC strings, BEL and ST
-      "\x1bP1$r0m\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\",     // DCS, PM, SOS
-      "\x1b[6;100000;100000t\x1b[6;1000;1000t",        // cell sizes nobody asked for
+      "\x1b[\x01\x1b[12\x7f",                                      // sequences cut by a stray byte
+      "\x1b]0;title\x07\x1b]11;?\x1b\\",                           // OSC strings, BEL and ST
+      "\x1bP1$r0m\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\",               // DCS, PM, SOS
+      "\x1b[6;100000;100000t\x1b[6;1000;1000t",                    // cell sizes nobody asked for
   };
   // After each piece (read whole, and what it left unfinished given up) the
   // menu must still be the one reading keys: 'g' opens the information

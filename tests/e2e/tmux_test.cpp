@@ -7,10 +7,9 @@
 
 #include "tmux_session.h"
 
-using e2e::Tmux;
 using e2e::run;
+using e2e::Tmux;
 namespace fs = std::filesystem;
-
 
 TEST_F(Tmux, StartsOnTheBlueMainScreenAndEscapeRestoresTheTerminal) {
   start();
@@ -40,7 +39,7 @@ TEST_F(Tmux, StartsOnTheBlueMainScreenAndEscapeRestoresTheTerminal) {
   st >> status;
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(wait_for("shell before", 2000)) << screen();  // the user's screen is back
-  EXPECT_EQ(flags(), "0 1 0\n");  // main screen, cursor shown, mouse reporting off
+  EXPECT_EQ(flags(), "0 1 0\n");                            // main screen, cursor shown, mouse reporting off
   EXPECT_TRUE(fs::exists(dir / "userpro.fil"));
 }
 
@@ -119,7 +118,8 @@ TEST_F(Tmux, TerminationWhileAPrinterTakesNothingEndsAsQuitDoes) {
   // A FIFO held open but never read: a chart print fills it and the
   // printer stalls. SIGTERM still ends the run in order, profile written.
   ASSERT_EQ(mkfifo((dir / "lp.fifo").c_str(), 0600), 0);
-  ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()), 0);
+  ASSERT_EQ(std::system(("sh -c 'exec 3<>\"" + (dir / "lp.fifo").string() + "\"; sleep 30' >/dev/null 2>&1 &").c_str()),
+            0);
   start("LUNAFIN_LPT1=lp.fifo");
   ASSERT_TRUE(wait_for("Quit")) << screen();
   run(tmux + "send-keys c");
@@ -277,7 +277,8 @@ std::vector<std::vector<std::string>> backgrounds(const std::string& capture) {
         for (std::string v; std::getline(in, v, ';');) p.push_back(v);
         if (p.empty()) p.push_back("0");
         for (size_t k = 0; k < p.size(); ++k) {
-          if (p[k] == "0" || p[k] == "" || p[k] == "49") bg.clear();
+          if (p[k] == "0" || p[k] == "" || p[k] == "49")
+            bg.clear();
           else if ((p[k] == "48" || p[k] == "38") && k + 1 < p.size()) {
             size_t n = p[k + 1] == "5" ? 2 : 4;
             std::string v = p[k];
@@ -313,7 +314,8 @@ TEST_F(Tmux, ALargerTerminalShowsBlackAroundThePage) {
     ASSERT_EQ(bg[size_t(r)].size(), 100u) << "row " << r;
     for (int c = r < 25 ? 80 : 0; c < 100; ++c) {
       const std::string& b = bg[size_t(r)][size_t(c)];
-      ASSERT_TRUE(b == "40" || b == "48;5;16" || b == "48;2;0;0;0") << "row " << r << " column " << c << ": '" << b << "'";
+      ASSERT_TRUE(b == "40" || b == "48;5;16" || b == "48;2;0;0;0")
+          << "row " << r << " column " << c << ": '" << b << "'";
     }
   }
   run(tmux + "send-keys Escape");

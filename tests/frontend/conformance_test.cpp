@@ -87,13 +87,26 @@ TEST_P(Conformance, NamedKeysArriveAsDosCodes) {
     int mods;
     std::vector<int> want;
   } cases[] = {
-      {PcKey::UP, 0, {0, 72}},         {PcKey::DOWN, 0, {0, 80}},        {PcKey::LEFT, 0, {0, 75}},
-      {PcKey::RIGHT, 0, {0, 77}},      {PcKey::LEFT, PC_MOD_CTRL, {0, 115}}, {PcKey::RIGHT, PC_MOD_CTRL, {0, 116}},
-      {PcKey::HOME, 0, {0, 71}},       {PcKey::END, 0, {0, 79}},         {PcKey::PGUP, 0, {0, 73}},
-      {PcKey::PGDN, 0, {0, 81}},       {PcKey::INS, 0, {0, 82}},         {PcKey::DEL, 0, {0, 83}},
-      {PcKey::F1, 0, {0, 59}},         {PcKey::F5, PC_MOD_SHIFT, {0, 88}}, {PcKey::F10, 0, {0, 68}},
-      {PcKey::F12, 0, {0, 134}},       {PcKey::ENTER, 0, {13}},          {PcKey::ESCAPE, 0, {27}},
-      {PcKey::BACKSPACE, 0, {8}},      {PcKey::TAB, 0, {9}},
+      {PcKey::UP, 0, {0, 72}},
+      {PcKey::DOWN, 0, {0, 80}},
+      {PcKey::LEFT, 0, {0, 75}},
+      {PcKey::RIGHT, 0, {0, 77}},
+      {PcKey::LEFT, PC_MOD_CTRL, {0, 115}},
+      {PcKey::RIGHT, PC_MOD_CTRL, {0, 116}},
+      {PcKey::HOME, 0, {0, 71}},
+      {PcKey::END, 0, {0, 79}},
+      {PcKey::PGUP, 0, {0, 73}},
+      {PcKey::PGDN, 0, {0, 81}},
+      {PcKey::INS, 0, {0, 82}},
+      {PcKey::DEL, 0, {0, 83}},
+      {PcKey::F1, 0, {0, 59}},
+      {PcKey::F5, PC_MOD_SHIFT, {0, 88}},
+      {PcKey::F10, 0, {0, 68}},
+      {PcKey::F12, 0, {0, 134}},
+      {PcKey::ENTER, 0, {13}},
+      {PcKey::ESCAPE, 0, {27}},
+      {PcKey::BACKSPACE, 0, {8}},
+      {PcKey::TAB, 0, {9}},
   };
   for (const Case& c : cases) {
     h->press(c.key, c.mods);
@@ -108,8 +121,12 @@ TEST_P(Conformance, TypedCharactersAltAndTheBreakKey) {
     int mods;
     std::vector<int> want;
   } cases[] = {
-      {'d', 0, {'d'}}, {'R', 0, {'R'}}, {'7', 0, {'7'}}, {U'é', 0, {0x82}},
-      {'q', PC_MOD_ALT, {0, 16}}, {'x', PC_MOD_ALT, {0, 45}},
+      {'d', 0, {'d'}},
+      {'R', 0, {'R'}},
+      {'7', 0, {'7'}},
+      {U'é', 0, {0x82}},
+      {'q', PC_MOD_ALT, {0, 16}},
+      {'x', PC_MOD_ALT, {0, 45}},
       {'c', PC_MOD_CTRL, {3}},  // no break handler: Ctrl+C is the key 3
   };
   for (const Case& c : cases) {

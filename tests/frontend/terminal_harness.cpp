@@ -40,7 +40,10 @@ std::string xterm_key(PcKey key, int mods) {
     case PcKey::DEL: return tilde(3);
     case PcKey::PGUP: return tilde(5);
     case PcKey::PGDN: return tilde(6);
-    case PcKey::F1: case PcKey::F2: case PcKey::F3: case PcKey::F4:
+    case PcKey::F1:
+    case PcKey::F2:
+    case PcKey::F3:
+    case PcKey::F4:
       return m > 1 ? "\x1b[1;" + std::to_string(m) + char('P' + int(key) - int(PcKey::F1))
                    : std::string("\x1bO") + char('P' + int(key) - int(PcKey::F1));
     case PcKey::F5: return tilde(15);

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include "frontend/window/window.h"
+#include "frontend/window/window_events.h"
 #include "harness.h"
 #include "platform/system.h"
 #include "platform/video.h"
-#include "frontend/window/window_events.h"
 #include "window_settle.h"
 #include "xvfb.h"
 

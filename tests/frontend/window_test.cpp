@@ -1,6 +1,8 @@
 // The window front end on its own: where the picture goes, what SDL's keys
 // mean, and the whole program run in a window under a private X server,
 // its pictures compared with the headless front end's renderings.
+#include "frontend/window/window.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,23 +10,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <optional>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/headless/headless.h"
-#include "frontend/window/window.h"
 #include "frontend/window/window_events.h"
 #include "frontend/window/window_input.h"
 #include "frontend/window/window_layout.h"
-#include "shell/banners.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_texts.h"
@@ -33,6 +33,7 @@
 #include "platform/text_render.h"
 #include "platform/video.h"
 #include "screenshots/tour.h"
+#include "shell/banners.h"
 #include "shell/program.h"
 #include "support/clock.h"
 #include "support/files.h"
@@ -53,9 +54,9 @@ TEST(WindowLayout, WholeMultiplesWhereTheyFillTheWindowElseTheLargestBox) {
       {false, 720, 400, {0, 0, 720, 400}, 1},      {false, 1440, 960, {0, 80, 1440, 800}, 2},
       {false, 2000, 900, {280, 50, 1440, 800}, 2},  // 1440 of the 1620 the height allows
       {false, 1036, 691, {0, 58, 1036, 575}, 0},    // 720 would leave a third unused
-      {false, 360, 400, {0, 100, 360, 200}, 0},     {true, 640, 480, {0, 0, 640, 480}, 1},
-      {true, 1440, 960, {80, 0, 1280, 960}, 2},     {true, 1440, 800, {187, 0, 1066, 800}, 0},
-      {true, 720, 400, {93, 0, 533, 400}, 0},       {true, 3840, 2160, {640, 120, 2560, 1920}, 4},
+      {false, 360, 400, {0, 100, 360, 200}, 0},    {true, 640, 480, {0, 0, 640, 480}, 1},
+      {true, 1440, 960, {80, 0, 1280, 960}, 2},    {true, 1440, 800, {187, 0, 1066, 800}, 0},
+      {true, 720, 400, {93, 0, 533, 400}, 0},      {true, 3840, 2160, {640, 120, 2560, 1920}, 4},
   };
   for (const Case& c : cases) {
     WindowBox b = c.graphics ? window_graphics_box(c.w, c.h) : window_text_box(c.w, c.h);
@@ -70,8 +71,8 @@ TEST(WindowLayout, WholeMultiplesWhereTheyFillTheWindowElseTheLargestBox) {
   } starts[] = {
       {1920, 1080, 1440, 960},  // both pictures at twice their size
       {3840, 2160, 2880, 1920},
-      {1366, 768, 1036, 691},   // once would leave a third of it unused
-      {800, 600, 720, 480},     // never below both pictures once
+      {1366, 768, 1036, 691},  // once would leave a third of it unused
+      {800, 600, 720, 480},    // never below both pictures once
   };
   for (const Start& s : starts) {
     int w, h;
@@ -140,8 +141,8 @@ TEST(WindowKeys, ScancodesAndModifiers) {
   } cases[] = {
       {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_RCTRL, dos(DosKey::SCAN, 115)},
       {SDL_SCANCODE_F5, SDLK_F5, 0, dos(DosKey::SCAN, 63)},
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, dos(DosKey::SCAN, 72)},   // keypad arrows without Num Lock
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, {}},               // with it, the digit as text
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, 0, dos(DosKey::SCAN, 72)},  // keypad arrows without Num Lock
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, {}},              // with it, the digit as text
       {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, dos(DosKey::CODE, 13)},
       {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, {WindowKey::FULLSCREEN}},
       {SDL_SCANCODE_Q, SDLK_q, KMOD_LALT, dos(DosKey::SCAN, 16)},
@@ -252,7 +253,8 @@ std::vector<uint8_t> framebuffer_copy() {
 
 // The picture src (sw x sh) sharp-scaled into box b of a w x h window, with
 // black around it.
-static std::vector<uint32_t> sharp_expected(int w, int h, WindowBox b, const std::vector<uint32_t>& src, int sw, int sh) {
+static std::vector<uint32_t> sharp_expected(int w, int h, WindowBox b, const std::vector<uint32_t>& src, int sw,
+                                            int sh) {
   std::vector<uint32_t> out(size_t(w) * h, 0);
   window_sharp_scale(src.data(), sw, sh, out.data() + size_t(b.y) * w + b.x, b.w, b.h, w);
   return out;
@@ -446,15 +448,19 @@ TEST_F(WindowRun, NoColorShowsGreysOnlyAndAltEnterTogglesFullScreen) {
 
 namespace {
 // The process is blocked in poll on one descriptor (its X connection) with
-// no time limit: the window front end waits for the next event with
-// nothing to do.
+// no time limit, or the front end's longest one (250 ms, after which it
+// looks whether the display was lost): the window front end waits for the
+// next event with nothing to do.
 bool waiting_for_events(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   std::string nr, fds, nfds, timeout;
   if (!(in >> nr >> fds >> nfds >> timeout) || nfds != "0x1") return false;
   const long call = std::stol(nr);
 #ifdef SYS_poll
-  if (call == SYS_poll) return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+  if (call == SYS_poll) {
+    const long long ms = std::stoll(timeout, nullptr, 16);
+    return timeout == "0xffffffff" || timeout == "0xffffffffffffffff" || (ms >= 200 && ms <= 250);
+  }
 #endif
   return call == SYS_ppoll && timeout == "0x0";
 }
@@ -524,7 +530,8 @@ pid_t start_window_run(const std::vector<std::pair<std::string, const char*>>& e
     for (const auto& [name, value] : env) value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
     // A sanitizer build's leak checker would add its summary of suppressions.
     const char* lsan = std::getenv("LSAN_OPTIONS");
-    setenv("LSAN_OPTIONS", (std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") + "print_suppressions=0").c_str(), 1);
+    setenv("LSAN_OPTIONS",
+           (std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") + "print_suppressions=0").c_str(), 1);
     FILE* f = std::fopen(err.c_str(), "w");
     if (f) dup2(fileno(f), STDERR_FILENO);
     execl(binary.c_str(), "lunafin", "--window", static_cast<char*>(nullptr));

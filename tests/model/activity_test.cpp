@@ -1,5 +1,7 @@
 // The activity curve's sweep, bumps, day factors and smoothing on
 // constructed event tables, and the species ranking.
+#include "model/activity.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "astro/calendar.h"
 #include "astro/event_table.h"
 #include "astro/rise_set.h"
-#include "model/activity.h"
 #include "model/species.h"
 
 namespace {
@@ -79,12 +80,12 @@ TEST(DayFactor, PhaseAndSeasonTerms) {
 
 TEST(UpTests, MoonWrapsSunDoesNot) {
   EXPECT_TRUE(moon_is_up(5.0, 3.0, 9.0));
-  EXPECT_TRUE(moon_is_up(9.0, 3.0, 9.0));   // the set itself still counts as up
+  EXPECT_TRUE(moon_is_up(9.0, 3.0, 9.0));  // the set itself still counts as up
   EXPECT_FALSE(moon_is_up(9.1, 3.0, 9.0));
   // Rise after set: up before the set and after the rise.
   EXPECT_TRUE(moon_is_up(2.0, 20.0, 9.0));
-  EXPECT_FALSE(moon_is_up(9.0, 20.0, 9.0));  // exactly at the set
-  EXPECT_FALSE(moon_is_up(20.0, 20.0, 9.0)); // exactly at the rise
+  EXPECT_FALSE(moon_is_up(9.0, 20.0, 9.0));   // exactly at the set
+  EXPECT_FALSE(moon_is_up(20.0, 20.0, 9.0));  // exactly at the rise
   EXPECT_TRUE(moon_is_up(20.1, 20.0, 9.0));
   EXPECT_TRUE(sun_is_up(6.0, 6.0, 18.0));
   EXPECT_FALSE(sun_is_up(19.0, 20.0, 9.0));  // no wrap-around for the sun
@@ -123,8 +124,13 @@ TEST_F(CurveTest, MoonWindowAcrossMidnight) {
   // Rise (0.5/2 + 0.25) x 6 = 3 on 33-48, overhead at 76: (1 - 0.25) x 6 = 4.5
   // on 68-83, set (0.3 + 0.5) x 5 = 4 on 104-119; no underfoot without an
   // earlier set.
-  expect_ranges({{0, 32, 0.0f}, {33, 48, 3.0f}, {49, 67, 0.0f}, {68, 83, 4.5f},
-                 {84, 103, 0.0f}, {104, 119, 4.0f}, {120, 639, 0.0f}});
+  expect_ranges({{0, 32, 0.0f},
+                 {33, 48, 3.0f},
+                 {49, 67, 0.0f},
+                 {68, 83, 4.5f},
+                 {84, 103, 0.0f},
+                 {104, 119, 4.0f},
+                 {120, 639, 0.0f}});
 }
 
 TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
@@ -145,9 +151,19 @@ TEST_F(CurveTest, MoonUpAtFirstColumnAndStillUpAtTheLast) {
   // on 3-18, set at 22 on 14-29.
   // Second: rise on 513-528, overhead at 579 on 571-586, set at 638 on
   // 630-639 (cut), underfoot at (521 + 22) / 2 = 271 on 263-278.
-  expect_ranges({{0, 0, 0.0f}, {1, 2, 1.5f}, {3, 8, 7.5f}, {9, 13, 6.0f}, {14, 18, 8.5f},
-                 {19, 29, 2.5f}, {30, 262, 0.0f}, {263, 278, 5.0f}, {279, 512, 0.0f},
-                 {513, 528, 1.5f}, {529, 570, 0.0f}, {571, 586, 6.0f}, {587, 629, 0.0f},
+  expect_ranges({{0, 0, 0.0f},
+                 {1, 2, 1.5f},
+                 {3, 8, 7.5f},
+                 {9, 13, 6.0f},
+                 {14, 18, 8.5f},
+                 {19, 29, 2.5f},
+                 {30, 262, 0.0f},
+                 {263, 278, 5.0f},
+                 {279, 512, 0.0f},
+                 {513, 528, 1.5f},
+                 {529, 570, 0.0f},
+                 {571, 586, 6.0f},
+                 {587, 629, 0.0f},
                  {630, 639, 2.5f}});
 }
 
@@ -163,8 +179,14 @@ TEST_F(CurveTest, SunBumpsAndEdges) {
   EXPECT_EQ(rec.sun[1], (Recorder::Window{161, 262, 1, 0}));
   // No sunrise bump for the window that began at column 1; its sunset bump
   // reaches column 0. The open window at the end gets its sunrise bump only.
-  expect_ranges({{0, 8, 2.0f}, {9, 155, 0.0f}, {156, 166, 5.0f}, {167, 256, 0.0f},
-                 {257, 267, 2.0f}, {268, 625, 0.0f}, {626, 636, 5.0f}, {637, 639, 0.0f}});
+  expect_ranges({{0, 8, 2.0f},
+                 {9, 155, 0.0f},
+                 {156, 166, 5.0f},
+                 {167, 256, 0.0f},
+                 {257, 267, 2.0f},
+                 {268, 625, 0.0f},
+                 {626, 636, 5.0f},
+                 {637, 639, 0.0f}});
 }
 
 TEST_F(CurveTest, SunUpAtBothEndsGetsOnlyItsSunriseBump) {
@@ -261,15 +283,15 @@ TEST(Species, Levels) {
     int16_t day;
     int level;
   } cases[] = {
-      {CATFISH, 100, 29},   // 25 + (3 x 6) / 4
-      {STRIPED, 2, 79},     // 80 + (2 x -2) / 4
-      {TROUT, 44, 70},      // 50 + 80 / 4
-      {TROUT, 45, 90},      // the knot on the day itself is not yet the one used
-      {TROUT, 181, 0},      // 90 + (136 x -3) / 4 = -12, clamped
-      {TROUT, 365, 51},     // 75 + (33 x -3) / 4, truncated toward zero
-      {WALLEYE, 151, 1},    // 5 + (18 x -1) / 4 = 5 - 4
-      {WALLEYE, 152, 2},    // the repeated knots at 151
-      {WHITE, 97, 100},     // 20 + (46 x 7) / 4 = 100, not clamped from above
+      {CATFISH, 100, 29},  // 25 + (3 x 6) / 4
+      {STRIPED, 2, 79},    // 80 + (2 x -2) / 4
+      {TROUT, 44, 70},     // 50 + 80 / 4
+      {TROUT, 45, 90},     // the knot on the day itself is not yet the one used
+      {TROUT, 181, 0},     // 90 + (136 x -3) / 4 = -12, clamped
+      {TROUT, 365, 51},    // 75 + (33 x -3) / 4, truncated toward zero
+      {WALLEYE, 151, 1},   // 5 + (18 x -1) / 4 = 5 - 4
+      {WALLEYE, 152, 2},   // the repeated knots at 151
+      {WHITE, 97, 100},    // 20 + (46 x 7) / 4 = 100, not clamped from above
   };
   for (const Case& c : cases)
     EXPECT_EQ(species_level(c.species, c.day), c.level) << SPECIES_SEASONS[c.species].name << " " << c.day;
@@ -327,8 +349,8 @@ TEST(YearOfTheWindow, DaylightSwitchAndRankingDay) {
 // refraction). On the row's own clock the edges were an hour away.
 TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
   struct {
-    int year, month, day;  // the switch day, day 1 of the chart
-    bool rise;             // the band's start, else its end
+    int year, month, day;      // the switch day, day 1 of the chart
+    bool rise;                 // the band's start, else its end
     int hour, minute, second;  // UT of the event
   } cases[] = {
       {1994, 4, 3, true, 7, 22, 19},    // 1:22 CST, before the spring switch

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,12 +9,12 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "support/files.h"
 #include "places/profile.h"
 #include "places/special_editor.h"
-#include "state/special_places.h"
 #include "platform/console.h"
 #include "state/app_state.h"
+#include "state/special_places.h"
+#include "support/files.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
 
@@ -28,11 +27,12 @@ TEST(OffsetByMinutes, CarriesAndBorrowsWholeDegrees) {
     double minutes;
     int16_t expected;
   };
-  const Case cases[] = {
-      {3445, +1, 20, 3505}, {3410, -1, 20, 3350}, {9217, +1, 75, 9332}, {3459, +1, 1, 3500},
-      {3400, -1, 60, 3300}, {3445, +1, 8.4, 3453}, {3445, +1, 8.5, 3454}, {3445, -1, 0.49, 3445},
-      {9217, -1, 130, 9007},  // two degrees and ten minutes west to east
-  };
+  const Case cases[] =
+      {
+          {3445, +1, 20, 3505},  {3410, -1, 20, 3350},  {9217, +1, 75, 9332},  {3459, +1, 1, 3500},
+          {3400, -1, 60, 3300},  {3445, +1, 8.4, 3453}, {3445, +1, 8.5, 3454}, {3445, -1, 0.49, 3445},
+          {9217, -1, 130, 9007},  // two degrees and ten minutes west to east
+      };
   for (const Case& c : cases) {
     int16_t v = c.value;
     offset_by_minutes(v, c.sign, c.minutes);
@@ -71,7 +71,9 @@ TEST_F(Editor, MilesFromTheCurrentPlace) {
     int16_t lat, lon;
   };
   const Case cases[] = {
-      {10, 'N', 10, 'E', 3454, 9206}, {50, 's', 30, 'w', 3402, 9248}, {0, 'n', 0, 'e', 3445, 9217},
+      {10, 'N', 10, 'E', 3454, 9206},
+      {50, 's', 30, 'w', 3402, 9248},
+      {0, 'n', 0, 'e', 3445, 9217},
       // 127 is a distance like any other: 110 minutes north.
       {127, 'n', 0, 'w', 3635, 9217},
   };

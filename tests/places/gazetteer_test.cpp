@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "state/special_places.h"
 #include "state/app_state.h"
+#include "state/special_places.h"
 #include "support/files.h"
 
 namespace {
@@ -145,8 +145,8 @@ TEST(Gazetteer, NamesAreShortSelectableAndInByteOrderWithinEachArea) {
 // county's current names run short of the letters (the selection reports
 // these; their names and counts are kept as the table has them).
 TEST(Gazetteer, PlacesStayInTheirLetterRange) {
-  const char* const short_of_letters[] = {"Crittenden M-R", "Desha A-M",  "Faulkner B-D",    "Faulkner E-L",
-                                          "Garland A-J",    "Grant M-W",  "Mississippi R-S", "Sebastian A-E"};
+  const char* const short_of_letters[] = {"Crittenden M-R", "Desha A-M", "Faulkner B-D",    "Faulkner E-L",
+                                          "Garland A-J",    "Grant M-W", "Mississippi R-S", "Sebastian A-E"};
   for (int r = 0; r < gazetteer.region_count; ++r)
     for (int a = 0; a < gazetteer.regions[r].area_count; ++a) {
       const Area& area = gazetteer.regions[r].areas[a];
@@ -177,10 +177,10 @@ TEST(Gazetteer, TellingRowsAreInTheirAreas) {
     int16_t latitude, longitude;
   };
   const Row rows[] = {
-      {"Arkansas A-H", "Almyra", 3424, 9125},       {"Arkansas A-H", "Bayou Meto", 3413, 9131},
-      {"Arkansas A-H", "De Witt", 3418, 9120},      {"Pulaski H-M", "Little Rock", 3445, 9217},
-      {"Craighead D-L", "Jonesboro", 3551, 9042},   {"Crittenden G-L", "L'Anguille", 3514, 9054},
-      {"Prairie B-H", "Beulah", 3452, 9125},        {"Boone K-Z", "Little Arkansaw", 3617, 9314},
+      {"Arkansas A-H", "Almyra", 3424, 9125},          {"Arkansas A-H", "Bayou Meto", 3413, 9131},
+      {"Arkansas A-H", "De Witt", 3418, 9120},         {"Pulaski H-M", "Little Rock", 3445, 9217},
+      {"Craighead D-L", "Jonesboro", 3551, 9042},      {"Crittenden G-L", "L'Anguille", 3514, 9054},
+      {"Prairie B-H", "Beulah", 3452, 9125},           {"Boone K-Z", "Little Arkansaw", 3617, 9314},
       {"Mississippi G-L", "Little River", 3548, 9006}, {"White H-N", "Little Red", 3527, 9144},
   };
   for (const Row& row : rows) {
@@ -234,7 +234,8 @@ TEST(Gazetteer, SearchingLittleRockFindsExactlyItsFourPlaces) {
     for (int a = 0; a < gazetteer.regions[r].area_count; ++a) {
       const Area& area = gazetteer.regions[r].areas[a];
       for (int p = 0; p < area.place_count; ++p)
-        if (sound_code(area.places[p].name) == key) found.push_back(std::string(area.places[p].name) + ", " + area.name);
+        if (sound_code(area.places[p].name) == key)
+          found.push_back(std::string(area.places[p].name) + ", " + area.name);
     }
   const std::vector<std::string> expected = {"Little Arkansaw, Boone K-Z", "Little River, Mississippi G-L",
                                              "Little Rock, Pulaski H-M", "Little Red, White H-N"};
@@ -246,10 +247,10 @@ TEST(Gazetteer, StateBoxIncludesItsEdges) {
     int16_t latitude, longitude;
     bool outside;
   };
-  const Case cases[] = {{3300, 8900, false}, {3700, 9500, false}, {3701, 9000, true}, {3500, 8859, true},
+  const Case cases[] = {{3300, 8900, false}, {3700, 9500, false}, {3701, 9000, true},  {3500, 8859, true},
                         {3259, 9000, true},  {3500, 9501, true},  {3445, 9217, false}, {4352, 9125, true}};
-  for (const Case& c : cases) EXPECT_EQ(outside_state_box(c.latitude, c.longitude), c.outside)
-      << c.latitude << " " << c.longitude;
+  for (const Case& c : cases)
+    EXPECT_EQ(outside_state_box(c.latitude, c.longitude), c.outside) << c.latitude << " " << c.longitude;
 }
 
 TEST(Gazetteer, DeriveCurrentPlaceFromTheTableAndFromTheUsersPlaces) {
@@ -290,8 +291,8 @@ TEST(Gazetteer, DeriveCurrentPlaceFromTheTableAndFromTheUsersPlaces) {
 
 TEST(Gazetteer, SelectionFromTheSourceReproducesTheCommittedTable) {
   const std::string out = testing::TempDir() + "gazetteer_rerun.tsv";
-  const std::string cmd = std::string("'") + SELECT_PLACES_TOOL + "' '" + LUNAFIN_SOURCE_DIR +
-                          "/data/arkansas-places.tsv' '" + out + "'";
+  const std::string cmd =
+      std::string("'") + SELECT_PLACES_TOOL + "' '" + LUNAFIN_SOURCE_DIR + "/data/arkansas-places.tsv' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const std::string committed = read_file(std::string(LUNAFIN_SOURCE_DIR) + "/data/gazetteer.tsv");
   ASSERT_FALSE(committed.empty());

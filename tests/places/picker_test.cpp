@@ -1,5 +1,7 @@
 // The place picker in the headless front end: keys in, lists, highlights
 // and AppState out; and the arrows on a row of lists.
+#include "places/picker.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "places/gazetteer.h"
-#include "places/picker.h"
 #include "platform/video.h"
 #include "support/dialogs.h"
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +15,8 @@
 #include <string>
 
 #include "places/gazetteer.h"
-#include "state/program.h"
 #include "profile_invariants.h"
+#include "state/program.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -39,9 +38,7 @@ class Profile : public testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
   }
-  std::string get() const {
-    return read_file(path);
-  }
+  std::string get() const { return read_file(path); }
   // Loads a profile text and checks what every profile must give.
   void load(const std::string& text) {
     put(text);
@@ -84,7 +81,7 @@ TEST_F(Profile, RoundTripOfTwentyOneSpecialPlaces) {
   for (int i = 0; i < MAX_SPECIAL_PLACES; ++i) {
     SpecialPlace& p = prog.special.places[i];
     std::snprintf(p.name, sizeof p.name, i == 20 ? "Twenty Characters %02d" : "Place %d (x)", i);
-    p.latitude = int16_t(3300 + i * 19);   // 3300 .. 3680, minutes 0..59 only where valid
+    p.latitude = int16_t(3300 + i * 19);  // 3300 .. 3680, minutes 0..59 only where valid
     if (p.latitude % 100 >= 60) p.latitude = int16_t(p.latitude - 40);
     p.longitude = int16_t(8900 + i * 29);
     if (p.longitude % 100 >= 60) p.longitude = int16_t(p.longitude - 40);
@@ -147,7 +144,7 @@ TEST_F(Profile, SettingsLineFallbacks) {
       {"A A A 124 LPT2", 0, 0, 0, 46, "LPT2"},
       {"A A A  -1 LPT3", 0, 0, 0, 46, "LPT3"},
       {"A A A 99999999999999999999 COM4", 0, 0, 0, 46, "COM4"},
-      {"A A A", 0, 0, 0, 0, "LPT1"},         // no model: model 0, no port
+      {"A A A", 0, 0, 0, 0, "LPT1"},  // no model: model 0, no port
       {"A A A  46", 0, 0, 0, 46, "LPT1"},
       {"J A A  46 COM1", 0, 0, 0, 46, "COM1"},  // region 9 does not exist
       {"a b c  46 COM1", 0, 0, 0, 46, "COM1"},  // not upper-case letters
@@ -190,7 +187,7 @@ TEST_F(Profile, SpecialPlaceLinesAreCheckedAgainstTheStateAndZones) {
       {"Corner               33,00  89,00  6", true},
       {"East Of The State    35,00  88,59  6", false},
       {"No Zone              34,05  92,30", false},
-      {"Short Name 34,05 92,30 6", false},  // fewer than 20 name columns before the numbers
+      {"Short Name 34,05 92,30 6", false},              // fewer than 20 name columns before the numbers
       {"Wrapping Latitude   689,36  92,30  6", false},  // 68936 must not wrap to 3400
       {"Loose Spacing        34 ,05  92,30  6", false},
       {"   Leading Blanks    34,05  92,30  6", true},
@@ -227,10 +224,11 @@ TEST_F(Profile, SpecialSelectionFallsBackWithinTheList) {
   EXPECT_EQ(prog.app.place, 0);
   EXPECT_STREQ(prog.app.place_name, "Only One");
 
-  const std::string marked = "#Hidden              34,05  92,30  6\n"
-                             "-                    34,05  92,30  6\n"
-                             "Visible              34,05  92,30  6\n"
-                             "#Also Hidden         34,05  92,30  6\n";
+  const std::string marked =
+      "#Hidden              34,05  92,30  6\n"
+      "-                    34,05  92,30  6\n"
+      "Visible              34,05  92,30  6\n"
+      "#Also Hidden         34,05  92,30  6\n";
   load("A U A  46 LPT1\n" + std::string(HEADER) + marked);
   EXPECT_EQ(prog.app.area, 20);
   EXPECT_EQ(prog.app.place, 2);
@@ -251,8 +249,8 @@ TEST_F(Profile, DamagedProfilesGiveSaneDefaults) {
   for (int i = 0; i < 20000; ++i) oversized += "Many                 34,05  92,30  6\n";
   oversized += std::string(4 << 20, ' ');
   const std::string cases[] = {
-      "garbage\nmore garbage\n\x01\x02\x03\n",                     // corrupt
-      "A A",                                                        // truncated in line 1
+      "garbage\nmore garbage\n\x01\x02\x03\n",                            // corrupt
+      "A A",                                                              // truncated in line 1
       std::string(DEFAULT_LINE1) + HEADER + "Cut Short            34,0",  // truncated in a place
       binary,
       std::string("A\0A\0A 46 LPT1\n", 14) + HEADER + std::string("Nul\0Name             34,05  92,30  6\n", 37),
@@ -402,9 +400,9 @@ TEST_F(Profile, LinksAreFollowedToTheFinalTarget) {
     const char* name;
     const char* content;  // of the link at `name`
   } links[] = {
-      {"rel", "a/b/real"},     {"up", "../real"},   // a/b/up -> ../real is a/real
-      {"chain", "a/b/up"},     {"abs", nullptr},    // abs -> <dir>/a/b/real
-      {"dangling", "a/none"},  {"loop", "loop2"},   {"loop2", "loop"},
+      {"rel", "a/b/real"},    {"up", "../real"},  // a/b/up -> ../real is a/real
+      {"chain", "a/b/up"},    {"abs", nullptr},   // abs -> <dir>/a/b/real
+      {"dangling", "a/none"}, {"loop", "loop2"}, {"loop2", "loop"},
   };
   for (const auto& l : links) {
     std::string at = std::string(l.name) == "up" ? dir + "/a/b/up" : dir + "/" + l.name;

@@ -1,3 +1,5 @@
+#include "places/search.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "dialog_fixture.h"
 #include "places/gazetteer.h"
-#include "places/search.h"
 #include "state/app_state.h"
 #include "textui/pick_list.h"
 #include "textui/window.h"
@@ -20,9 +21,18 @@ TEST(SoundCode, PlaceNamesAndClassicExamples) {
     const char* code;
   };
   const Case cases[] = {
-      {"Smith", "S530"},    {"Little Rock", "L346"}, {"Hot Springs", "H321"}, {"Ashcraft", "A226"},
-      {"smith", "S530"},    {"Lee", "L000"},         {"Pfister", "P236"},     {"Tymczak", "T522"},
-      {"Bb b", "B100"},     {"L'Anguille", "L524"},  {"...", ".000"},         {"9 Mile", "9540"},
+      {"Smith", "S530"},
+      {"Little Rock", "L346"},
+      {"Hot Springs", "H321"},
+      {"Ashcraft", "A226"},
+      {"smith", "S530"},
+      {"Lee", "L000"},
+      {"Pfister", "P236"},
+      {"Tymczak", "T522"},
+      {"Bb b", "B100"},
+      {"L'Anguille", "L524"},
+      {"...", ".000"},
+      {"9 Mile", "9540"},
       {"Island No 39 Lnding", "I245"},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "places/text_field.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "places/text_field.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "textui/screen.h"
@@ -41,11 +42,11 @@ struct FieldCase {
 TEST_F(TextField, KeyScenarios) {
   const FieldCase cases[] = {
       {"Enter first keeps the initial text", DOTS, [](HeadlessFrontend& f) { f.key(13); }, 0, DOTS, 0},
-      {"Backspace first empties, then has nothing to remove", DOTS, [](HeadlessFrontend& f) { f.key(8).key(13); },
-       0, "", 1},
+      {"Backspace first empties, then has nothing to remove", DOTS, [](HeadlessFrontend& f) { f.key(8).key(13); }, 0,
+       "", 1},
       {"Ab then Down", DOTS, [](HeadlessFrontend& f) { f.keys("Ab").ext(SCAN_DOWN); }, SCAN_DOWN, "Ab", 0},
-      {"Esc returns 27 with the text shown", "Pond", [](HeadlessFrontend& f) { f.keys("Lake").key(27); }, 27,
-       "Lake", 0},
+      {"Esc returns 27 with the text shown", "Pond", [](HeadlessFrontend& f) { f.keys("Lake").key(27); }, 27, "Lake",
+       0},
       {"Tab is refused and not entered", "", [](HeadlessFrontend& f) { f.keys("a\tb").key(13); }, 0, "ab", 1},
       {"Backspace away from the end is refused", "",
        [](HeadlessFrontend& f) { f.keys("abc").ext(SCAN_LEFT).key(8).key(13); }, 0, "abc", 1},
@@ -53,8 +54,8 @@ TEST_F(TextField, KeyScenarios) {
        [](HeadlessFrontend& f) { f.keys("abc").key(8).key(8).keys("x").key(13); }, 0, "ax", 0},
       {"Right first keeps the initial text for overwriting", "Lake Hole",
        [](HeadlessFrontend& f) { f.ext(SCAN_RIGHT).keys("i").key(13); }, 0, "Like Hole", 0},
-      {"Del first keeps the rest", "Lake Hole",
-       [](HeadlessFrontend& f) { f.ext(SCAN_DEL).ext(SCAN_DEL).key(13); }, 0, "ke Hole", 0},
+      {"Del first keeps the rest", "Lake Hole", [](HeadlessFrontend& f) { f.ext(SCAN_DEL).ext(SCAN_DEL).key(13); }, 0,
+       "ke Hole", 0},
       {"Left at the start and Right at the end do nothing", "ab",
        [](HeadlessFrontend& f) { f.ext(SCAN_LEFT).ext(SCAN_END); }, SCAN_END, "ab", 0},
       {"Alt-D brings back the initial text", "Lake Hole",
@@ -63,8 +64,8 @@ TEST_F(TextField, KeyScenarios) {
        [](HeadlessFrontend& f) { f.ext(SCAN_ALT_X).keys("Cove").key(13); }, 0, "Cove", 0},
       {"Insert in the middle shifts the rest right", "",
        [](HeadlessFrontend& f) { f.keys("ac").ext(SCAN_LEFT).ext(SCAN_INS).keys("b").key(13); }, 0, "abc", 0},
-      {"Other extended keys are ignored", "ab",
-       [](HeadlessFrontend& f) { f.ext(SCAN_F1).ext(SCAN_CTRL_LEFT).key(13); }, 0, "ab", 0},
+      {"Other extended keys are ignored", "ab", [](HeadlessFrontend& f) { f.ext(SCAN_F1).ext(SCAN_CTRL_LEFT).key(13); },
+       0, "ab", 0},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.what);

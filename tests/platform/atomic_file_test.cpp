@@ -1,8 +1,9 @@
 // A file replaced whole or not at all: what the target holds at every step,
 // the new file's mode, and that no temporary outlives the writer.
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;

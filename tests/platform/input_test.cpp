@@ -23,19 +23,36 @@ TEST(Keys, NamedKeysGiveTheBiosCodes) {
     int mods;
     DosKey want;
   } cases[] = {
-      {PcKey::UP, 0, S(72)},          {PcKey::UP, SHIFT, S(72)},       {PcKey::UP, CTRL, S(141)},
-      {PcKey::UP, ALT, S(152)},       {PcKey::LEFT, CTRL, S(115)},     {PcKey::RIGHT, CTRL, S(116)},
+      {PcKey::UP, 0, S(72)},
+      {PcKey::UP, SHIFT, S(72)},
+      {PcKey::UP, CTRL, S(141)},
+      {PcKey::UP, ALT, S(152)},
+      {PcKey::LEFT, CTRL, S(115)},
+      {PcKey::RIGHT, CTRL, S(116)},
       {PcKey::LEFT, CTRL | ALT, S(115)},  // Ctrl wins
-      {PcKey::HOME, 0, S(71)},        {PcKey::END, CTRL, S(117)},      {PcKey::PGUP, CTRL, S(132)},
-      {PcKey::PGDN, 0, S(81)},        {PcKey::INS, ALT, S(162)},       {PcKey::DEL, 0, S(83)},
-      {PcKey::F1, 0, S(59)},          {PcKey::F10, 0, S(68)},          {PcKey::F5, SHIFT, S(88)},
-      {PcKey::F5, CTRL, S(98)},       {PcKey::F5, ALT, S(108)},        {PcKey::F11, 0, S(133)},
-      {PcKey::F12, SHIFT, S(136)},    {PcKey::F11, CTRL, S(137)},      {PcKey::F12, ALT, S(140)},
-      {PcKey::ENTER, 0, C(13)},       {PcKey::ENTER, CTRL, C(10)},     {PcKey::ESCAPE, 0, C(27)},
-      {PcKey::BACKSPACE, 0, C(8)},    {PcKey::TAB, 0, C(9)},           {PcKey::TAB, SHIFT, S(15)},
+      {PcKey::HOME, 0, S(71)},
+      {PcKey::END, CTRL, S(117)},
+      {PcKey::PGUP, CTRL, S(132)},
+      {PcKey::PGDN, 0, S(81)},
+      {PcKey::INS, ALT, S(162)},
+      {PcKey::DEL, 0, S(83)},
+      {PcKey::F1, 0, S(59)},
+      {PcKey::F10, 0, S(68)},
+      {PcKey::F5, SHIFT, S(88)},
+      {PcKey::F5, CTRL, S(98)},
+      {PcKey::F5, ALT, S(108)},
+      {PcKey::F11, 0, S(133)},
+      {PcKey::F12, SHIFT, S(136)},
+      {PcKey::F11, CTRL, S(137)},
+      {PcKey::F12, ALT, S(140)},
+      {PcKey::ENTER, 0, C(13)},
+      {PcKey::ENTER, CTRL, C(10)},
+      {PcKey::ESCAPE, 0, C(27)},
+      {PcKey::BACKSPACE, 0, C(8)},
+      {PcKey::TAB, 0, C(9)},
+      {PcKey::TAB, SHIFT, S(15)},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(pc_key_named(c.key, c.mods), c.want) << int(c.key) << " mods " << c.mods;
+  for (const Case& c : cases) EXPECT_EQ(pc_key_named(c.key, c.mods), c.want) << int(c.key) << " mods " << c.mods;
 }
 
 TEST(Keys, CharactersWithCtrlAndAlt) {
@@ -44,11 +61,23 @@ TEST(Keys, CharactersWithCtrlAndAlt) {
     int mods;
     DosKey want;
   } cases[] = {
-      {'a', 0, C('a')},      {'Q', 0, C('Q')},        {U'é', 0, C(0x82)},      {U'░', 0, C(0xB0)},
-      {U'€', 0, {}},         {'\t', 0, {}},            {'q', ALT, S(16)},       {'X', ALT, S(45)},
-      {'1', ALT, S(120)},    {'0', ALT, S(129)},       {'[', ALT, {}},          {'a', CTRL, C(1)},
-      {'Z', CTRL, C(26)},    {'c', CTRL, {DosKey::BREAK}}, {'C', CTRL | SHIFT, {DosKey::BREAK}},
-      {'@', CTRL, S(3)},     {'[', CTRL, C(27)},
+      {'a', 0, C('a')},
+      {'Q', 0, C('Q')},
+      {U'é', 0, C(0x82)},
+      {U'░', 0, C(0xB0)},
+      {U'€', 0, {}},
+      {'\t', 0, {}},
+      {'q', ALT, S(16)},
+      {'X', ALT, S(45)},
+      {'1', ALT, S(120)},
+      {'0', ALT, S(129)},
+      {'[', ALT, {}},
+      {'a', CTRL, C(1)},
+      {'Z', CTRL, C(26)},
+      {'c', CTRL, {DosKey::BREAK}},
+      {'C', CTRL | SHIFT, {DosKey::BREAK}},
+      {'@', CTRL, S(3)},
+      {'[', CTRL, C(27)},
   };
   for (const Case& c : cases) EXPECT_EQ(pc_key_char(c.ch, c.mods), c.want) << uint32_t(c.ch) << " " << c.mods;
 }
@@ -151,7 +180,7 @@ TEST(PointerBox, WindowPointToFramebufferPixel) {
     bool inside;
     int x, y;
   } cases[] = {
-      {100, 50, true, 0, 0},      {101, 50, true, 0, 0},     {102, 51, true, 1, 0},
+      {100, 50, true, 0, 0},        {101, 50, true, 0, 0},        {102, 51, true, 1, 0},
       {1379, 1009, true, 639, 479}, {1380, 500, false, 639, 225}, {10, 10, false, 0, 0},
   };
   // 640 x 480 shown twice as large at (100, 50).

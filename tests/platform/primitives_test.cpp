@@ -168,8 +168,8 @@ TEST_F(Graphics, LineStylesAndThickLines) {
   EXPECT_EQ(lit(), want);
   cleardevice();
   line(0, 5, 3, 6);  // mostly horizontal: three rows, clipped at the left edge
-  EXPECT_EQ(lit(), (Pixels{{0, 4}, {0, 5}, {0, 6}, {1, 4}, {1, 5}, {1, 6}, {2, 5}, {2, 6}, {2, 7},
-                           {3, 5}, {3, 6}, {3, 7}}));
+  EXPECT_EQ(lit(),
+            (Pixels{{0, 4}, {0, 5}, {0, 6}, {1, 4}, {1, 5}, {1, 6}, {2, 5}, {2, 6}, {2, 7}, {3, 5}, {3, 6}, {3, 7}}));
   cleardevice();
   line(0, 0, 0, 2);  // at the corner the outer column is clipped away
   EXPECT_EQ(lit(), (Pixels{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));

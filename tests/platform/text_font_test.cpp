@@ -25,7 +25,9 @@ using Glyph16 = std::array<uint8_t, 16>;
 std::map<char32_t, Glyph16> own_glyphs(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto u32 = [&](size_t i) { return uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16 | uint32_t(d[i + 3]) << 24; };
+  auto u32 = [&](size_t i) {
+    return uint32_t(d[i]) | uint32_t(d[i + 1]) << 8 | uint32_t(d[i + 2]) << 16 | uint32_t(d[i + 3]) << 24;
+  };
   std::map<char32_t, Glyph16> out;
   size_t at, count, size;
   bool psf2 = d.size() > 32 && u32(0) == 0x864AB572u;
@@ -47,8 +49,15 @@ std::map<char32_t, Glyph16> own_glyphs(const fs::path& path) {
       char32_t cp;
       if (psf2) {
         uint8_t b = d[i];
-        if (b == 0xFF) { ++i; break; }
-        if (b == 0xFE) { ++i; sequence = true; continue; }
+        if (b == 0xFF) {
+          ++i;
+          break;
+        }
+        if (b == 0xFE) {
+          ++i;
+          sequence = true;
+          continue;
+        }
         int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
         cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
         for (int k = 1; k <= extra; ++k) cp = cp << 6 | (d[i + k] & 0x3F);
@@ -57,7 +66,10 @@ std::map<char32_t, Glyph16> own_glyphs(const fs::path& path) {
         cp = d[i] | d[i + 1] << 8;
         i += 2;
         if (cp == 0xFFFF) break;
-        if (cp == 0xFFFE) { sequence = true; continue; }
+        if (cp == 0xFFFE) {
+          sequence = true;
+          continue;
+        }
       }
       if (first && !sequence) out.emplace(cp, bm);
       first = false;

@@ -1,10 +1,11 @@
 // The text page drawn as a VGA draws it.
+#include "platform/text_render.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "frontend/headless/headless.h"
-#include "platform/text_render.h"
 #include "platform/video.h"
 
 namespace {
@@ -74,8 +75,12 @@ TEST(TextRender, CursorShapes) {
     int start, end;
     int first, last;  // -1: no cursor
   } cases[] = {
-      {false, 6, 7, 12, 15},  {false, 3, 7, 6, 15},  {true, 12, 13, 13, 15},
-      {true, 5, 13, 5, 15},   {false, PC_CURSOR_HIDDEN, 0, -1, -1}, {false, 7, 6, -1, -1},
+      {false, 6, 7, 12, 15},
+      {false, 3, 7, 6, 15},
+      {true, 12, 13, 13, 15},
+      {true, 5, 13, 5, 15},
+      {false, PC_CURSOR_HIDDEN, 0, -1, -1},
+      {false, 7, 6, -1, -1},
   };
   for (const Case& c : cases) {
     HeadlessFrontend fe;

@@ -141,13 +141,13 @@ TEST_F(Text, StrokedSizesFitTheChartLayout) {
   struct Case {
     int font, size, mx, dx, my, dy, max_height;
   } cases[] = {
-      {SMALL_FONT, USER_CHAR_SIZE, 1, 1, 3, 4, 8},   // class 0 header style
-      {SMALL_FONT, USER_CHAR_SIZE, 2, 1, 3, 4, 8},   // class 0 day labels (25 to the rule at 33)
-      {SMALL_FONT, USER_CHAR_SIZE, 3, 2, 3, 4, 8},   // class 0 moon notes
+      {SMALL_FONT, USER_CHAR_SIZE, 1, 1, 3, 4, 8},    // class 0 header style
+      {SMALL_FONT, USER_CHAR_SIZE, 2, 1, 3, 4, 8},    // class 0 day labels (25 to the rule at 33)
+      {SMALL_FONT, USER_CHAR_SIZE, 3, 2, 3, 4, 8},    // class 0 moon notes
       {TRIPLEX_FONT, USER_CHAR_SIZE, 1, 1, 1, 4, 9},  // class 0 brand (9 to 18)
-      {TRIPLEX_FONT, 3, 1, 1, 1, 1, 25},             // class 1 brand (16 to 41)
-      {TRIPLEX_FONT, 4, 1, 1, 1, 1, 33},             // class 2 brand (16 to 49)
-      {SANS_SERIF_FONT, 1, 1, 1, 1, 1, 23},          // day labels (48 to 71, 56 to 79)
+      {TRIPLEX_FONT, 3, 1, 1, 1, 1, 25},              // class 1 brand (16 to 41)
+      {TRIPLEX_FONT, 4, 1, 1, 1, 1, 33},              // class 2 brand (16 to 49)
+      {SANS_SERIF_FONT, 1, 1, 1, 1, 1, 23},           // day labels (48 to 71, 56 to 79)
   };
   for (const Case& c : cases) {
     settextstyle(c.font, HORIZ_DIR, c.size);
@@ -370,7 +370,8 @@ TEST_F(Text, RepeatedStringFollowsEveryStyleChange) {
       {"font", [] { settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4); }},
       {"direction", [] { settextstyle(SMALL_FONT, VERT_DIR, 4); }},
       {"justification", [] { settextjustify(LEFT_TEXT, TOP_TEXT); }},
-      {"user size", [] {
+      {"user size",
+       [] {
          settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
          setusercharsize(3, 1, 3, 4);
        }},

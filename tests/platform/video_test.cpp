@@ -1,3 +1,5 @@
+#include "platform/video.h"
+
 #include <gtest/gtest.h>
 
 #include "frontend/headless/headless.h"
@@ -6,7 +8,6 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/system.h"
-#include "platform/video.h"
 
 TEST(Video, WriteCharAttrStaysAtCursorAndClipsAtPageEnd) {
   HeadlessFrontend fe;

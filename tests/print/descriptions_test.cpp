@@ -17,9 +17,14 @@ std::string trimmed(const char* s) {
 
 TEST(PrinterModels, NamesAndOutputs) {
   for (int i = 0; i < PRINTER_MODEL_COUNT; ++i) EXPECT_EQ(std::strlen(PRINTER_MODEL_NAMES[i]), 24u) << i;
-  struct { int model; const char* name; } cases[] = {
-      {0, "AMT Office Printer"}, {DEFAULT_PRINTER_MODEL, "Epson MX-80"}, {99, "Ricoh PC Laser6000 - 100"},
-      {121, "Toshiba P321, P321SL/SX"}, {123, "Toshiba PageLaser 12"}};
+  struct {
+    int model;
+    const char* name;
+  } cases[] = {{0, "AMT Office Printer"},
+               {DEFAULT_PRINTER_MODEL, "Epson MX-80"},
+               {99, "Ricoh PC Laser6000 - 100"},
+               {121, "Toshiba P321, P321SL/SX"},
+               {123, "Toshiba PageLaser 12"}};
   for (auto& c : cases) EXPECT_EQ(trimmed(PRINTER_MODEL_NAMES[c.model]), c.name);
   char name[OUTPUT_NAME_SIZE];
   make_output_file_name(name, 6, 4);
@@ -104,26 +109,27 @@ TEST(PrinterDescriptions, ListedValues) {
   struct Case {
     int model, kind, reverse, shift, or_mask, add, doubling, bits, rows, h, v;
   } cases[] = {
-      {0, 2, 0, 0, 0, 0, 0, 8, 8, 84, 84},        {12, 2, 0, 0, 0, 0, 0, 8, 8, 72, 60},
-      {117, 2, 0, 0, 0, 0, 0, 8, 8, 60, 72},      {7, 2, 0, 0, 0x40, 0, 0, 6, 6, 72, 72},
-      {26, 2, 1, 0, 0, 0x20, 0, 6, 6, 72, 72},    {33, 2, 1, 0, 0, 0x3F, 0, 6, 6, 144, 72},
-      {44, 8, 0, 0, 0, 0, 0, 8, 24, 180, 180},    {57, 16, 0, 0, 0, 0, 0, 8, 1, 180, 180},
-      {58, 16, 0, 0, 0, 0, 0, 8, 1, 180, 180},    {64, 2, 1, 0, 0, 0, 0x03, 7, 7, 84, 84},
-      {100, 2, 0, 0, 0, 0, 0, 8, 1, 300, 300},    {101, 2, 1, 0, 0, 0x80, 0, 7, 7, 60, 60},
-      {114, 2, 1, 1, 0x80, 0, 0, 7, 7, 60, 72},   {115, 2, 1, 0, 0, 0, 0, 8, 16, 120, 144},
-      {120, 2, 0, 0, 0, 0, 0, 6, 8, 180, 180},    {18, 2, 0, 0, 0, 0, 0, 8, 8, 60, 216},
+      {0, 2, 0, 0, 0, 0, 0, 8, 8, 84, 84},      {12, 2, 0, 0, 0, 0, 0, 8, 8, 72, 60},
+      {117, 2, 0, 0, 0, 0, 0, 8, 8, 60, 72},    {7, 2, 0, 0, 0x40, 0, 0, 6, 6, 72, 72},
+      {26, 2, 1, 0, 0, 0x20, 0, 6, 6, 72, 72},  {33, 2, 1, 0, 0, 0x3F, 0, 6, 6, 144, 72},
+      {44, 8, 0, 0, 0, 0, 0, 8, 24, 180, 180},  {57, 16, 0, 0, 0, 0, 0, 8, 1, 180, 180},
+      {58, 16, 0, 0, 0, 0, 0, 8, 1, 180, 180},  {64, 2, 1, 0, 0, 0, 0x03, 7, 7, 84, 84},
+      {100, 2, 0, 0, 0, 0, 0, 8, 1, 300, 300},  {101, 2, 1, 0, 0, 0x80, 0, 7, 7, 60, 60},
+      {114, 2, 1, 1, 0x80, 0, 0, 7, 7, 60, 72}, {115, 2, 1, 0, 0, 0, 0, 8, 16, 120, 144},
+      {120, 2, 0, 0, 0, 0, 0, 6, 8, 180, 180},  {18, 2, 0, 0, 0, 0, 0, 8, 8, 60, 216},
   };
   for (const Case& c : cases) {
     const PrinterParams& p = PRINTER_DESCRIPTIONS[c.model].params;
-    int got[] = {p.kind, p.reverse, p.shift, p.or_mask, p.add, p.doubling, p.bits_per_byte, p.rows_per_pass,
-                 p.h_dpi, p.v_dpi};
+    int got[] = {p.kind,     p.reverse,       p.shift,         p.or_mask, p.add,
+                 p.doubling, p.bits_per_byte, p.rows_per_pass, p.h_dpi,   p.v_dpi};
     int want[] = {c.kind, c.reverse, c.shift, c.or_mask, c.add, c.doubling, c.bits, c.rows, c.h, c.v};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], want[i]) << "model " << c.model << " byte " << i;
   }
   // ESC followed by a literal '<', stored as the escaped tag.
   for (int m : {20, 121, 122}) EXPECT_EQ(templates_of(PRINTER_DESCRIPTIONS[m])[TPL_LINE_END], "\x1b<<C>") << m;
-  EXPECT_EQ(templates_of(PRINTER_DESCRIPTIONS[22])[TPL_POSITION],
-            std::string("12:\x1b:\x1bX<XC>") + '\0' + "||15:\x1b" "A\x04<YF>");
+  EXPECT_EQ(templates_of(PRINTER_DESCRIPTIONS[22])[TPL_POSITION], std::string("12:\x1b:\x1bX<XC>") + '\0' +
+                                                                      "||15:\x1b"
+                                                                      "A\x04<YF>");
   EXPECT_EQ(templates_of(PRINTER_DESCRIPTIONS[85])[TPL_GRAPHICS_ON], "\x1c<WB>");
 }
 

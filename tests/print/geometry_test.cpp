@@ -34,8 +34,10 @@ TEST_F(EgaPrintTest, Turned640x350At800WideFor60x72Dpi) {
       unsigned char v = static_cast<unsigned char>(b[4 + size_t(k)]);
       if (!v) continue;
       ++ink_bytes;
-      if (band == 0) EXPECT_EQ(k * 256 + v, 0 * 256 + 0x80);
-      else EXPECT_EQ(band * 100000 + k * 256 + v, 71 * 100000 + 359 * 256 + 0x01);
+      if (band == 0)
+        EXPECT_EQ(k * 256 + v, 0 * 256 + 0x80);
+      else
+        EXPECT_EQ(band * 100000 + k * 256 + v, 71 * 100000 + 359 * 256 + 0x01);
     }
   }
   EXPECT_EQ(ink_bytes, 2);
@@ -137,7 +139,9 @@ TEST_F(PrintTest, TurnedBandStaysInsideTheRectangle) {
   // rows 0..2 show it and the band's other five rows are blank, although
   // row 0 rounds to screen x 1 and row 3 to screen x 0.
   set_print_options(0, 0, 0, 0, 0, 0);
-  struct { int inside, outside, byte; } cases[] = {{WHITE, BLACK, 0xE0}, {BLACK, WHITE, 0x00}};
+  struct {
+    int inside, outside, byte;
+  } cases[] = {{WHITE, BLACK, 0xE0}, {BLACK, WHITE, 0x00}};
   for (auto& c : cases) {
     putpixel(0, 0, c.inside);
     putpixel(1, 0, c.outside);

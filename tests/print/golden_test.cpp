@@ -21,10 +21,10 @@ TEST_F(PrintTest, BandPrinterEpsonMx80) {
   putpixel(4, 0, WHITE);      // outside the rectangle
   upright_with_ends();
   std::string out = job(46, 0, 0, 3, 9, 0, 0, 0, 0);
-  std::string want = bytes({ESC, 'A', 0x08,                                             // graphics_on
-                            ESC, 'K', 4, 0, 0x80, 0x40, 0x04, 0x00, 0x0D, 0x0A,         // band 0
-                            ESC, 'K', 4, 0, 0x00, 0x00, 0x00, 0x40, 0x0D, 0x0A,         // band 1
-                            ESC, '2', 0x0C, ESC, '@'});                                 // off, FF, reset
+  std::string want = bytes({ESC, 'A', 0x08,                                           // graphics_on
+                            ESC, 'K', 4,    0,   0x80, 0x40, 0x04, 0x00, 0x0D, 0x0A,  // band 0
+                            ESC, 'K', 4,    0,   0x00, 0x00, 0x00, 0x40, 0x0D, 0x0A,  // band 1
+                            ESC, '2', 0x0C, ESC, '@'});                               // off, FF, reset
   EXPECT_EQ(hex(out), hex(want));
 }
 
@@ -35,28 +35,27 @@ TEST_F(PrintTest, TwentyFourPinEpsonLqWithPosition) {
   putpixel(11, 22, DARKGRAY);   // dot 1, row 2
   putpixel(10, 22, LIGHTGRAY);  // colour 7: paper
   upright_plain();
-  std::string out = job(45, 11, 22, 10, 20, 0, 0, 100, 20);  // corners in either order
-  std::string want = bytes({ESC, '@', 0x0D,                                  // init
-                            ESC, 'g', ESC, 'l', 15,                          // position across
-                            ESC, 'A', 0x04, 0x0A, 0x0A, 0x0A,                // position down
-                            ESC, '3', 0x18,                                  // graphics_on
-                            ESC, '*', '\'', 2, 0, 0x80, 0, 0, 0x20, 0, 0,    // the band
-                            0x0D, 0x0A,                                      // line_end
-                            ESC, '3', '$', ESC, '@', 0x0D});                 // off, finish
+  std::string out = job(45, 11, 22, 10, 20, 0, 0, 100, 20);                        // corners in either order
+  std::string want = bytes({ESC,  '@',  0x0D,                                      // init
+                            ESC,  'g',  ESC,  'l',  15,                            // position across
+                            ESC,  'A',  0x04, 0x0A, 0x0A, 0x0A,                    // position down
+                            ESC,  '3',  0x18,                                      // graphics_on
+                            ESC,  '*',  '\'', 2,    0,    0x80, 0, 0, 0x20, 0, 0,  // the band
+                            0x0D, 0x0A,                                            // line_end
+                            ESC,  '3',  '$',  ESC,  '@',  0x0D});                  // off, finish
   EXPECT_EQ(hex(out), hex(want));
 }
 
 TEST_F(PrintTest, ReverseBitPrinterAtt475) {
-  putpixel(0, 0, WHITE);         // dot 0: 0x80 reversed 0x01
-  putpixel(1, 7, YELLOW);        // dot 1: 0x01 reversed 0x80
-  putpixel(2, 0, LIGHTGREEN);    // dot 2: 0xC0 reversed 0x03
+  putpixel(0, 0, WHITE);       // dot 0: 0x80 reversed 0x01
+  putpixel(1, 7, YELLOW);      // dot 1: 0x01 reversed 0x80
+  putpixel(2, 0, LIGHTGREEN);  // dot 2: 0xC0 reversed 0x03
   putpixel(2, 1, LIGHTGREEN);
   upright_with_ends();
   std::string out = job(1, 0, 0, 3, 7, 0, 0, 0, 0);
-  std::string want = bytes({ESC, 'T', '1', '4',                                  // graphics_on
-                            ESC, 'N', ESC, 'S', '0', '0', '0', '4',              // <C4>: 4 dots
-                            0x01, 0x80, 0x03, 0x00, 0x0D, 0x0A,
-                            ESC, 'T', '1', '8', 0x0C});                          // off, FF (no reset)
+  std::string want = bytes({ESC,  'T',  '1',  '4',                                           // graphics_on
+                            ESC,  'N',  ESC,  'S',  '0',  '0',  '0', '4',                    // <C4>: 4 dots
+                            0x01, 0x80, 0x03, 0x00, 0x0D, 0x0A, ESC, 'T', '1', '8', 0x0C});  // off, FF (no reset)
   EXPECT_EQ(hex(out), hex(want));
 }
 
@@ -68,13 +67,15 @@ TEST_F(PrintTest, LaserJetRowsAndPosition) {
   for (int x = 1; x <= 8; ++x) putpixel(x, 1, LIGHTBLUE);
   upright_with_ends();
   std::string out = job(56, 0, 0, 9, 2, 0, 0, 100, 50);
-  std::string want = std::string("\x1b*t150R") +            // init
-                     "\x1b*p300x" + "\x1b*p150Y" +          // 300 units: 1 inch and half an inch
-                     "\x1b*r1A" +                           // graphics_on
-                     "\x1b*b2W" + bytes({0x80, 0x40}) +     // row 0: dots 0 and 9
-                     "\x1b*b2W" + bytes({0x7F, 0x80}) +     // row 1: dots 1..8
-                     "\x1b*b2W" + bytes({0x00, 0x00}) +     // row 2: blank
-                     "\x1b*rB" + "\x0c" + "\x1b" "E";
+  std::string want = std::string("\x1b*t150R") +         // init
+                     "\x1b*p300x" + "\x1b*p150Y" +       // 300 units: 1 inch and half an inch
+                     "\x1b*r1A" +                        // graphics_on
+                     "\x1b*b2W" + bytes({0x80, 0x40}) +  // row 0: dots 0 and 9
+                     "\x1b*b2W" + bytes({0x7F, 0x80}) +  // row 1: dots 1..8
+                     "\x1b*b2W" + bytes({0x00, 0x00}) +  // row 2: blank
+                     "\x1b*rB" + "\x0c" +
+                     "\x1b"
+                     "E";
   EXPECT_EQ(hex(out), hex(want));
 }
 
@@ -98,8 +99,8 @@ TEST_F(PrintTest, RepeatedSourceLineUsesTheNextPatternRow) {
   set_print_options(1, 1, 0, 0, 0, 0);
   std::string out = job(56, 0, 0, 23, 1, 16, 4, 0, 0);
   std::string row = "\x1b*b4W";
-  std::string want = std::string("\x1b*t150R\x1b*r1A") +
-                     row + bytes({0xFF, 0xFF, 0xFF, 0x00}) +  // row 0: line 0, pattern row 0
+  std::string want = std::string("\x1b*t150R\x1b*r1A") + row +
+                     bytes({0xFF, 0xFF, 0xFF, 0x00}) +        // row 0: line 0, pattern row 0
                      row + bytes({0x11, 0x11, 0x11, 0x00}) +  // row 1: repeat, pattern row 1
                      row + bytes({0xFF, 0x00, 0x00, 0x00}) +  // row 2: line 1
                      row + bytes({0x11, 0x00, 0x00, 0x00}) +  // row 3: repeat
@@ -122,13 +123,11 @@ TEST_F(PrintTest, ColourPassesEpsonLqColour) {
   std::string out = job(44, 0, 0, 3, 1, 0, 0, 0, 0);
   std::string z3 = bytes({0, 0, 0});
   std::string want = bytes({ESC, '@', 0x0D, ESC, '3', 0x18}) +
-                     bytes({ESC, 'r', 0, ESC, '*', '\'', 1, 0, 0x80, 0, 0, 0x0D}) +          // pass 0
-                     bytes({ESC, 'r', 1}) + bytes({ESC, 'r', 2}) +                              // empty
-                     bytes({ESC, 'r', 3, ESC, '*', '\'', 3, 0}) + z3 + bytes({0x80, 0, 0}) +    // pass 3
-                     bytes({0x40, 0, 0, 0x0D}) +
-                     bytes({ESC, 'r', 4}) +
-                     bytes({ESC, 'r', 5, ESC, '*', '\'', 4, 0}) + z3 + z3 + z3 + bytes({0x80, 0, 0, 0x0D}) +
-                     bytes({ESC, 'r', 6}) +
+                     bytes({ESC, 'r', 0, ESC, '*', '\'', 1, 0, 0x80, 0, 0, 0x0D}) +           // pass 0
+                     bytes({ESC, 'r', 1}) + bytes({ESC, 'r', 2}) +                            // empty
+                     bytes({ESC, 'r', 3, ESC, '*', '\'', 3, 0}) + z3 + bytes({0x80, 0, 0}) +  // pass 3
+                     bytes({0x40, 0, 0, 0x0D}) + bytes({ESC, 'r', 4}) + bytes({ESC, 'r', 5, ESC, '*', '\'', 4, 0}) +
+                     z3 + z3 + z3 + bytes({0x80, 0, 0, 0x0D}) + bytes({ESC, 'r', 6}) +
                      bytes({0x0D, 0x0A, ESC, '3', '$', ESC, '@', 0x0D});
   EXPECT_EQ(hex(out), hex(want));
 }
@@ -158,7 +157,7 @@ TEST_F(PrintTest, ColourPassCutKeepsLeftEdgeInkAndTheLineLength) {
 
 std::string palette() {
   // ESC *v r A, g B, b C, i I for each colour; 8-15 repeat the RGB of 0-7.
-  const int rgb[8][3] = {{90, 88, 85}, {5, 6, 36}, {30, 53, 16}, {12, 39, 73},
+  const int rgb[8][3] = {{90, 88, 85}, {5, 6, 36},   {30, 53, 16}, {12, 39, 73},
                          {53, 8, 14},  {65, 19, 43}, {89, 85, 19}, {4, 4, 6}};
   std::string s;
   for (int i = 0; i < 16; ++i) {
@@ -178,12 +177,11 @@ TEST_F(PrintTest, ColourPlanesPaintJet) {
   putpixel(2, 0, WHITE);
   upright_with_ends();
   std::string out = job(57, 0, 0, 2, 0, 0, 0, 50, 25);
-  std::string want = "\x1b*t180R\x1b*r4U" + palette() +
-                     "\x1b&a360h" + "180V" +                 // 720 units: 0.5 and 0.25 inch
-                     "\x1b*r1A" +
-                     "\x1b*b1V" + bytes({0xA0}) + "\x1b*b1V" + bytes({0x60}) +
-                     "\x1b*b1V" + bytes({0xA0}) + "\x1b*b1W" + bytes({0x60}) +
-                     "\x1b*rB" + "\x0c" + "\x1b" "E";
+  std::string want = "\x1b*t180R\x1b*r4U" + palette() + "\x1b&a360h" + "180V" +  // 720 units: 0.5 and 0.25 inch
+                     "\x1b*r1A" + "\x1b*b1V" + bytes({0xA0}) + "\x1b*b1V" + bytes({0x60}) + "\x1b*b1V" + bytes({0xA0}) +
+                     "\x1b*b1W" + bytes({0x60}) + "\x1b*rB" + "\x0c" +
+                     "\x1b"
+                     "E";
   EXPECT_EQ(hex(out), hex(want));
 }
 
@@ -223,12 +221,10 @@ TEST_F(PrintTest, DoublingAppliesToDataBytesOnly) {
 TEST_F(PrintTest, TemplateValuesAndFormats) {
   // A 24-row printer at 123 x 45 dpi and a blank 2 x 1 rectangle: dot count
   // 2, byte count nearest(2 * 24 / 8) = 6, P = nearest(6 * 8 / 24) = 2.
-  static const uint8_t block[] = {
-      0xFF, 0xFF, 0xFF, 0xFF,
-      '<', 'C', 'H', '>', '<', 'C', '0', '>', '<', 'C', 'A', '>', '<', 'C', '5', '>', '<', 'P', 'L', '>',
-      '<', 'H', '>', '<', 'V', '>', '<', 'c', 'l', '>', '<', '<', 'C', '>', '<', 'Q', 'C', '>',
-      '<', 'W', 'F', '>', 0xFF,
-      0xFF, 0xFF, 0xFF, 0xFF};
+  static const uint8_t block[] = {0xFF, 0xFF, 0xFF, 0xFF, '<', 'C', 'H', '>',  '<',  'C',  '0',  '>', '<',
+                                  'C',  'A',  '>',  '<',  'C', '5', '>', '<',  'P',  'L',  '>',  '<', 'H',
+                                  '>',  '<',  'V',  '>',  '<', 'c', 'l', '>',  '<',  '<',  'C',  '>', '<',
+                                  'Q',  'C',  '>',  '<',  'W', 'F', '>', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   PrinterDescription d{block, 1, int16_t(sizeof block), PRINTER_FORMAT, {2, 0, 0, 0, 0, 0, 8, 24, 123, 45}};
   upright_plain();
   load_printer_description(d, OUT);

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "support/page_decoder.h"
 #include "print_fixture.h"
+#include "support/page_decoder.h"
 
 namespace {
 
@@ -125,9 +125,9 @@ TEST(PageDecoder, BandsLandWhereTheHeadAndPaperAre) {
     EXPECT_EQ(page.bands[1].top, c.top);
     EXPECT_EQ(page.bands[1].left, c.left);
     const int rows = c.job.find('*') != std::string::npos ? 24 : 8;
-    EXPECT_EQ(page.ink(0, 0, 0), 1);                               // top pin of the first column
-    EXPECT_EQ(page.ink(0, rows - 1, 1), 1);                        // bottom pin of the second
-    EXPECT_EQ(page.ink(0, c.top + rows - 1, c.left + 1), 1);       // and of the second band
+    EXPECT_EQ(page.ink(0, 0, 0), 1);                          // top pin of the first column
+    EXPECT_EQ(page.ink(0, rows - 1, 1), 1);                   // bottom pin of the second
+    EXPECT_EQ(page.ink(0, c.top + rows - 1, c.left + 1), 1);  // and of the second band
   }
   // PCL: rows go down one raster row each, from the cursor when ESC *r1A.
   PrintedPages laser = decode_pcl("\x1b*t100R\x1b*p300x\x1b*r1A\x1b*b1W\x80\x1b*b1W\x01\x1b*rB");
@@ -161,21 +161,22 @@ TEST_F(PaperTest, OneDotPerPixelShowsThePictureUpright) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 80; ++x) putpixel(x, y, int(rng() % 16));
   for (Language lang : {Language::escp, Language::pcl}) {
-    for (int m : models(lang)) [&] {
-      SCOPED_TRACE("model " + std::to_string(m));
-      set_print_options(1, 0, 0, 0, 1, 1);
-      const PrintedPages page = decode(m, job(m, x1, y1, x2, y2, 0, 0, 0, 0));
-      ASSERT_EQ(page.error, "");
-      expect_bands_follow_each_other(page);
-      ASSERT_EQ(page.pages.size(), 1u);
-      const int top = page.bands[0].top, left = page.bands[0].left;
-      for (int r = -top; r < int(page.pages[0].size()) - top; ++r)
-        for (int k = -left; k < 100; ++k) {
-          const bool inside = r >= 0 && k >= 0 && r <= y2 - y1 && k <= x2 - x1;
-          const int want = inside ? printed(m, getpixel(x1 + k, y1 + r)) : 0;
-          ASSERT_EQ(page.ink(0, top + r, left + k), want) << "row " << r << " dot " << k;
-        }
-    }();
+    for (int m : models(lang))
+      [&] {
+        SCOPED_TRACE("model " + std::to_string(m));
+        set_print_options(1, 0, 0, 0, 1, 1);
+        const PrintedPages page = decode(m, job(m, x1, y1, x2, y2, 0, 0, 0, 0));
+        ASSERT_EQ(page.error, "");
+        expect_bands_follow_each_other(page);
+        ASSERT_EQ(page.pages.size(), 1u);
+        const int top = page.bands[0].top, left = page.bands[0].left;
+        for (int r = -top; r < int(page.pages[0].size()) - top; ++r)
+          for (int k = -left; k < 100; ++k) {
+            const bool inside = r >= 0 && k >= 0 && r <= y2 - y1 && k <= x2 - x1;
+            const int want = inside ? printed(m, getpixel(x1 + k, y1 + r)) : 0;
+            ASSERT_EQ(page.ink(0, top + r, left + k), want) << "row " << r << " dot " << k;
+          }
+      }();
   }
 }
 
@@ -197,32 +198,33 @@ TEST_F(PaperTest, TheChartJobShowsTheScreenTurned) {
     return in_block < 1.0 || in_block > B - 1.0;
   };
   for (Language lang : {Language::escp, Language::pcl}) {
-    for (int m : models(lang)) [&] {
-      if (m == DIGITS_FOR_BYTES) return;
-      SCOPED_TRACE("model " + std::to_string(m));
-      const PrinterParams& p = PRINTER_DESCRIPTIONS[m].params;
-      set_print_options(0, -1, -1, 1, 1, 1);
-      const PrintedPages page = decode(m, job(m, 0, 0, getmaxx(), getmaxy(), 800, 0, 100, 100));
-      ASSERT_EQ(page.error, "");
-      expect_bands_follow_each_other(page);
-      // Rows down the paper are screen x from the right; dots are screen y.
-      const int rows = int(std::lround(8.0 * p.v_dpi)), dots = int(std::lround(6.0 * p.h_dpi));
-      const int top = page.bands[0].top, left = page.bands[0].left;
-      ASSERT_GE(page.bands.back().top + page.bands.back().rows - top, rows);
-      int checked = 0;
-      for (int r = 0; r < rows; ++r) {
-        double sx = (rows - 1 - r) * 640.0 / rows;
-        if (near_edge(sx)) continue;
-        for (int k = 0; k < dots; ++k) {
-          double sy = k * 480.0 / dots;
-          if (near_edge(sy)) continue;
-          const int want = printed(m, colour[int(std::lround(sx)) / B][int(std::lround(sy)) / B]);
-          ASSERT_EQ(page.ink(0, top + r, left + k), want) << "row " << r << " dot " << k;
-          ++checked;
+    for (int m : models(lang))
+      [&] {
+        if (m == DIGITS_FOR_BYTES) return;
+        SCOPED_TRACE("model " + std::to_string(m));
+        const PrinterParams& p = PRINTER_DESCRIPTIONS[m].params;
+        set_print_options(0, -1, -1, 1, 1, 1);
+        const PrintedPages page = decode(m, job(m, 0, 0, getmaxx(), getmaxy(), 800, 0, 100, 100));
+        ASSERT_EQ(page.error, "");
+        expect_bands_follow_each_other(page);
+        // Rows down the paper are screen x from the right; dots are screen y.
+        const int rows = int(std::lround(8.0 * p.v_dpi)), dots = int(std::lround(6.0 * p.h_dpi));
+        const int top = page.bands[0].top, left = page.bands[0].left;
+        ASSERT_GE(page.bands.back().top + page.bands.back().rows - top, rows);
+        int checked = 0;
+        for (int r = 0; r < rows; ++r) {
+          double sx = (rows - 1 - r) * 640.0 / rows;
+          if (near_edge(sx)) continue;
+          for (int k = 0; k < dots; ++k) {
+            double sy = k * 480.0 / dots;
+            if (near_edge(sy)) continue;
+            const int want = printed(m, colour[int(std::lround(sx)) / B][int(std::lround(sy)) / B]);
+            ASSERT_EQ(page.ink(0, top + r, left + k), want) << "row " << r << " dot " << k;
+            ++checked;
+          }
         }
-      }
-      EXPECT_GT(checked, rows * dots / 2);
-    }();
+        EXPECT_GT(checked, rows * dots / 2);
+      }();
   }
 }
 

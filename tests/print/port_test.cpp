@@ -21,17 +21,19 @@
 
 namespace {
 
-
 TEST(PrinterStatus, MessagesInTheOrderOfTheChecks) {
-  struct { int status; const char* message; } cases[] = {
-      {0x90, nullptr},                  // not busy and selected
-      {0x96, nullptr},                  // the unused bits are masked off
-      {0x10, PRINTER_MSG_OFF},          // neither time-out nor error
+  struct {
+    int status;
+    const char* message;
+  } cases[] = {
+      {0x90, nullptr},          // not busy and selected
+      {0x96, nullptr},          // the unused bits are masked off
+      {0x10, PRINTER_MSG_OFF},  // neither time-out nor error
       {0x19, PRINTER_MSG_OFF_LINE},
       {0x39, PRINTER_MSG_PAPER},
       {0x38, PRINTER_MSG_PAPER},
       {0x59, PRINTER_MSG_IO_ERROR},
-      {0x99, PRINTER_MSG_OFF},          // not busy with error bits
+      {0x99, PRINTER_MSG_OFF},  // not busy with error bits
       {0x00, PRINTER_MSG_OFF},
   };
   for (auto& c : cases) EXPECT_EQ(printer_status_message(uint8_t(c.status)), c.message) << c.status;
@@ -44,7 +46,10 @@ TEST(PrinterStatus, MessagesInTheOrderOfTheChecks) {
 TEST(PrinterStatus, LpDriverLinesMapOntoTheBiosByte) {
   // The lp status register: 0x80 not busy, 0x40 /ACK (low active), 0x20
   // paper end, 0x10 select, 0x08 /ERROR (low active).
-  struct { int lp, bios; const char* message; } cases[] = {
+  struct {
+    int lp, bios;
+    const char* message;
+  } cases[] = {
       {0xD8, 0x90, nullptr},               // idle printer on line
       {0x70, 0x38, PRINTER_MSG_PAPER},     // busy, paper end, error line low
       {0x40, 0x08, PRINTER_MSG_OFF_LINE},  // busy, deselected, error line low
@@ -73,12 +78,15 @@ TEST(PrinterStatus, OutputsThatAreNoPrinterReadOff) {
   const std::string dir = scratch.path();
   { std::ofstream(dir + "/spool.prn") << "x"; }
   ASSERT_EQ(mkfifo((dir + "/lp.fifo").c_str(), 0600), 0);
-  struct { std::string path; const char* message; } cases[] = {
+  struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
       {dir + "/missing", PRINTER_MSG_OFF},
-      {dir, PRINTER_MSG_OFF},               // a directory
-      {dir + "/spool.prn", nullptr},        // a file: the user's choice
-      {"/dev/null", nullptr},               // a device without printer status lines
-      {dir + "/lp.fifo", nullptr},          // its reader is looked for when the job opens it
+      {dir, PRINTER_MSG_OFF},         // a directory
+      {dir + "/spool.prn", nullptr},  // a file: the user's choice
+      {"/dev/null", nullptr},         // a device without printer status lines
+      {dir + "/lp.fifo", nullptr},    // its reader is looked for when the job opens it
   };
   for (auto& c : cases) {
     EnvVar over("LUNAFIN_LPT2", c.path);
@@ -88,14 +96,30 @@ TEST(PrinterStatus, OutputsThatAreNoPrinterReadOff) {
 
 TEST(PrinterPorts, NamesAndTheirPaths) {
   EnvVar over("LUNAFIN_LPT1", "/dev/usb/lp0");
-  struct { const char* name; bool ok; const char* path; bool device; } cases[] = {
-      {"LPT1", true, "/dev/usb/lp0", true}, {"LPT3", true, "/dev/lp2", true},
-      {"COM1", true, "/dev/ttyS0", true},   {"COM4", true, "/dev/ttyS3", true},
-      {"F0704.DAT", true, "F0704.DAT", false}, {"F1231.DAT", true, "F1231.DAT", false},
-      {"LPT4", false, "", false},  {"LPT0", false, "", false},      {"COM5", false, "", false},
-      {"lpt1", false, "", false},  {"F1301.DAT", false, "", false}, {"F0700.DAT", false, "", false},
-      {"F07a4.DAT", false, "", false}, {"../F0704.DAT", false, "", false}, {"/etc/passwd", false, "", false},
-      {"F0704.DAT/", false, "", false}, {"PRN", false, "", false}, {"", false, "", false},
+  struct {
+    const char* name;
+    bool ok;
+    const char* path;
+    bool device;
+  } cases[] = {
+      {"LPT1", true, "/dev/usb/lp0", true},
+      {"LPT3", true, "/dev/lp2", true},
+      {"COM1", true, "/dev/ttyS0", true},
+      {"COM4", true, "/dev/ttyS3", true},
+      {"F0704.DAT", true, "F0704.DAT", false},
+      {"F1231.DAT", true, "F1231.DAT", false},
+      {"LPT4", false, "", false},
+      {"LPT0", false, "", false},
+      {"COM5", false, "", false},
+      {"lpt1", false, "", false},
+      {"F1301.DAT", false, "", false},
+      {"F0700.DAT", false, "", false},
+      {"F07a4.DAT", false, "", false},
+      {"../F0704.DAT", false, "", false},
+      {"/etc/passwd", false, "", false},
+      {"F0704.DAT/", false, "", false},
+      {"PRN", false, "", false},
+      {"", false, "", false},
   };
   for (auto& c : cases) {
     std::string path;
@@ -177,12 +201,14 @@ TEST_F(PrintTest, OutputThatCannotBeOpenedOrTakesTooLittle) {
 TEST_F(PrintTest, JobOnOutputsThatAreNoPrinter) {
   ASSERT_EQ(mkfifo("lp.fifo", 0600), 0);
   std::filesystem::create_directory("spool.d");
-  struct { const char* path; uint16_t error; } cases[] = {
-      {"spool.d", PRINT_ERR_OPEN},        // a directory
-      {"lp.fifo", PRINT_ERR_OPEN},        // a FIFO without a reader
-      {"missing.prn", PRINT_ERR_OPEN},    // a port's file is never created
-      {"/dev/full", PRINT_ERR_SHORT_WRITE},
-      {"/dev/null", PRINT_ERR_NONE},
+  struct {
+    const char* path;
+    uint16_t error;
+  } cases[] = {
+      {"spool.d", PRINT_ERR_OPEN},      // a directory
+      {"lp.fifo", PRINT_ERR_OPEN},      // a FIFO without a reader
+      {"missing.prn", PRINT_ERR_OPEN},  // a port's file is never created
+      {"/dev/full", PRINT_ERR_SHORT_WRITE}, {"/dev/null", PRINT_ERR_NONE},
   };
   set_print_options(0, -1, -1, 1, 1, 1);
   for (auto& c : cases) {
@@ -223,7 +249,10 @@ TEST_F(PrintTest, DatedFileIsNeverOpenedThroughALink) {
   std::filesystem::create_directory("work");
   std::filesystem::current_path("work");
   { std::ofstream("../victim.txt") << "precious"; }
-  struct { const char* what; std::function<void()> plant; } cases[] = {
+  struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
       {"link to a file", [] { std::filesystem::create_symlink("../victim.txt", OUT); }},
       {"dangling link", [] { std::filesystem::create_symlink("../created.txt", OUT); }},
       {"directory", [] { std::filesystem::create_directory(OUT); }},
@@ -245,7 +274,8 @@ TEST_F(PrintTest, DatedFileIsNeverOpenedThroughALink) {
 TEST_F(PrintTest, DatedFileThatCannotBeWrittenWhollyIsNotLeft) {
   // A file size limit plays the full disk: writes stop after 4096 bytes.
   { std::ofstream(OUT) << "an earlier job"; }
-  struct sigaction ignore {}, old_action {};
+  struct sigaction ignore {
+  }, old_action{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_action);
   struct rlimit old_limit;
@@ -266,7 +296,6 @@ TEST_F(PrintTest, DatedFileThatCannotBeWrittenWhollyIsNotLeft) {
   EXPECT_EQ(printer_error(), PRINT_ERR_SHORT_WRITE);
   EXPECT_TRUE(directory_entries(".").empty()) << "neither a torn job nor the earlier one under its name";
 }
-
 
 struct RecordingWatch : PrinterWatch {
   std::vector<std::string> stalls;
@@ -374,7 +403,10 @@ TEST_F(PrintTest, SinkGetsTheJobAndItsErrorEndsTheOutput) {
 TEST_F(PrintTest, NothingToPrintGivesZeroAndLeavesNoFile) {
   { std::ofstream(OUT) << "an earlier job"; }
   set_print_options(0, -1, -1, 1, 1, 1);
-  struct { const char* what; int x1, y1, x2, y2, w, h; } cases[] = {
+  struct {
+    const char* what;
+    int x1, y1, x2, y2, w, h;
+  } cases[] = {
       {"rectangle right of the screen", 700, 0, 800, 10, 0, 0},
       {"rectangle below the screen", 0, 500, 10, 600, 0, 0},
       {"a size below one dot", 0, 0, 639, 479, -100, -100},
@@ -382,9 +414,9 @@ TEST_F(PrintTest, NothingToPrintGivesZeroAndLeavesNoFile) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     select_printer_description(printer_description_id(46), OUT);
-    EXPECT_EQ(print_screen_area(int16_t(c.x1), int16_t(c.y1), int16_t(c.x2), int16_t(c.y2), int16_t(c.w),
-                                int16_t(c.h), 0, 0),
-              0);
+    EXPECT_EQ(
+        print_screen_area(int16_t(c.x1), int16_t(c.y1), int16_t(c.x2), int16_t(c.y2), int16_t(c.w), int16_t(c.h), 0, 0),
+        0);
     EXPECT_EQ(printer_error(), PRINT_ERR_NONE);
     EXPECT_TRUE(directory_entries(".").empty());
     LimitedSink sink(100000, PRINT_ERR_SHORT_WRITE);

@@ -61,8 +61,8 @@ class PrintTest : public GraphicsTest {
     return run(x1, y1, x2, y2, w, h, left, top, expect_result);
   }
   std::string run(int x1, int y1, int x2, int y2, int w, int h, int left, int top, int16_t expect_result = 1) {
-    int16_t result = print_screen_area(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(w),
-                                       int16_t(h), int16_t(left), int16_t(top));
+    int16_t result = print_screen_area(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(w), int16_t(h),
+                                       int16_t(left), int16_t(top));
     EXPECT_EQ(result, expect_result) << "error word " << printer_error();
     return read_file(OUT);
   }

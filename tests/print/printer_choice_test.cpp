@@ -1,6 +1,8 @@
 // The printer dialog in the headless front end: the model pages, the output
 // list and the choice they return, which AppState does not see until the
 // caller applies it.
+#include "print/printer_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "print/printer_choice.h"
 #include "print/printer_models.h"
 #include "support/dialogs.h"
 
@@ -109,8 +110,12 @@ TEST_F(Dialogs, ModelThenOutputFileNamedAfterTheDate) {
     const int out = list_at(23, 4);
     ASSERT_GE(out, 0);
     EXPECT_EQ(prog.ui.pick_lists[out].count, 10);
-    EXPECT_EQ(raw(4, 23 + (20 + 3 - 12) / 2, 12), "\xB4" "Connect to\xC3");
-    EXPECT_EQ(raw(15, 23 + (20 + 3 - 12) / 2, 12), "\xB4" "ESC Aborts\xC3");
+    EXPECT_EQ(raw(4, 23 + (20 + 3 - 12) / 2, 12),
+              "\xB4"
+              "Connect to\xC3");
+    EXPECT_EQ(raw(15, 23 + (20 + 3 - 12) / 2, 12),
+              "\xB4"
+              "ESC Aborts\xC3");
     EXPECT_EQ(raw(14, 24, 14), " J. F0704.DAT ");
     EXPECT_EQ(raw(9, 24, 8), " E. COM1");
     EXPECT_EQ(fe.char_at(8, 23), 0xC3);  // the separators are frame tees
@@ -141,8 +146,11 @@ TEST_F(Dialogs, OutputRowsByLetter) {
     const char* letter;
     const char* port;
   };
-  const Case cases[] = {{6, 4, "a", "LPT1"},      {6, 4, "c", "LPT3"},      {6, 4, "h", "COM4"},
-                        {11, 25, "j", "F1225.DAT"}, {0, 9, "j", "F0109.DAT"}};
+  const Case cases[] = {{6, 4, "a", "LPT1"},
+                        {6, 4, "c", "LPT3"},
+                        {6, 4, "h", "COM4"},
+                        {11, 25, "j", "F1225.DAT"},
+                        {0, 9, "j", "F0109.DAT"}};
   for (const Case& c : cases) {
     prog.app.month = c.month;
     prog.app.day = c.day;

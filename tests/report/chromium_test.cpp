@@ -5,6 +5,7 @@
 // the day list after it, no day split. The screenshots stay in the test's
 // directory (build/tests/report/month-phone.png, month-desktop.png) to be
 // looked at.
+#include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fixture.h"
 #include "report/format.h"
@@ -68,9 +67,17 @@ class Chromium : public ::testing::Test {
     // Its profile, cache and settings in the scratch directory, none in the
     // user's home.
     const std::string home = (dir.path() / "home").string();
-    std::vector<std::string> argv{"env", "HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache",
-                                  "XDG_CONFIG_HOME=" + home + "/.config", "timeout", "300", browser, "--headless",
-                                  "--no-sandbox", "--disable-gpu", "--user-data-dir=" + (dir.path() / "profile").string(),
+    std::vector<std::string> argv{"env",
+                                  "HOME=" + home,
+                                  "XDG_CACHE_HOME=" + home + "/.cache",
+                                  "XDG_CONFIG_HOME=" + home + "/.config",
+                                  "timeout",
+                                  "300",
+                                  browser,
+                                  "--headless",
+                                  "--no-sandbox",
+                                  "--disable-gpu",
+                                  "--user-data-dir=" + (dir.path() / "profile").string(),
                                   "--hide-scrollbars"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back("file://" + page());
@@ -104,8 +111,8 @@ TEST_F(Chromium, ScreenshotsAtPhoneAndDesktopWidthsShowTheMarks) {
   for (const auto& s : shots) {
     const std::string out = std::string(LUNAFIN_BINARY_DIR) + "/tests/report/" + s.name;
     std::filesystem::remove(out);
-    const RunResult r = open({"--screenshot=" + out,
-                              "--window-size=" + std::to_string(s.width) + "," + std::to_string(s.height)});
+    const RunResult r =
+        open({"--screenshot=" + out, "--window-size=" + std::to_string(s.width) + "," + std::to_string(s.height)});
     ASSERT_EQ(r.status, 0) << r.err;
     Rgb png;
     ASSERT_TRUE(read_png(out, png)) << out;
@@ -139,9 +146,9 @@ TEST_F(Chromium, PrintsTheMonthOnOnePageOnA4AndLetter) {
     const RunResult r = open({"--print-to-pdf=" + pdf, "--no-pdf-header-footer"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text_files = (dir.path() / (std::string(paper) + "-%d.txt")).string();
-    const RunResult gs = run_program({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite",
-                                      "-sOutputFile=" + text_files, pdf},
-                                     dir.path().string());
+    const RunResult gs = run_program(
+        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=" + text_files, pdf},
+        dir.path().string());
     ASSERT_EQ(gs.status, 0) << gs.out;
     std::vector<std::string> pages;
     for (int i = 1;; ++i) {

@@ -9,7 +9,7 @@ const char FIXTURE_PLACE[] = "Test Lake <b>\"North\"</b> & Co, 'fixture'";
 namespace {
 
 constexpr int YEAR = 2031, MONTH = 3, DAYS = 31;
-constexpr int FIRST_WEEKDAY = 6;        // 1 March 2031 is a Saturday
+constexpr int FIRST_WEEKDAY = 6;             // 1 March 2031 is a Saturday
 constexpr int64_t MARCH_1_UTC = 1930089600;  // 2031-03-01T00:00:00Z; the fixture's clock is UTC
 
 ReportTime at(int day, int minutes) {
@@ -63,10 +63,12 @@ ReportDay fixture_day(int day) {
     return p;
   };
   d.major = {period(PeriodKind::major, over, 60), period(PeriodKind::major, over + 745, 60)};
-  std::sort(d.major.begin(), d.major.end(), [](auto& a, auto& b) { return a.centre.utc % 86400 < b.centre.utc % 86400; });
+  std::sort(d.major.begin(), d.major.end(),
+            [](auto& a, auto& b) { return a.centre.utc % 86400 < b.centre.utc % 86400; });
   if (d.moonrise) d.minor.push_back(period(PeriodKind::minor, mrise, 30));
   d.minor.push_back(period(PeriodKind::minor, mset, 30));
-  std::sort(d.minor.begin(), d.minor.end(), [](auto& a, auto& b) { return a.centre.utc % 86400 < b.centre.utc % 86400; });
+  std::sort(d.minor.begin(), d.minor.end(),
+            [](auto& a, auto& b) { return a.centre.utc % 86400 < b.centre.utc % 86400; });
 
   const double age = std::fmod(day - 7 + 14.75 + 29.5, 29.5);  // days since new: full on the 7th, new on the 22nd
   d.illumination = 50 * (1 - std::cos(2 * M_PI * age / 29.5));
@@ -94,8 +96,8 @@ ReportDay fixture_day(int day) {
       if (d.curve[size_t(j)] > d.curve[size_t(peak)]) peak = j;
       ++j;
     }
-    ReportBest b{at(day, i * 6), at(day, peak * 6), at(day, j * 6), d.curve[size_t(peak)], i == 0,
-                 j == REPORT_CURVE_STEPS};
+    ReportBest b{at(day, i * 6), at(day, peak * 6),      at(day, j * 6), d.curve[size_t(peak)],
+                 i == 0,         j == REPORT_CURVE_STEPS};
     if (j == REPORT_CURVE_STEPS) b.end.clock = "24:00";
     d.best.push_back(b);
     d.peak_level = std::max(d.peak_level, b.peak_level);
@@ -114,9 +116,9 @@ ReportMonth fixture_month() {
   m.year = YEAR;
   m.month = MONTH;
   for (int day = 1; day <= DAYS; ++day) m.days.push_back(fixture_day(day));
-  m.moon_events = {{MoonEventKind::full_moon, 7, at(7, 301)},   {MoonEventKind::perigee, 10, at(10, 720)},
+  m.moon_events = {{MoonEventKind::full_moon, 7, at(7, 301)},     {MoonEventKind::perigee, 10, at(10, 720)},
                    {MoonEventKind::last_quarter, 15, at(15, 80)}, {MoonEventKind::apogee, 24, at(24, 900)},
-                   {MoonEventKind::new_moon, 22, at(22, 1000)},  {MoonEventKind::first_quarter, 29, at(29, 610)}};
+                   {MoonEventKind::new_moon, 22, at(22, 1000)},   {MoonEventKind::first_quarter, 29, at(29, 610)}};
   std::sort(m.moon_events.begin(), m.moon_events.end(), [](auto& a, auto& b) { return a.time.utc < b.time.utc; });
   m.best_days = rank_best_days(m.days);
   return m;

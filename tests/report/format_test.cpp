@@ -1,10 +1,10 @@
 // The figures and the quoting the renderers share.
+#include "report/format.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <string>
-
-#include "report/format.h"
 
 namespace {
 
@@ -25,13 +25,15 @@ TEST(ReportFormat, CleanKeepsGoodUtf8AndReplacesTheRest) {
     std::string in, out;
   } cases[] = {
       {"Lac \xC3\xA0 l'Ours \xE2\x80\x93 \xF0\x9F\x90\x9F", "Lac \xC3\xA0 l'Ours \xE2\x80\x93 \xF0\x9F\x90\x9F"},
-      {"a\xFFz", "a\xEF\xBF\xBDz"},                     // a byte that leads nothing
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // an overlong slash
+      {"a\xFFz", "a\xEF\xBF\xBDz"},                              // a byte that leads nothing
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong slash
       {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong in three bytes
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-      {"\xC3", "\xEF\xBF\xBD"},                          // cut short at the end
-      {"line\r\nnext\x1B[2J\tx", "line  next [2J\tx"},   // controls become spaces, tab stays
-      {"\xC2\x9B" "1m", " 1m"},                            // a C1 control
+      {"\xC3", "\xEF\xBF\xBD"},                                  // cut short at the end
+      {"line\r\nnext\x1B[2J\tx", "line  next [2J\tx"},           // controls become spaces, tab stays
+      {"\xC2\x9B"
+       "1m",
+       " 1m"},  // a C1 control
       {std::string("a\0b", 3), "a b"},
   };
   for (const auto& c : cases) EXPECT_EQ(report_clean(c.in), c.out) << c.in;

@@ -52,7 +52,15 @@ const Case CASES[] = {
     {"majors at sunrise and sunset earn one point", 60, 50, 0.3, true, true, false, 2, {"major_at_sunrise"}},
     {"a minor period at sunrise earns nothing", 60, 50, 0.3, false, false, true, 1, {}},
     {"peak 90 and a full moon reach 4", 95, 99, 0.3, false, false, false, 4, {"peak_90", "full_moon"}},
-    {"five points are cut to 4", 95, 99, 0.9, true, false, false, 4, {"peak_90", "full_moon", "near_moon", "major_at_sunrise"}},
+    {"five points are cut to 4",
+     95,
+     99,
+     0.9,
+     true,
+     false,
+     false,
+     4,
+     {"peak_90", "full_moon", "near_moon", "major_at_sunrise"}},
     {"three single points", 80, 2, 0.8, false, false, false, 4, {"peak_75", "new_moon", "near_moon"}},
 };
 

@@ -1,5 +1,7 @@
 // The month in each format, read back by real parsers (Python's csv, json
 // and html.parser) and, for text, measured.
+#include "report/render.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,7 +14,6 @@
 
 #include "fixture.h"
 #include "report/format.h"
-#include "report/render.h"
 #include "run.h"
 #include "support/files.h"
 
@@ -86,8 +87,8 @@ TEST(MonthText, CalendarRowsPutEachDayUnderItsWeekdayWithItsMarks) {
     const std::string line = lines[row] + std::string(80, ' ');
     const std::string cell = line.substr(size_t(d.weekday) * 11, 7);
     char want[16];
-    std::snprintf(want, sizeof want, "%2d %s", d.day, (std::string(size_t(d.rating.value), '*') +
-                                                       std::string(size_t(4 - d.rating.value), '.')).c_str());
+    std::snprintf(want, sizeof want, "%2d %s", d.day,
+                  (std::string(size_t(d.rating.value), '*') + std::string(size_t(4 - d.rating.value), '.')).c_str());
     EXPECT_EQ(cell, want) << "day " << d.day;
   }
   // The block of each day starts with its date and rating.
@@ -102,10 +103,11 @@ TEST(MonthText, CalendarRowsPutEachDayUnderItsWeekdayWithItsMarks) {
 
 TEST(MonthText, NoControlCharacterOfANameReachesTheTerminal) {
   ReportMonth m = fixture_month();
-  m.place.name = "Evil\x1B]0;title\x07 Pond\r\nfake\tline\xC2\x9B" "2J";
+  m.place.name =
+      "Evil\x1B]0;title\x07 Pond\r\nfake\tline\xC2\x9B"
+      "2J";
   m.days[0].species[0].name = "Bass\x1B[31m";
-  for (const char c : month_text(m))
-    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  for (const char c : month_text(m)) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
 
 struct Files {
@@ -123,15 +125,40 @@ TEST(MonthCsv, ReadsBackWithPythonCsv) {
     dates.push_back(report_date(d));
     r += (r.size() > 1 ? "," : "") + std::to_string(d.rating.value);
   }
-  const std::vector<std::string> header = {
-      "place", "area", "date", "weekday", "rating", "rating_reasons", "peak_level", "best_periods", "major_periods",
-      "minor_periods", "sunrise", "sunset", "moonrise", "moonset", "moon_overhead", "moon_altitude", "moon_underfoot",
-      "civil_dawn", "civil_dusk", "nautical_dawn", "nautical_dusk", "astronomical_dawn", "astronomical_dusk",
-      "legal_light_start", "legal_light_end", "phase", "illumination", "nearness", "species"};
+  const std::vector<std::string> header = {"place",
+                                           "area",
+                                           "date",
+                                           "weekday",
+                                           "rating",
+                                           "rating_reasons",
+                                           "peak_level",
+                                           "best_periods",
+                                           "major_periods",
+                                           "minor_periods",
+                                           "sunrise",
+                                           "sunset",
+                                           "moonrise",
+                                           "moonset",
+                                           "moon_overhead",
+                                           "moon_altitude",
+                                           "moon_underfoot",
+                                           "civil_dawn",
+                                           "civil_dusk",
+                                           "nautical_dawn",
+                                           "nautical_dusk",
+                                           "astronomical_dawn",
+                                           "astronomical_dusk",
+                                           "legal_light_start",
+                                           "legal_light_end",
+                                           "phase",
+                                           "illumination",
+                                           "nearness",
+                                           "species"};
   write_file(f.path("expected.json"), "{\"header\":" + list_json(header) + ",\"dates\":" + list_json(dates) +
-                                          ",\"ratings\":" + r + "],\"place\":" +
-                                          report_json_string(report_clean(FIXTURE_PLACE)) + "}");
-  const RunResult run = run_script("check_tables.py", {"csv", f.path("month.csv"), f.path("expected.json")}, f.path(""));
+                                          ",\"ratings\":" + r +
+                                          "],\"place\":" + report_json_string(report_clean(FIXTURE_PLACE)) + "}");
+  const RunResult run =
+      run_script("check_tables.py", {"csv", f.path("month.csv"), f.path("expected.json")}, f.path(""));
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
@@ -181,15 +208,17 @@ TEST(MonthJson, ReadsBackWithPythonJsonWithTheKeysOfItsSchema) {
   Files f;
   write_file(f.path("month.json"), month_json(m));
   std::string keys = "{", dates = "[", ratings = "[";
-  for (const auto& [path, names] : JSON_KEYS) keys += (keys.size() > 1 ? "," : "") + report_json_string(path) + ":" + list_json(names);
+  for (const auto& [path, names] : JSON_KEYS)
+    keys += (keys.size() > 1 ? "," : "") + report_json_string(path) + ":" + list_json(names);
   for (const ReportDay& d : m.days) {
     dates += (dates.size() > 1 ? "," : "") + report_json_string(report_date(d));
     ratings += (ratings.size() > 1 ? "," : "") + std::to_string(d.rating.value);
   }
-  write_file(f.path("expected.json"), "{\"keys\":" + keys + "},\"dates\":" + dates + "],\"ratings\":" + ratings +
-                                          "],\"curve\":240,\"place\":" +
-                                          report_json_string(report_clean(FIXTURE_PLACE)) + "}");
-  const RunResult run = run_script("check_tables.py", {"json", f.path("month.json"), f.path("expected.json")}, f.path(""));
+  write_file(f.path("expected.json"),
+             "{\"keys\":" + keys + "},\"dates\":" + dates + "],\"ratings\":" + ratings +
+                 "],\"curve\":240,\"place\":" + report_json_string(report_clean(FIXTURE_PLACE)) + "}");
+  const RunResult run =
+      run_script("check_tables.py", {"json", f.path("month.json"), f.path("expected.json")}, f.path(""));
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
@@ -207,13 +236,14 @@ TEST(MonthJson, TheManualNamesEveryKey) {
     for (std::sregex_iterator w(line.begin(), line.end(), word); w != e; ++w) documented.insert(w->str());
   }
   for (const auto& [path, names] : JSON_KEYS)
-    for (const std::string& k : names) EXPECT_TRUE(documented.count(k)) << k << " (" << path << ") is not in MONTH JSON";
+    for (const std::string& k : names)
+      EXPECT_TRUE(documented.count(k)) << k << " (" << path << ") is not in MONTH JSON";
 }
 
 std::string html_expected(const std::vector<ReportDay>& days, bool grid, const std::string& name) {
   return "{\"days\":" + ratings_json(days) + ",\"grid\":" + (grid ? "true" : "false") +
-         ",\"h1\":" + report_json_string(report_clean(name)) + ",\"title\":" +
-         report_json_string(report_clean(name)) + ",\"min_svg\":" + std::to_string(days.size() * (grid ? 2 : 1)) + "}";
+         ",\"h1\":" + report_json_string(report_clean(name)) + ",\"title\":" + report_json_string(report_clean(name)) +
+         ",\"min_svg\":" + std::to_string(days.size() * (grid ? 2 : 1)) + "}";
 }
 
 TEST(MonthHtml, WellFormedSelfContainedWithEveryDayAndItsRating) {
@@ -236,8 +266,8 @@ TEST(MonthHtml, TheCheckerCatchesBrokenPages) {
     const char* problem;
   } cases[] = {
       {"an unclosed element", "<dl>\n", "<dl>\n<div>", "closes <div>"},
-      {"a remote picture", "<section class=\"summary\">", "<section class=\"summary\"><img src=\"https://x.test/a.png\">",
-       "external reference"},
+      {"a remote picture", "<section class=\"summary\">",
+       "<section class=\"summary\"><img src=\"https://x.test/a.png\">", "external reference"},
       {"a protocol-relative link", "<footer>", "<footer><a href=\"//x.test/\">x</a>", "external reference"},
       {"a wrong rating", rated, "data-rating=\"9\"><a href=\"#d" + date, "rated 9 in the month grid"},
       {"a day missing", "<time datetime=\"" + date + "\">", "<time>", "missing from"},

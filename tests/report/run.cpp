@@ -1,12 +1,11 @@
 #include "run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "support/files.h"
 
@@ -21,7 +20,8 @@ RunResult run_program(const std::vector<std::string>& argv, const std::string& d
     const int in = open("/dev/null", O_RDONLY);
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int e = err_apart ? open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) : o;
-    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(directory.c_str()) != 0)
+    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 ||
+        chdir(directory.c_str()) != 0)
       _exit(127);
     execvp(args[0], args.data());
     _exit(127);

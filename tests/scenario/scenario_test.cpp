@@ -1,16 +1,13 @@
 // The whole program in the headless front end: keys in, screen cells and
 // attributes out, the profile in a temporary current directory.
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <new>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +27,8 @@
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "state/program.h"
 #include "shell/program.h"
+#include "state/program.h"
 #include "support/clock.h"
 #include "support/files.h"
 
@@ -142,9 +139,9 @@ TEST_F(Scenario, MainScreenMenuAndBanners) {
     EXPECT_EQ(fe_.attr_at(12, 59), 0x6E);
     EXPECT_EQ(fe_.text_at(7, 33, 11), "╣ Lunafin ╠");
     const char* const labels[8] = {
-        " A. Pick a location for predictions",  " B. Set the date for the predictions",
+        " A. Pick a location for predictions",     " B. Set the date for the predictions",
         " C. Graphically display the predictions", " D. Search DataBase for a Specific name",
-        " E. Add or Remove a Special selection", " F. Assign a printer and output port",
+        " E. Add or Remove a Special selection",   " F. Assign a printer and output port",
         " G. Read information about this program", " H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦"};
     for (int i = 0; i < 8; ++i) {
       std::string label = labels[i];
@@ -238,8 +235,8 @@ TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
   const Case cases[] = {
       {"Escape", [](HeadlessFrontend& fe) { fe.key(27); }, RUN_RUNNING},
       {"letter h", [](HeadlessFrontend& fe) { fe.keys("H"); }, RUN_QUIT},
-      {"arrows to entry 7 and Enter",
-       [](HeadlessFrontend& fe) { fe.ext(SCAN_UP).ext(SCAN_UP).ext(SCAN_UP).key(13); }, RUN_QUIT},
+      {"arrows to entry 7 and Enter", [](HeadlessFrontend& fe) { fe.ext(SCAN_UP).ext(SCAN_UP).ext(SCAN_UP).key(13); },
+       RUN_QUIT},
       {"right mouse button", [](HeadlessFrontend& fe) { fe.click(1); }, RUN_RUNNING},
   };
   for (const Case& c : cases) {
@@ -260,7 +257,7 @@ TEST_F(Scenario, EscapeAndQuitEndTheSameWayOnlyQuitSetsTheRunState) {
 
 TEST_F(Scenario, HighlightAfterEachEntry) {
   struct Step {
-    const char* entry;  // the letter that chooses it
+    const char* entry;                             // the letter that chooses it
     std::function<void(HeadlessFrontend&)> leave;  // keys that leave its operation unchanged
     int highlighted;
   };
@@ -279,7 +276,8 @@ TEST_F(Scenario, HighlightAfterEachEntry) {
   for (const Step& step : steps) {
     fe_.keys(step.entry);
     step.leave(fe_);
-    fe_.then([&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{step.highlighted}) << "after " << step.entry; });
+    fe_.then(
+        [&] { EXPECT_EQ(highlighted_entries(fe_), std::vector<int>{step.highlighted}) << "after " << step.entry; });
   }
   fe_.keys("h");
   EXPECT_EQ(run_program(), 0);
@@ -422,14 +420,17 @@ TEST_F(Scenario, TwentyNinthOfFebruaryInOtherYears) {
     });
     // The calendar's last cell of February, and the day field.
     const int cell = c.first_weekday + (leap ? 29 : 28) - 1;
-    fe.keys("b").then([&] {
-      EXPECT_EQ(fe.text_at(14 + cell / 7, 50 + 3 * (cell % 7), 2), leap ? "29" : "28");
-      EXPECT_EQ(fe.text_at(14 + (cell + 1) / 7, 50 + 3 * ((cell + 1) % 7), 2), "  ");
-      EXPECT_EQ(fe.text_at(12, 41, 2), c.field);
-    }).key(13).then([&] {
-      EXPECT_EQ(fe.text_at(2, 15, 49), " ► Predictions for Almyra on February " + std::string(c.field) + ", " + year +
-                                           " ◄ ");
-    });
+    fe.keys("b")
+        .then([&] {
+          EXPECT_EQ(fe.text_at(14 + cell / 7, 50 + 3 * (cell % 7), 2), leap ? "29" : "28");
+          EXPECT_EQ(fe.text_at(14 + (cell + 1) / 7, 50 + 3 * ((cell + 1) % 7), 2), "  ");
+          EXPECT_EQ(fe.text_at(12, 41, 2), c.field);
+        })
+        .key(13)
+        .then([&] {
+          EXPECT_EQ(fe.text_at(2, 15, 49),
+                    " ► Predictions for Almyra on February " + std::string(c.field) + ", " + year + " ◄ ");
+        });
     fe.keys("h");
     EXPECT_EQ(run_program(c.year), 0);
     EXPECT_EQ(fe.pending(), 0u);
@@ -440,9 +441,8 @@ TEST_F(Scenario, TwentyNinthOfFebruaryInOtherYears) {
 // The year's weekdays reach the chart: April 3, 2027 is a Saturday.
 TEST_F(Scenario, ChosenDateOfAnotherYearInTheTitleAndTheChart) {
   // Esc in the day field offers the months; D is April.
-  fe_.keys("b").key(27).keys("d").keys("3\r").then([&] {
-    expect_banner(2, " ► Predictions for Almyra on April 3, 2027 ◄ ", 45);
-  });
+  fe_.keys("b").key(27).keys("d").keys("3\r").then(
+      [&] { expect_banner(2, " ► Predictions for Almyra on April 3, 2027 ◄ ", 45); });
   fe_.keys("c").then([&] {
     ASSERT_NE(running_chart(), nullptr);
     EXPECT_EQ(running_chart()->input.year, 2027);
@@ -585,8 +585,7 @@ TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
     write_file(dir_ / "userpro.fil", old_profile_);
     fs::permissions(dir_ / "userpro.fil", fs::perms::owner_read, fs::perm_options::replace);
     if (read_only_dir) {
-      fs::permissions(dir_ / "userpro.fil", fs::perms::owner_read | fs::perms::owner_write,
-                      fs::perm_options::replace);
+      fs::permissions(dir_ / "userpro.fil", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
       fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     }
     HeadlessFrontend fe;
@@ -606,8 +605,7 @@ TEST_F(ProfileCannotBeWritten, ReadOnlyFileOrDirectory) {
 // A run that may not save the profile says so before the menu and after the
 // screen is restored, keeps the file and ends with status 1.
 const char* const UNREADABLE_NOTICE = " userpro.fil cannot be read: it is kept, and changes will not be saved. ";
-const char* const UNREADABLE_MESSAGE =
-    "userpro.fil could not be read: it is kept, and changes were not saved.\n";
+const char* const UNREADABLE_MESSAGE = "userpro.fil could not be read: it is kept, and changes were not saved.\n";
 const char* const IN_USE_NOTICE = " Another Lunafin is using userpro.fil: changes will not be saved. ";
 const char* const IN_USE_MESSAGE = "Another Lunafin was using userpro.fil: changes were not saved.\n";
 
@@ -750,7 +748,8 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
   EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
   close(ready[0]);
   close(go[1]);
-  EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A A C  46 LPT1        LAT    LON  TimeZone \n") + HEADER_LINE);
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"),
+            std::string("A A C  46 LPT1        LAT    LON  TimeZone \n") + HEADER_LINE);
 
   // With the first gone, the next run saves as usual.
   HeadlessFrontend fe;
@@ -759,7 +758,8 @@ TEST_F(Scenario, SecondProgramOnOneProfileIsToldItsChoicesAreNotSaved) {
   console_.clear();
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(console_, "");
-  EXPECT_EQ(read_file(dir_ / "userpro.fil"), std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"),
+            std::string("A A C   0 COM1        LAT    LON  TimeZone \n") + HEADER_LINE);
 }
 
 TEST_F(Scenario, ProfileChangedByAnotherProgramDuringTheRunIsKept) {
@@ -860,8 +860,9 @@ TEST_F(Scenario, StaleTemporariesOfAKilledSaveAreRemovedAtStart) {
   for (const char* stale : {"userpro.fil.saving-Ab3dE9", "userpro.fil.saving-000000"})
     write_file(dir_ / stale, partial);
   // Not ours, or not only ours: kept.
-  const char* const kept_files[] = {"userpro.fil.backup", "userpro.fil.saving-Ab3dE", "userpro.fil.saving-Ab3dE9x",
-                                    "userpro.fil.saving-Ab_dE9", "other.fil.saving-Ab3dE9", "userpro.fil.saving-HARD01"};
+  const char* const kept_files[] = {"userpro.fil.backup",         "userpro.fil.saving-Ab3dE",
+                                    "userpro.fil.saving-Ab3dE9x", "userpro.fil.saving-Ab_dE9",
+                                    "other.fil.saving-Ab3dE9",    "userpro.fil.saving-HARD01"};
   for (const char* keep : kept_files) write_file(dir_ / keep, partial);
   fs::create_hard_link(dir_ / "userpro.fil.saving-HARD01", dir_ / "hard-link-to-it");
   fs::create_symlink("userpro.fil.backup", dir_ / "userpro.fil.saving-LINK01");

@@ -13,8 +13,8 @@
 
 #include "frontend/headless/headless.h"
 #include "platform/console.h"
-#include "state/program.h"
 #include "shell/program.h"
+#include "state/program.h"
 #include "support/clock.h"
 #include "support/files.h"
 
@@ -24,9 +24,9 @@ namespace {
 
 struct Removal {
   const char* name;
-  int down;                 // rows below the first one in the Locations list
-  const char* place;        // the current place afterwards
-  int16_t latitude;         // and its position
+  int down;           // rows below the first one in the Locations list
+  const char* place;  // the current place afterwards
+  int16_t latitude;   // and its position
   int16_t longitude;
   const char* settings;     // line 1 of the profile written at the end, up to the port
   const char* place_lines;  // the special places written

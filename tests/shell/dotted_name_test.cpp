@@ -10,8 +10,8 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "state/program.h"
 #include "shell/program.h"
+#include "state/program.h"
 #include "support/clock.h"
 #include "support/files.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
+#include "shell/program.h"
+#include "state/program.h"
 #include "support/files.h"
 #include "support/places.h"
-#include "state/program.h"
-#include "shell/program.h"
 #include "textui/pick_list.h"
 
 namespace {
@@ -41,8 +41,9 @@ TEST_F(WholeProgram, SearchAndEditorEntriesChangeThePlaceAndTheProfile) {
 
   PlaceIndex lr = find_place("Pulaski H-M", "Little Rock");
   std::string first = {char('A' + lr.region), ' ', char('A' + lr.area), ' ', char('A' + lr.place)};
-  EXPECT_EQ(profile(), first + "  46 LPT1        LAT    LON  TimeZone \n"
-                               "........NAME........ ##,## ###,## ##\n"
-                               "Pond                 34,54  92,06  6\n");
+  EXPECT_EQ(profile(), first +
+                           "  46 LPT1        LAT    LON  TimeZone \n"
+                           "........NAME........ ##,## ###,## ##\n"
+                           "Pond                 34,54  92,06  6\n");
 }
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frontend/headless/headless.h"
-#include "state/program.h"
 #include "shell/banners.h"
 #include "shell/main_menu.h"
+#include "state/program.h"
 
 TEST(Calendar, LeapYearRule) {
   struct Case {
@@ -64,8 +64,8 @@ TEST(Banners, StripLeadingDot) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{".Lake Hole", "Lake Hole"}, {".  Pond ", "Pond"}, {"Lake.", "Lake."},
-                        {" .Hole", " .Hole"},         {".", ""}};
+  const Case cases[] = {
+      {".Lake Hole", "Lake Hole"}, {".  Pond ", "Pond"}, {"Lake.", "Lake."}, {" .Hole", " .Hole"}, {".", ""}};
   for (const Case& c : cases) {
     char name[32];
     std::strcpy(name, c.in);

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -20,19 +20,19 @@
 #include "frontend/headless/headless.h"
 #include "places/gazetteer.h"
 #include "places/profile.h"
-#include "state/special_places.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/framebuffer.h"
 #include "platform/video.h"
 #include "print/printer_models.h"
 #include "profile_invariants.h"
-#include "state/program.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
-#include "textui/pick_list.h"
+#include "state/program.h"
+#include "state/special_places.h"
 #include "support/clock.h"
 #include "support/files.h"
+#include "textui/pick_list.h"
 #include "textui/window.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +45,6 @@ constexpr int MENU_ITEM_COL = 19, MENU_ITEM_WIDTH = 40;
 constexpr int MAIN_ATTR = 0x1E;
 // Escapes sent to leave whatever dialog is open before the menu must be back.
 constexpr int MAX_ESCAPES = 40;
-
 
 // One character of the page.
 uint8_t cell_char(int row, int col) { return pc_text_page().cells[(row * PC_COLS + col) * 2]; }
@@ -74,8 +73,7 @@ int open_pick_lists(const Program& prog) {
 bool menu_on_top(const Program& prog) {
   if (pc_framebuffer().active || prog.ui.win_top < 0) return false;
   const TextWindow& w = prog.ui.text_windows[prog.ui.win_top];
-  if (w.top != MENU_TOP || w.left != MENU_LEFT || w.bottom != MENU_BOTTOM || w.right != MENU_RIGHT)
-    return false;
+  if (w.top != MENU_TOP || w.left != MENU_LEFT || w.bottom != MENU_BOTTOM || w.right != MENU_RIGHT) return false;
   for (const PickList& p : prog.ui.pick_lists)
     if (p.count == MAIN_MENU_ENTRY_COUNT && p.window == prog.ui.win_top) return true;
   return false;
@@ -132,7 +130,9 @@ class StormDriver {
  public:
   StormDriver(HeadlessFrontend& fe, const Program& p, unsigned seed) : fe_(fe), prog(p), rng_(seed) {}
 
-  void start() { fe_.then([this] { pump(); }); }
+  void start() {
+    fe_.then([this] { pump(); });
+  }
 
   int menu_checks = 0;
   int charts = 0;
@@ -214,7 +214,10 @@ class StormDriver {
     } else if (r < 95) {
       int h = highlighted_entry();
       if (h >= 0 && h < 7) {
-        if (chance(50)) fe_.key(13); else fe_.click(0);
+        if (chance(50))
+          fe_.key(13);
+        else
+          fe_.click(0);
       } else {
         fe_.ext(SCAN_UP);
       }
@@ -238,10 +241,9 @@ class StormDriver {
 
   // Inside a dialog or the chart: anything a person might press.
   void dialog_event() {
-    static const int scans[] = {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT, SCAN_HOME, SCAN_END,
-                                SCAN_PGUP, SCAN_PGDN, SCAN_INS, SCAN_DEL, SCAN_ALT_X, SCAN_ALT_D,
-                                SCAN_ALT_Q, SCAN_ALT_E, SCAN_ALT_H, SCAN_F1, SCAN_CTRL_LEFT,
-                                SCAN_CTRL_RIGHT};
+    static const int scans[] = {SCAN_UP,    SCAN_DOWN,  SCAN_LEFT,  SCAN_RIGHT, SCAN_HOME,      SCAN_END,
+                                SCAN_PGUP,  SCAN_PGDN,  SCAN_INS,   SCAN_DEL,   SCAN_ALT_X,     SCAN_ALT_D,
+                                SCAN_ALT_Q, SCAN_ALT_E, SCAN_ALT_H, SCAN_F1,    SCAN_CTRL_LEFT, SCAN_CTRL_RIGHT};
     if (pc_framebuffer().active && chance(60)) {
       // In the chart: mostly its own keys, the time cursor, 'T', 'P' and the break key.
       int c = pick(100);
@@ -298,8 +300,7 @@ class StormDriver {
     if (page.cursor_start != 0x20) fault("the cursor is shown");
 
     // Double frame around the whole screen.
-    if (cell_char(0, 0) != 0xC9 || cell_char(0, 79) != 0xBB || cell_char(24, 0) != 0xC8 ||
-        cell_char(24, 79) != 0xBC)
+    if (cell_char(0, 0) != 0xC9 || cell_char(0, 79) != 0xBB || cell_char(24, 0) != 0xC8 || cell_char(24, 79) != 0xBC)
       fault("frame corners");
     for (int c = 1; c < 79; ++c)
       if (cell_char(0, c) != 0xCD || cell_char(24, c) != 0xCD || cell_attr(0, c) != MAIN_ATTR ||
@@ -480,8 +481,6 @@ TEST_P(Storm, MenuStaysWholeAndProfileReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Storm, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
-                         [](const ::testing::TestParamInfo<unsigned>& p) {
-                           return "seed" + std::to_string(p.param);
-                         });
+                         [](const ::testing::TestParamInfo<unsigned>& p) { return "seed" + std::to_string(p.param); });
 
 }  // namespace

@@ -41,7 +41,8 @@ struct Mode {
 Mode escp_star_mode(int m) {
   switch (m) {
     case 0: return {60, 1};
-    case 1: case 2: return {120, 1};
+    case 1:
+    case 2: return {120, 1};
     case 3: return {240, 1};
     case 4: return {80, 1};
     case 5: return {72, 1};
@@ -68,12 +69,12 @@ int PrintedPages::ink(int page, int row, int dot) const {
 
 PrintedPages decode_escp(const std::string& job, bool twenty_four_pin) {
   PrintedPages out;
-  const int unit = twenty_four_pin ? 180 : 216;       // ESC 3, ESC J
-  const int a_unit = twenty_four_pin ? 60 : 72;       // ESC A
+  const int unit = twenty_four_pin ? 180 : 216;  // ESC 3, ESC J
+  const int a_unit = twenty_four_pin ? 60 : 72;  // ESC A
   const int eight_dot_pitch = twenty_four_pin ? 60 : 72;
-  int spacing = DOWN / 6;                             // line spacing, 1/6 inch at power-on
+  int spacing = DOWN / 6;  // line spacing, 1/6 inch at power-on
   int x = 0, y = 0, page = 0;
-  int pitch = 10, margin = 0;                         // characters per inch, left margin in columns
+  int pitch = 10, margin = 0;  // characters per inch, left margin in columns
   auto u = [&](size_t i) { return i < job.size() ? int(static_cast<unsigned char>(job[i])) : -1; };
   auto fail = [&](const std::string& what, size_t at) {
     if (out.error.empty()) out.error = describe(what, at);
@@ -124,8 +125,10 @@ PrintedPages decode_escp(const std::string& job, bool twenty_four_pin) {
       // CAN: the line buffer is emptied; nothing is waiting in it here
     } else if (c == 0x1C && (u(i) == '@' || u(i) == 'I')) {
       // FS @ resets the printer (FS I n selects its character table)
-      if (u(i++) == '@') reset();
-      else ++i;
+      if (u(i++) == '@')
+        reset();
+      else
+        ++i;
     } else if (c != 27) {
       fail("unknown control byte", i - 1);
     } else {
@@ -147,16 +150,18 @@ PrintedPages decode_escp(const std::string& job, bool twenty_four_pin) {
         case 'M': pitch = 12; break;
         case 'g': pitch = 15; break;
         case 'l': margin = arg(); break;
-        case ':': pitch = 12; break;  // IBM mode: 12 characters an inch
+        case ':': pitch = 12; break;             // IBM mode: 12 characters an inch
         case 'X': margin = arg(), arg(); break;  // IBM mode: left and right margins
         case '$': {
           int lo = arg(), hi = arg();
           x = (lo + 256 * hi) * ACROSS / 60 + margin * ACROSS / pitch;
           break;
         }
-        case '6': case '7': case '8': break;      // character tables, paper-out sensor
-        case 'x': arg(); break;                    // letter quality on or off
-        case '~': arg(), arg(); break;             // a printer's own setting
+        case '6':
+        case '7':
+        case '8': break;                // character tables, paper-out sensor
+        case 'x': arg(); break;         // letter quality on or off
+        case '~': arg(), arg(); break;  // a printer's own setting
         case 'K': graphics(i, {60, 1}); break;
         case 'L': graphics(i, {120, 1}); break;
         case 'Y': graphics(i, {120, 1}); break;
@@ -164,8 +169,10 @@ PrintedPages decode_escp(const std::string& job, bool twenty_four_pin) {
         case '*': {
           int m = arg();
           Mode mode = escp_star_mode(m);
-          if (mode.dpi == 0 || (mode.bytes == 3 && !twenty_four_pin)) fail("graphics mode the printer lacks", i - 1);
-          else graphics(i, mode);
+          if (mode.dpi == 0 || (mode.bytes == 3 && !twenty_four_pin))
+            fail("graphics mode the printer lacks", i - 1);
+          else
+            graphics(i, mode);
           break;
         }
         default: fail("unknown command", i - 2);
@@ -198,8 +205,10 @@ PrintedPages decode_pcl(const std::string& job) {
       continue;
     }
     if (c != 27) {
-      if (c >= 0x20 && c < 0x7F) out.text.push_back(char(c));
-      else fail("unknown control byte", i - 1);
+      if (c >= 0x20 && c < 0x7F)
+        out.text.push_back(char(c));
+      else
+        fail("unknown control byte", i - 1);
       continue;
     }
     int p = u(i++);
@@ -242,8 +251,7 @@ PrintedPages decode_pcl(const std::string& job) {
         planes.clear();
       } else if (key == "*rB") {
         raster = false;
-      } else if (key == "*rS" || key == "*rU" || key == "*vA" || key == "*vB" || key == "*vC" ||
-                 key == "*vI") {
+      } else if (key == "*rS" || key == "*rU" || key == "*vA" || key == "*vB" || key == "*vC" || key == "*vI") {
         // width, planes, palette: nothing moves
       } else if (key == "*vW") {
         i += size_t(value);  // the image configuration's bytes

@@ -1,3 +1,5 @@
+#include "textui/date_picker.h"
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -8,11 +10,10 @@
 #include "platform/video.h"
 #include "state/app_state.h"
 #include "support/screen.h"
-#include "textui_fixture.h"
-#include "textui/date_picker.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
+#include "textui_fixture.h"
 
 namespace {
 
@@ -123,9 +124,9 @@ struct Move {
 
 TEST_F(DatePickerTest, CalendarMovesAcrossMonthBoundaries) {
   const Move moves[] = {
-      {0, 28, 3, 1, 4},   {11, 31, 2, 11, 31}, {0, 5, 1, 0, 1},   {2, 3, 1, 1, 24},   {0, 1, 4, 0, 1},
-      {2, 1, 4, 1, 28},   {0, 31, 2, 1, 1},    {11, 25, 3, 11, 31}, {0, 24, 3, 0, 31}, {5, 10, 4, 5, 9},
-      {6, 10, 0, 6, 10},  {4, 8, 1, 4, 1},     {1, 28, 2, 2, 1},
+      {0, 28, 3, 1, 4},  {11, 31, 2, 11, 31}, {0, 5, 1, 0, 1},     {2, 3, 1, 1, 24},  {0, 1, 4, 0, 1},
+      {2, 1, 4, 1, 28},  {0, 31, 2, 1, 1},    {11, 25, 3, 11, 31}, {0, 24, 3, 0, 31}, {5, 10, 4, 5, 9},
+      {6, 10, 0, 6, 10}, {4, 8, 1, 4, 1},     {1, 28, 2, 2, 1},
   };
   set_text_attr(prog, 0x70);
   for (const Move& m : moves) {

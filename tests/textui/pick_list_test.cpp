@@ -1,3 +1,5 @@
+#include "textui/pick_list.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -5,10 +7,9 @@
 #include "platform/console.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-#include "textui_fixture.h"
-#include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
+#include "textui_fixture.h"
 
 namespace {
 
@@ -141,7 +142,11 @@ TEST_F(PickListTest, SeparatorsJoinTheFrameAndAreSkipped) {
   EXPECT_EQ(fe.char_at(5, w.left + 1), 0xC4);
   EXPECT_EQ(fe.char_at(5, w.right), 0xB4);
   EXPECT_EQ(raw(6, 4, 8), " C. Beta");
-  fe.ext(SCAN_DOWN).then([&] { EXPECT_EQ(highlighted(h), std::vector<int>{2}); }).keys("b").ext(SCAN_DOWN).key(KEY_ENTER);
+  fe.ext(SCAN_DOWN)
+      .then([&] { EXPECT_EQ(highlighted(h), std::vector<int>{2}); })
+      .keys("b")
+      .ext(SCAN_DOWN)
+      .key(KEY_ENTER);
   EXPECT_EQ(pick_select(prog, h, 0), 0);
   EXPECT_EQ(fe.char_at(5, w.left + 1), 0xC4);  // the separator was not overwritten
   pick_close(prog, h);

@@ -1,3 +1,5 @@
+#include "textui/screen.h"
+
 #include <cstring>
 #include <string>
 
@@ -5,7 +7,6 @@
 #include "platform/video.h"
 #include "state/app_state.h"
 #include "textui_fixture.h"
-#include "textui/screen.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct MotionCase {
 
 TEST_F(ScreenTest, MouseMotionBecomesArrowsPastThirtyMickeysHorizontalFirst) {
   const MotionCase cases[] = {
-      {-31, 0, KEY_LEFT, true}, {-30, 0, 'x', false},   {31, 0, KEY_RIGHT, true}, {30, 30, 'x', false},
+      {-31, 0, KEY_LEFT, true}, {-30, 0, 'x', false},    {31, 0, KEY_RIGHT, true},  {30, 30, 'x', false},
       {0, -31, KEY_UP, true},   {0, 31, KEY_DOWN, true}, {-40, 40, KEY_LEFT, true}, {40, -40, KEY_RIGHT, true},
   };
   for (const MotionCase& c : cases) {

@@ -3,8 +3,8 @@
 #include "textui_fixture.h"
 
 #include "platform/mouse_driver.h"
-#include "support/screen.h"
 #include "state/app_state.h"
+#include "support/screen.h"
 #include "textui/mouse.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"

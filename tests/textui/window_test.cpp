@@ -1,12 +1,13 @@
+#include "textui/window.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/video.h"
-#include "textui_fixture.h"
 #include "support/screen.h"
 #include "textui/screen.h"
-#include "textui/window.h"
+#include "textui_fixture.h"
 
 namespace {
 
@@ -269,9 +270,11 @@ TEST_F(WindowTest, FailuresLeaveStackAndScreenUnchanged) {
 // was. The whole page itself is a window, and restacking it under another
 // copies all 4000 bytes back.
 TEST_F(WindowTest, RectanglesOffThePageAreRefused) {
-  struct Rect { int top, left, bottom, right; };
-  const Rect off_page[] = {{0, 0, 24, 80}, {0, 0, 25, 79}, {-1, 0, 24, 79}, {0, -1, 24, 79},
-                           {20, 70, 30, 90}, {0, 0, 100, 200}};
+  struct Rect {
+    int top, left, bottom, right;
+  };
+  const Rect off_page[] = {{0, 0, 24, 80},  {0, 0, 25, 79},   {-1, 0, 24, 79},
+                           {0, -1, 24, 79}, {20, 70, 30, 90}, {0, 0, 100, 200}};
   fill_pattern();
   Page before = page();
   for (const Rect& r : off_page) {

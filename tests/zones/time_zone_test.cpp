@@ -100,8 +100,8 @@ TEST(TimeZone, switches_at_the_second_they_happen) {
 }
 
 TEST(TimeZone, bad_names_and_a_missing_database_give_one_line) {
-  for (const char* name : {"Mars/Olympus", "", "Europe/", "../zoneinfo/UTC", "/usr/share/zoneinfo/UTC",
-                           "localtime", "Europe//London", "Europe/London\n"}) {
+  for (const char* name : {"Mars/Olympus", "", "Europe/", "../zoneinfo/UTC", "/usr/share/zoneinfo/UTC", "localtime",
+                           "Europe//London", "Europe/London\n"}) {
     TimeZoneLoad l = load_time_zone(name);
     EXPECT_FALSE(l.ok) << name;
     EXPECT_NE(l.error.find("unknown time zone"), std::string::npos) << l.error;
@@ -115,7 +115,10 @@ TEST(TimeZone, bad_names_and_a_missing_database_give_one_line) {
   setenv("TZDIR", dir, 1);
   // A zone no other test loads (cctz keeps what it has loaded).
   TimeZoneLoad l = load_time_zone("Africa/Nairobi");
-  if (old) setenv("TZDIR", saved.c_str(), 1); else unsetenv("TZDIR");
+  if (old)
+    setenv("TZDIR", saved.c_str(), 1);
+  else
+    unsetenv("TZDIR");
   rmdir(dir);
   EXPECT_FALSE(l.ok);
   EXPECT_NE(l.error.find("no time-zone database at " + std::string(dir)), std::string::npos) << l.error;
@@ -182,10 +185,10 @@ TEST(TimeZone, one_zone_shared_by_threads) {
 // of instants 1900-2100 and zones of every kind.
 TEST(TimeZone, agrees_with_python_zoneinfo) {
   if (system("python3 -c 'import zoneinfo' 2>/dev/null") != 0) GTEST_SKIP() << "no python3 zoneinfo";
-  const char* zones[] = {"Asia/Kolkata", "Asia/Kathmandu", "Pacific/Chatham", "America/St_Johns",
+  const char* zones[] = {"Asia/Kolkata",       "Asia/Kathmandu",     "Pacific/Chatham",  "America/St_Johns",
                          "Australia/Adelaide", "Pacific/Kiritimati", "Australia/Sydney", "Europe/London",
-                         "America/Chicago", "America/Anchorage", "Europe/Oslo", "Pacific/Apia",
-                         "America/Sao_Paulo", "Asia/Tehran", "America/Adak", "Pacific/Honolulu"};
+                         "America/Chicago",    "America/Anchorage",  "Europe/Oslo",      "Pacific/Apia",
+                         "America/Sao_Paulo",  "Asia/Tehran",        "America/Adak",     "Pacific/Honolulu"};
   std::vector<int64_t> at;
   for (int64_t t = utc(1900, 1, 1); t < utc(2100, 12, 31); t += 86400 * 41 + 4111) at.push_back(t);
   char path[] = "/tmp/lf_zoneinfo_XXXXXX";

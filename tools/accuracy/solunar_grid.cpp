@@ -27,22 +27,19 @@ struct GridSite {
 };
 
 constexpr GridSite SITES[] = {
-    {"equator", 0.0, 0.0},         {"little-rock", 34.5, -91.55}, {"greenwich", 51.48, 0.0},
-    {"cape-town", -33.92, 18.42},  {"dunedin", -45.87, 170.5},    {"helsinki", 60.17, 24.94},
-    {"fairbanks", 64.84, -147.72}, {"tromso", 69.65, 18.96},      {"longyearbyen", 78.22, 15.65},
-    {"ushuaia", -54.8, -68.3},     {"mcmurdo", -77.85, 166.67},   {"tokyo", 35.68, 139.69},
+    {"equator", 0.0, 0.0},          {"little-rock", 34.5, -91.55}, {"greenwich", 51.48, 0.0},
+    {"cape-town", -33.92, 18.42},   {"dunedin", -45.87, 170.5},    {"helsinki", 60.17, 24.94},
+    {"fairbanks", 64.84, -147.72},  {"tromso", 69.65, 18.96},      {"longyearbyen", 78.22, 15.65},
+    {"ushuaia", -54.8, -68.3},      {"mcmurdo", -77.85, 166.67},   {"tokyo", 35.68, 139.69},
     {"mexico-city", 19.43, -99.13}, {"sao-paulo", -23.55, -46.63}, {"alert", 82.5, -62.35},
     {"north-88", 88.0, 0.0},
 };
 
 const char* state_name(TwilightState s) {
   switch (s) {
-    case TwilightState::CROSSINGS:
-      return "crossings";
-    case TwilightState::NEVER:
-      return "never";
-    case TwilightState::ALL_DAY:
-      break;
+    case TwilightState::CROSSINGS: return "crossings";
+    case TwilightState::NEVER: return "never";
+    case TwilightState::ALL_DAY: break;
   }
   return "all_day";
 }
@@ -74,8 +71,9 @@ void days() {
             const double end = start + 1.0;
             const MoonTransits m = moon_transits(site, start, end);
             const TwilightDay tw = twilight_day(site, start, end);
-            std::printf("{\"site\":\"%s\",\"lat\":%.4f,\"lon\":%.4f,\"year\":%d,\"start\":%.8f,\"end\":%.8f,\"upper\":[",
-                        g.name, g.latitude, g.longitude, year, start, end);
+            std::printf(
+                "{\"site\":\"%s\",\"lat\":%.4f,\"lon\":%.4f,\"year\":%d,\"start\":%.8f,\"end\":%.8f,\"upper\":[",
+                g.name, g.latitude, g.longitude, year, start, end);
             for (int i = 0; i < m.upper_count; ++i)
               std::printf("%s[%.8f,%.6f]", i ? "," : "", m.upper[i].instant, m.upper[i].altitude * 180 / ASTRO_PI);
             std::printf("],\"lower\":");

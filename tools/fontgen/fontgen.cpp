@@ -69,7 +69,9 @@ struct Glyphs {
 void read_psf(const std::string& path, Glyphs& out, size_t height = 8) {
   std::string d = slurp(path);
   auto u8 = [&](size_t i) { return i < d.size() ? uint8_t(d[i]) : uint8_t(0); };
-  auto u32 = [&](size_t i) { return uint32_t(u8(i)) | uint32_t(u8(i + 1)) << 8 | uint32_t(u8(i + 2)) << 16 | uint32_t(u8(i + 3)) << 24; };
+  auto u32 = [&](size_t i) {
+    return uint32_t(u8(i)) | uint32_t(u8(i + 1)) << 8 | uint32_t(u8(i + 2)) << 16 | uint32_t(u8(i + 3)) << 24;
+  };
   size_t glyphs_at, count, size, table_at;
   bool utf8;
   if (u8(0) == 0x36 && u8(1) == 0x04) {
@@ -101,14 +103,24 @@ void read_psf(const std::string& path, Glyphs& out, size_t height = 8) {
       char32_t cp;
       if (utf8) {
         uint8_t b = u8(i);
-        if (b == 0xFF) { ++i; break; }
-        if (b == 0xFE) { ++i; in_sequence = true; continue; }
+        if (b == 0xFF) {
+          ++i;
+          break;
+        }
+        if (b == 0xFE) {
+          ++i;
+          in_sequence = true;
+          continue;
+        }
         cp = next_utf8(d, i);
       } else {
         cp = u8(i) | u8(i + 1) << 8;
         i += 2;
         if (cp == 0xFFFF) break;
-        if (cp == 0xFFFE) { in_sequence = true; continue; }
+        if (cp == 0xFFFE) {
+          in_sequence = true;
+          continue;
+        }
       }
       if (in_sequence) continue;
       (first ? out.own : out.stand_in).emplace(cp, bm);
@@ -188,7 +200,8 @@ void hand_drawn(Glyphs& m) {
 // font that draws them as its own (the arrows some fonts also list for
 // them are other characters of the code page).
 void add_look_alikes(Glyphs& glyphs) {
-  const std::pair<char32_t, char32_t> alike[] = {{0x25BA, 0x25B6}, {0x25BA, 0x25B8}, {0x25C4, 0x25C0}, {0x25C4, 0x25C2}};
+  const std::pair<char32_t, char32_t> alike[] = {
+      {0x25BA, 0x25B6}, {0x25BA, 0x25B8}, {0x25C4, 0x25C0}, {0x25C4, 0x25C2}};
   for (const auto& [want, have] : alike)
     if (!glyphs.own.count(want))
       if (auto it = glyphs.own.find(have); it != glyphs.own.end()) glyphs.own.emplace(want, it->second);
@@ -204,8 +217,7 @@ void write_table(std::ostringstream& o, const Glyphs& glyphs, int height) {
     if (!g && cp == 0x00A0) g = glyphs.find(U' ');
     if (!g) {
       char msg[80];
-      std::snprintf(msg, sizeof msg, "no 8 x %d glyph for code page 437 byte 0x%02X (U+%04X)", height, b,
-                    unsigned(cp));
+      std::snprintf(msg, sizeof msg, "no 8 x %d glyph for code page 437 byte 0x%02X (U+%04X)", height, b, unsigned(cp));
       die(msg);
     }
     o << "  {";

@@ -10,8 +10,8 @@
 #include <stdio.h>
 
 enum { SIN, COS, SINCOS, TAN, ASIN, ACOS, ATAN, ATAN2, SQRT, FLOOR, FMOD, EXP, LOG, POW, COUNT };
-static const char* const names[COUNT] = {"sin",  "cos",   "sincos", "tan", "asin", "acos", "atan",
-                                         "atan2", "sqrt", "floor", "fmod", "exp",  "log",  "pow"};
+static const char* const names[COUNT] = {"sin",   "cos",  "sincos", "tan",  "asin", "acos", "atan",
+                                         "atan2", "sqrt", "floor",  "fmod", "exp",  "log",  "pow"};
 static unsigned long long calls[COUNT];
 
 static void* real(int which) {
@@ -20,15 +20,15 @@ static void* real(int which) {
   return found[which];
 }
 
-#define WRAP1(name, id)                                   \
-  double name(double x) {                                 \
-    ++calls[id];                                          \
-    return ((double (*)(double))real(id))(x);             \
+#define WRAP1(name, id)                       \
+  double name(double x) {                     \
+    ++calls[id];                              \
+    return ((double (*)(double))real(id))(x); \
   }
-#define WRAP2(name, id)                                   \
-  double name(double x, double y) {                       \
-    ++calls[id];                                          \
-    return ((double (*)(double, double))real(id))(x, y);  \
+#define WRAP2(name, id)                                  \
+  double name(double x, double y) {                      \
+    ++calls[id];                                         \
+    return ((double (*)(double, double))real(id))(x, y); \
   }
 
 WRAP1(sin, SIN)

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1;
-  EventTableInput in{3, 3, 3430, 9133, 6};
+  EventTableInput in{3, 3, 3430, 9133, 6, 1994};
   in.clock = parse_clock_zone("CST6CDT");
   double sum = 0;
   for (long i = 0; i < n; ++i) {

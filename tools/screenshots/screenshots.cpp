@@ -82,7 +82,8 @@ int window_tour(const fs::path& out, int64_t clock) {
         script.then([&] {
           int w = 0, h = 0;
           std::vector<uint32_t> px = fe.screenshot(w, h);
-          if (!pc_framebuffer().active || !HeadlessFrontend::write_rgb_png((out / "window-chart.png").string(), w, h, px))
+          if (!pc_framebuffer().active ||
+              !HeadlessFrontend::write_rgb_png((out / "window-chart.png").string(), w, h, px))
             failed.push_back("window-chart.png");
         });
     }

@@ -18,8 +18,7 @@
 #include "platform/text_render.h"
 #include "platform/video.h"
 
-HeadlessFrontend::HeadlessFrontend(bool mouse, int graphics_mode)
-    : mouse_(mouse), graphics_mode_(graphics_mode) {
+HeadlessFrontend::HeadlessFrontend(bool mouse, int graphics_mode) : mouse_(mouse), graphics_mode_(graphics_mode) {
   pc_video_reset(false);
   pc_attach(this);
 }
@@ -142,9 +141,7 @@ void HeadlessFrontend::wait_output(int fd, int timeout_ms) {
 
 void HeadlessFrontend::sleep_ms(int ms) { slept_ms_ += ms; }
 
-uint8_t HeadlessFrontend::char_at(int row, int col) const {
-  return pc_text_page().cells[(row * PC_COLS + col) * 2];
-}
+uint8_t HeadlessFrontend::char_at(int row, int col) const { return pc_text_page().cells[(row * PC_COLS + col) * 2]; }
 uint8_t HeadlessFrontend::attr_at(int row, int col) const {
   return pc_text_page().cells[(row * PC_COLS + col) * 2 + 1];
 }
@@ -169,7 +166,9 @@ std::string HeadlessFrontend::screen_text() const {
 namespace {
 // The colour of an index in the snapshots: the sixteen PC colours (the
 // two-colour CGA mode shows its colour 1 as white).
-uint32_t snapshot_rgb(int index, bool two_colours) { return two_colours ? (index ? 0xFFFFFF : 0) : pc_palette_rgb(index); }
+uint32_t snapshot_rgb(int index, bool two_colours) {
+  return two_colours ? (index ? 0xFFFFFF : 0) : pc_palette_rgb(index);
+}
 
 // libpng's errors end the write through its jump buffer and its warnings
 // are dropped: the caller tells the failure in a line of its own.
@@ -191,8 +190,8 @@ bool write_png_rows(const std::string& path, int width, int height, bool palette
     return false;
   }
   png_init_io(png, f.get());
-  png_set_IHDR(png, info, width, height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (palette) {
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
@@ -212,8 +211,7 @@ bool write_png_rows(const std::string& path, int width, int height, bool palette
 // Writes an 8-bit palette PNG of colour indices with the sixteen PC colours
 // (the two-colour CGA mode shows its colour 1 as white).
 bool write_palette_png(const std::string& path, int width, int height, const uint8_t* pixels, bool two_colours) {
-  return write_png_rows(path, width, height, true, two_colours,
-                        [&](int y) { return pixels + size_t(y) * width; });
+  return write_png_rows(path, width, height, true, two_colours, [&](int y) { return pixels + size_t(y) * width; });
 }
 }  // namespace
 

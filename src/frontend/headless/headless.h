@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "platform/frontend.h"
-#include "platform/text_render.h"
-#include "platform/video.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
-
+#include "platform/text_render.h"
+#include "platform/video.h"
 
 class HeadlessFrontend : public PcFrontend {
  public:
@@ -23,17 +22,17 @@ class HeadlessFrontend : public PcFrontend {
   // Script. Events are delivered one at a time when the program waits for
   // input (pc_console_wait / a key read on an empty queue).
   HeadlessFrontend& keys(const std::string& text);  // ordinary keys, byte by byte
-  HeadlessFrontend& key(int code);                 // one ordinary key
-  HeadlessFrontend& ext(int scan);                 // one extended key
+  HeadlessFrontend& key(int code);                  // one ordinary key
+  HeadlessFrontend& ext(int scan);                  // one extended key
   // Keys by name, as a keyboard reports them (the platform's tables give the
   // DOS codes), and the pointer on a text cell.
   HeadlessFrontend& press(PcKey key, int mods = 0);
   HeadlessFrontend& type(char32_t ch, int mods = 0);
   HeadlessFrontend& pointer_at(int col, int row);
   HeadlessFrontend& mouse_move(int dx_pixels, int dy_pixels);
-  HeadlessFrontend& click(int button);             // release of 0 left, 1 right, 2 middle
-  HeadlessFrontend& ctrl_break();                  // the break key
-  HeadlessFrontend& shutdown();                    // the terminal went away (SIGHUP)
+  HeadlessFrontend& click(int button);  // release of 0 left, 1 right, 2 middle
+  HeadlessFrontend& ctrl_break();       // the break key
+  HeadlessFrontend& shutdown();         // the terminal went away (SIGHUP)
   // ms of the clock pass without input. While the program waits for an
   // output that takes nothing, the script goes on one step per wait (an
   // event, a checkpoint, or a wait's share of an idle time) and an empty
@@ -53,8 +52,8 @@ class HeadlessFrontend : public PcFrontend {
   int frames() const { return frames_; }
 
   // Snapshots of the text page.
-  std::string row_text(int row) const;           // UTF-8, 80 glyphs
-  std::string screen_text() const;               // 25 rows joined by '\n'
+  std::string row_text(int row) const;  // UTF-8, 80 glyphs
+  std::string screen_text() const;      // 25 rows joined by '\n'
   uint8_t char_at(int row, int col) const;
   uint8_t attr_at(int row, int col) const;
   std::string text_at(int row, int col, int len) const;  // UTF-8

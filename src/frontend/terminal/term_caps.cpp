@@ -54,18 +54,12 @@ TermCaps term_caps_load(int fd) {
     int scan;  // of the extended key it sends
   };
   static const KeyCap KEYS[] = {
-      {"kcuu1", SCAN_UP},     {"kcud1", SCAN_DOWN},
-      {"kcub1", SCAN_LEFT},   {"kcuf1", SCAN_RIGHT},
-      {"khome", SCAN_HOME},   {"kend", SCAN_END},
-      {"kpp", SCAN_PGUP},     {"knp", SCAN_PGDN},
-      {"kich1", SCAN_INS},    {"kdch1", SCAN_DEL},
-      {"kLFT5", SCAN_CTRL_LEFT}, {"kRIT5", SCAN_CTRL_RIGHT},
-      {"kcbt", 15},           {"kf1", SCAN_F1},
-      {"kf2", SCAN_F1 + 1},   {"kf3", SCAN_F1 + 2},
-      {"kf4", SCAN_F1 + 3},   {"kf5", SCAN_F1 + 4},
-      {"kf6", SCAN_F1 + 5},   {"kf7", SCAN_F1 + 6},
-      {"kf8", SCAN_F1 + 7},   {"kf9", SCAN_F1 + 8},
-      {"kf10", SCAN_F10},
+      {"kcuu1", SCAN_UP},   {"kcud1", SCAN_DOWN}, {"kcub1", SCAN_LEFT},      {"kcuf1", SCAN_RIGHT},
+      {"khome", SCAN_HOME}, {"kend", SCAN_END},   {"kpp", SCAN_PGUP},        {"knp", SCAN_PGDN},
+      {"kich1", SCAN_INS},  {"kdch1", SCAN_DEL},  {"kLFT5", SCAN_CTRL_LEFT}, {"kRIT5", SCAN_CTRL_RIGHT},
+      {"kcbt", 15},         {"kf1", SCAN_F1},     {"kf2", SCAN_F1 + 1},      {"kf3", SCAN_F1 + 2},
+      {"kf4", SCAN_F1 + 3}, {"kf5", SCAN_F1 + 4}, {"kf6", SCAN_F1 + 5},      {"kf7", SCAN_F1 + 6},
+      {"kf8", SCAN_F1 + 7}, {"kf9", SCAN_F1 + 8}, {"kf10", SCAN_F10},
   };
   for (const KeyCap& k : KEYS) {
     s = cap(k.name);

@@ -8,16 +8,16 @@
 #include "frontend/terminal/term_input.h"
 
 struct TermCaps {
-  bool known = false;           // a terminal description was found
+  bool known = false;  // a terminal description was found
   int colours = 8;
-  bool direct_colour = false;   // the RGB/Tc flag, or COLORTERM says so
-  bool mouse = false;           // the terminal reports the mouse (xterm style)
-  bool cursor_shapes = false;   // DECSCUSR (Ss)
-  bool bce = true;              // erasing fills with the background colour set (xterm's own behaviour)
+  bool direct_colour = false;  // the RGB/Tc flag, or COLORTERM says so
+  bool mouse = false;          // the terminal reports the mouse (xterm style)
+  bool cursor_shapes = false;  // DECSCUSR (Ss)
+  bool bce = true;             // erasing fills with the background colour set (xterm's own behaviour)
   std::string enter_ca = "\x1b[?1049h", exit_ca = "\x1b[?1049l";
   std::string hide_cursor = "\x1b[?25l", show_cursor = "\x1b[?25h";
   std::string bell_seq = "\a";
-  std::string reset_cursor_shape;  // Se
+  std::string reset_cursor_shape;                       // Se
   std::vector<std::pair<std::string, TermEvent>> keys;  // key sequences it names
 };
 

@@ -190,8 +190,7 @@ void FrameEncoder::encode(const PcFramebuffer& fb, const std::vector<GraphText>&
     for (size_t i = 0; i < b64.size() || i == 0; i += CHUNK) {
       bool last = i + CHUNK >= b64.size();
       out += "\x1b_G";
-      if (i == 0)
-        out += "a=T,f=100,q=2,C=1,c=" + std::to_string(box.cols) + ",r=" + std::to_string(box.rows) + ",";
+      if (i == 0) out += "a=T,f=100,q=2,C=1,c=" + std::to_string(box.cols) + ",r=" + std::to_string(box.rows) + ",";
       out += last ? "m=0;" : "m=1;";
       out.append(b64, i, CHUNK);
       out += "\x1b\\";

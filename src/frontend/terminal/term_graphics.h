@@ -22,7 +22,7 @@ struct FrameBox {
   int row, col;    // top-left cell, 0-based
   int rows, cols;  // size in cells
   int cell_w, cell_h;
-  int below;       // terminal rows under the box
+  int below;  // terminal rows under the box
 };
 // The largest picture drawn pixel by pixel (sixel, symbols): four times the
 // VGA screen each way.

@@ -83,19 +83,17 @@ std::vector<int> parse_params(const std::string& p) {
   return v;
 }
 
-int param(const std::vector<int>& v, size_t i, int dflt) {
-  return i < v.size() && v[i] >= 0 ? v[i] : dflt;
-}
+int param(const std::vector<int>& v, size_t i, int dflt) { return i < v.size() && v[i] >= 0 ? v[i] : dflt; }
 
 // A mouse report as the legacy encodings give it: button byte cb (already
 // without its offset 32), 1-based column and row.
 void legacy_mouse(int cb, int x, int y, std::vector<TermEvent>& out) {
-  if (cb & 64) return;  // wheel
+  if (cb & 64) return;         // wheel
   if (x < 1 || y < 1) return;  // no cell: a position the encoding cannot carry
   const int button = cb & 3;
-  const term_event::MouseAction action = (cb & 32)       ? term_event::MouseAction::MOTION
-                                   : button == 3 ? term_event::MouseAction::RELEASE
-                                                 : term_event::MouseAction::PRESS;
+  const term_event::MouseAction action = (cb & 32)     ? term_event::MouseAction::MOTION
+                                         : button == 3 ? term_event::MouseAction::RELEASE
+                                                       : term_event::MouseAction::PRESS;
   out.push_back(term_event::Mouse{button, x - 1, y - 1, action});
 }
 }  // namespace
@@ -274,7 +272,7 @@ size_t TermDecoder::decode_ss3(size_t i, std::vector<TermEvent>& out) {
   }
   if (j >= end) return j - i > MAX_SEQUENCE ? overlong(Skip::SS3, j - i) : 0;
   if (!is_final(buf_[j])) {
-    if (j > i + 2) return j - i;  // cut by a stray byte: dropped
+    if (j > i + 2) return j - i;                // cut by a stray byte: dropped
     out.push_back(ext(pc_alt_scan_code('o')));  // Alt+O, then another key
     return 2;
   }
@@ -282,9 +280,12 @@ size_t TermDecoder::decode_ss3(size_t i, std::vector<TermEvent>& out) {
   if (used > MAX_SEQUENCE) return used;
   if (nav_final(buf_[j], m, out)) return used;
   switch (buf_[j]) {
-    case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(buf_[j] - 'P' + 1, m)); break;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': out.push_back(fkey(buf_[j] - 'P' + 1, m)); break;
     case 'M': out.push_back(key(13)); break;  // keypad Enter
-    default: break;                          // other keypad keys: ignored
+    default: break;                           // other keypad keys: ignored
   }
   return used;
 }
@@ -320,18 +321,18 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
   }
   if (has_intermediate) {
     // DECRQM answer on origin mode: CSI ? 6 ; Ps $ y
-    if (prefix == '?' && fin == 'y' && p1 + 1 == j && buf_[p1] == '$' && v.size() == 2 && v[0] == 6 &&
-        v[1] >= 0 && v[1] <= 4)
+    if (prefix == '?' && fin == 'y' && p1 + 1 == j && buf_[p1] == '$' && v.size() == 2 && v[0] == 6 && v[1] >= 0 &&
+        v[1] <= 4)
       out.push_back(term_event::OriginMode{v[1]});
     return used;
   }
   if (prefix == '<' && (fin == 'M' || fin == 'm')) {  // SGR mouse
     int cb = param(v, 0, 0), x = param(v, 1, 1), y = param(v, 2, 1);
-    if (cb & 64) return used;  // wheel
+    if (cb & 64) return used;         // wheel
     if (x < 1 || y < 1) return used;  // no cell
-    const term_event::MouseAction action = fin == 'm'   ? term_event::MouseAction::RELEASE
-                                     : (cb & 32) ? term_event::MouseAction::MOTION
-                                                 : term_event::MouseAction::PRESS;
+    const term_event::MouseAction action = fin == 'm'  ? term_event::MouseAction::RELEASE
+                                           : (cb & 32) ? term_event::MouseAction::MOTION
+                                                       : term_event::MouseAction::PRESS;
     out.push_back(term_event::Mouse{cb & 3, x - 1, y - 1, action});
     return used;
   }
@@ -355,22 +356,35 @@ size_t TermDecoder::decode_csi(size_t i, std::vector<TermEvent>& out) {
   int m = param(v, 1, 0);
   if (nav_final(char(fin), m, out)) return used;
   switch (fin) {
-    case 'P': case 'Q': case 'S': out.push_back(fkey(fin - 'P' + 1, m)); break;
+    case 'P':
+    case 'Q':
+    case 'S': out.push_back(fkey(fin - 'P' + 1, m)); break;
     case 'R':  // F3 with a modifier; a bare CSI r;c R is a cursor report we never ask for
       if (v.size() == 2 && param(v, 0, 0) == 1) out.push_back(fkey(3, m));
       break;
     case 'Z': out.push_back(from_dos(pc_key_named(PcKey::TAB, PC_MOD_SHIFT))); break;
     case '~': {
       switch (param(v, 0, 0)) {
-        case 1: case 7: out.push_back(nav(NAV_HOME, m)); break;
+        case 1:
+        case 7: out.push_back(nav(NAV_HOME, m)); break;
         case 2: out.push_back(nav(NAV_INS, m)); break;
         case 3: out.push_back(nav(NAV_DEL, m)); break;
-        case 4: case 8: out.push_back(nav(NAV_END, m)); break;
+        case 4:
+        case 8: out.push_back(nav(NAV_END, m)); break;
         case 5: out.push_back(nav(NAV_PGUP, m)); break;
         case 6: out.push_back(nav(NAV_PGDN, m)); break;
-        case 11: case 12: case 13: case 14: case 15: out.push_back(fkey(param(v, 0, 0) - 10, m)); break;
-        case 17: case 18: case 19: case 20: case 21: out.push_back(fkey(param(v, 0, 0) - 11, m)); break;
-        case 23: case 24: out.push_back(fkey(param(v, 0, 0) - 12, m)); break;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: out.push_back(fkey(param(v, 0, 0) - 10, m)); break;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: out.push_back(fkey(param(v, 0, 0) - 11, m)); break;
+        case 23:
+        case 24: out.push_back(fkey(param(v, 0, 0) - 12, m)); break;
         default: break;
       }
       break;
@@ -388,7 +402,10 @@ bool unhex(std::string_view h, std::string& out) {
   for (size_t k = 0; k < h.size(); k += 2) {
     int v = 0;
     for (char c : h.substr(k, 2)) {
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) return false;
       v = v * 16 + d;
     }
@@ -432,7 +449,8 @@ void colour_answer(char kind, std::string_view body, std::vector<TermEvent>& out
     std::string_view pair = body.substr(0, semi);
     body = semi == std::string_view::npos ? std::string_view() : body.substr(semi + 1);
     size_t eq = pair.find('=');
-    if (eq == std::string_view::npos || !unhex(pair.substr(0, eq), name) || !unhex(pair.substr(eq + 1), value)) continue;
+    if (eq == std::string_view::npos || !unhex(pair.substr(0, eq), name) || !unhex(pair.substr(eq + 1), value))
+      continue;
     if (name == "colors") {
       int n = 0;
       for (char c : value) {

@@ -73,9 +73,10 @@ struct ScrollRegion {
 
 }  // namespace term_event
 
-using TermEvent = std::variant<term_event::Key, term_event::Ext, term_event::Break, term_event::Mouse, term_event::DeviceAttrs,
-                               term_event::KittyGraphics, term_event::WindowPixels, term_event::CellPixels, term_event::Colours,
-                               term_event::OriginMode, term_event::ScrollRegion>;
+using TermEvent =
+    std::variant<term_event::Key, term_event::Ext, term_event::Break, term_event::Mouse, term_event::DeviceAttrs,
+                 term_event::KittyGraphics, term_event::WindowPixels, term_event::CellPixels, term_event::Colours,
+                 term_event::OriginMode, term_event::ScrollRegion>;
 
 class TermDecoder {
  public:

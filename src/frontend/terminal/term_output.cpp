@@ -33,8 +33,11 @@ void add_param(std::string& s, const char* p) {
 
 // Monochrome display of an attribute, as the monochrome adapter shows it.
 enum MonoFlag {
-  M_BOLD = PC_MONO_BOLD, M_UNDERLINE = PC_MONO_UNDERLINE, M_REVERSE = PC_MONO_REVERSE,
-  M_BLINK = PC_MONO_BLINK, M_BLANK = PC_MONO_BLANK,
+  M_BOLD = PC_MONO_BOLD,
+  M_UNDERLINE = PC_MONO_UNDERLINE,
+  M_REVERSE = PC_MONO_REVERSE,
+  M_BLINK = PC_MONO_BLINK,
+  M_BLANK = PC_MONO_BLANK,
 };
 int mono_flags(int attr) { return pc_mono_flags(attr); }
 
@@ -132,7 +135,7 @@ int cursor_style(int start, int end, int video_mode) {
   int lines = video_mode == 7 ? 14 : 8;
   // A cursor in the lower part of the cell is the underline; anything taller a block.
   if (start <= end && start >= lines * 5 / 8) return 3;  // blinking underline
-  return 1;                                               // blinking block
+  return 1;                                              // blinking block
 }
 
 void TermPainter::forget_state() {
@@ -161,8 +164,10 @@ void TermPainter::move_to(int row, int col, std::string& out) {
     bool ok = valid_;
     for (int c = col_; ok && c < col; ++c) {
       const uint8_t* cell = shown_ + (row * PC_COLS + c) * 2;
-      if (cell[1] != attr_ || (mode_ == ColourMode::MONO && (mono_flags(cell[1]) & M_BLANK))) ok = false;
-      else append_glyph(fill, cell[0]);
+      if (cell[1] != attr_ || (mode_ == ColourMode::MONO && (mono_flags(cell[1]) & M_BLANK)))
+        ok = false;
+      else
+        append_glyph(fill, cell[0]);
       if (fill.size() > 4) ok = false;
     }
     if (ok) {

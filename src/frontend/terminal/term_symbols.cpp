@@ -161,7 +161,8 @@ void text_cells(const PcFramebuffer& fb, const std::vector<GraphText>& texts, co
     uint16_t along = 0xFFFF;
     if (clean) {
       const int r = at[i].row, c0 = at[i].col, c1 = at[i].col + at[i].len - 1;
-      along = uint16_t(cell_colours(*clean, w, h, rows, cols, r, c0 - 1) & cell_colours(*clean, w, h, rows, cols, r, c1 + 1));
+      along = uint16_t(cell_colours(*clean, w, h, rows, cols, r, c0 - 1) &
+                       cell_colours(*clean, w, h, rows, cols, r, c1 + 1));
       along = uint16_t(along | 1u << (texts[i].colour & 15) | 1u << (paper[i] & 15));
     }
     for (int k = 0; k < at[i].len; ++k) {

@@ -72,7 +72,7 @@ class SymbolRenderer {
 
  private:
   std::unique_ptr<PcFramebuffer> uncursored_;  // the framebuffer without the time cursor
-  std::vector<uint8_t> clean_;  // the framebuffer without the texts' pixels
+  std::vector<uint8_t> clean_;                 // the framebuffer without the texts' pixels
   std::vector<uint8_t> paper_;
   std::vector<char> visible_;
 };

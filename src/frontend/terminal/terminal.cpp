@@ -67,8 +67,7 @@ const char MARGINS_RESET[] = "\x1b[?6l\x1b[r";
 // (xterm has 256 and direct colour under TERM=xterm): XTGETTCAP for "colors"
 // and "RGB", the colour of palette entry 255 (OSC 4), and the SGR in use
 // (DECRQSS) after setting a direct colour, which is then reset.
-const char COLOURS_QUERY[] =
-    "\x1bP+q636f6c6f7273;524742\x1b\\\x1b]4;255;?\x07\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+const char COLOURS_QUERY[] = "\x1bP+q636f6c6f7273;524742\x1b\\\x1b]4;255;?\x07\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
 }  // namespace
 
 // Mouse ----------------------------------------------------------------------
@@ -93,8 +92,8 @@ void TermMouse::apply(const term_event::Mouse& ev) {
   if (graphics_) {
     // A terminal reports cells: the middle of one, in half cells.
     int x = 0, y = 0;
-    pc_pointer_to_framebuffer(2 * ev.column + 1, 2 * ev.row + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols, 2 * box_.rows,
-                              fb_w_, fb_h_, x, y);
+    pc_pointer_to_framebuffer(2 * ev.column + 1, 2 * ev.row + 1, 2 * box_.col, 2 * box_.row, 2 * box_.cols,
+                              2 * box_.rows, fb_w_, fb_h_, x, y);
     pointer_.graphics_at(x, y);
   } else {
     pointer_.text_at(ev.column, ev.row);  // a terminal reports cells
@@ -117,10 +116,10 @@ TerminalFrontend::TerminalFrontend(int in_fd, int out_fd)
   for (const auto& k : caps_.keys) decoder_.add_key(k.first, k.second);
   const char* no_color = std::getenv("NO_COLOR");
   bool mono = (no_color && *no_color) || caps_.colours < 8;
-  ColourMode mode = mono                       ? ColourMode::MONO
-                    : caps_.direct_colour      ? ColourMode::DIRECT
-                    : caps_.colours >= 256     ? ColourMode::INDEXED
-                                               : ColourMode::ANSI16;
+  ColourMode mode = mono                   ? ColourMode::MONO
+                    : caps_.direct_colour  ? ColourMode::DIRECT
+                    : caps_.colours >= 256 ? ColourMode::INDEXED
+                                           : ColourMode::ANSI16;
   painter_ = TermPainter(mode);
   painter_.set_cursor_shapes(caps_.cursor_shapes);
   painter_.set_screen(PC_ROWS, PC_COLS, caps_.bce);
@@ -447,7 +446,7 @@ void TerminalFrontend::graphics_changed(bool active) {
   if (active) {
     if (querying()) await_answers(ANSWER_TIMEOUT_MS);
     querying_ = false;  // what did not come by now counts for nothing
-    protocol_ = kitty_  ? GraphicsProtocol::KITTY
+    protocol_ = kitty_   ? GraphicsProtocol::KITTY
                 : sixel_ ? GraphicsProtocol::SIXEL
                 : iterm_ ? GraphicsProtocol::ITERM2
                          : GraphicsProtocol::SYMBOLS;

@@ -36,8 +36,8 @@ const int IGNORED_SIGNALS[] = {SIGPIPE, SIGXFSZ};
 // Signals whose default action ends the process and that a handler may
 // catch; SIGKILL and SIGSTOP cannot be caught.
 const int FATAL_SIGNALS[] = {
-    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
-    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+    SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL,    SIGQUIT, SIGTRAP, SIGSYS,
+    SIGXCPU,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
 #endif

@@ -24,9 +24,9 @@
 #include "platform/video.h"
 
 namespace {
-constexpr int BLINK_MS = 228;        // characters: 16 frames at 70 Hz
-constexpr int CURSOR_BLINK_MS = 114; // the cursor: 8 frames
-constexpr int BEEP_HZ = 896;         // the BIOS bell's tone (timer divisor 533h)
+constexpr int BLINK_MS = 228;         // characters: 16 frames at 70 Hz
+constexpr int CURSOR_BLINK_MS = 114;  // the cursor: 8 frames
+constexpr int BEEP_HZ = 896;          // the BIOS bell's tone (timer divisor 533h)
 constexpr int BEEP_MS = 125;
 constexpr int AUDIO_RATE = 22050;
 
@@ -109,8 +109,8 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   // offscreen driver and run with no window anyone sees.
   if (!pc_env_set("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, pc_env_set("DISPLAY") && pc_env_set("WAYLAND_DISPLAY") ? "x11,wayland"
-                                      : pc_env_set("DISPLAY")                              ? "x11"
-                                                                                        : "wayland");
+                                      : pc_env_set("DISPLAY")                                ? "x11"
+                                                                                             : "wayland");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError("cannot open a window on " + display_names() + ": " + SDL_GetError());
   if (!window_real_video_driver(SDL_GetCurrentVideoDriver())) {
@@ -138,7 +138,8 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, in_memory ? SDL_RENDERER_SOFTWARE : 0);
   if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_)
-    text_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PC_TEXT_W, PC_TEXT_H);
+    text_tex_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PC_TEXT_W, PC_TEXT_H);
   if (!text_tex_) {
     std::string why = SDL_GetError();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -146,8 +147,7 @@ WindowFrontend::WindowFrontend(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw WindowError("cannot open a window: " + why);
   }
-  display_lost_event_ = SDL_RegisterEvents(1);
-  if (display_lost_event_ != uint32_t(-1)) window_display_watch(window_, display_lost_event_);
+  window_display_watch(window_);
   SDL_SetWindowMinimumSize(window_, PC_TEXT_W / 4, PC_TEXT_H / 4);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
@@ -248,7 +248,8 @@ void WindowFrontend::draw(bool show) {
   if (graphics_ && fb.active && fb.width > 0 && fb.height > 0) {
     if (!fb_tex_ || fb_tex_h_ != fb.height) {
       if (fb_tex_) SDL_DestroyTexture(fb_tex_);
-      fb_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
+      fb_tex_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
       fb_tex_h_ = fb.height;
     }
     uint32_t pal[16];
@@ -374,19 +375,20 @@ bool WindowFrontend::fullscreen() const { return SDL_GetWindowFlags(window_) & S
 
 // Input -----------------------------------------------------------------------
 
+// The display went away (the watch says so): the run ends as Quit does,
+// without a window.
+bool WindowFrontend::take_display_loss() {
+  if (display_lost_ || window_display_lost_reason().empty()) return false;
+  display_lost_ = true;
+  std::fprintf(stderr, "lunafin: the window is gone (%s); ending as Quit does\n", window_display_lost_reason().c_str());
+  shutdown_ = true;
+  return true;
+}
+
 bool WindowFrontend::handle(const SDL_Event& e) {
-  if ((e.type == display_lost_event_ || window_display_destroyed(e)) && !display_lost_) {
-    // The display went away: the run ends as Quit does, without a window.
-    display_lost_ = true;
-    std::fprintf(stderr, "lunafin: the window is gone (%s); ending as Quit does\n",
-                 window_display_lost_reason().c_str());
-    shutdown_ = true;
-    return true;
-  }
+  if (window_display_destroyed(e)) return take_display_loss();
   switch (e.type) {
-    case SDL_QUIT:
-      shutdown_ = true;
-      return true;
+    case SDL_QUIT: shutdown_ = true; return true;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: shutdown_ = true; return true;
@@ -443,8 +445,8 @@ bool WindowFrontend::handle(const SDL_Event& e) {
       return true;
     }
     case SDL_MOUSEBUTTONUP: {
-      int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                           : -1;
       if (button < 0) return false;
@@ -458,12 +460,16 @@ bool WindowFrontend::handle(const SDL_Event& e) {
 bool WindowFrontend::pump(int timeout_ms) {
   SDL_Event e;
   bool reached = false;
-  int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
-  if (got) {
+  if (!display_lost_) window_display_keep_handlers();
+  // A lost display is seen after SDL returns; SDL's wait goes on after the
+  // loss, so it is never longer than this.
+  constexpr int LOSS_CHECK_MS = 250;
+  const int wait = timeout_ms < 0 || timeout_ms > LOSS_CHECK_MS ? LOSS_CHECK_MS : timeout_ms;
+  if (SDL_WaitEventTimeout(&e, wait)) {
     reached |= handle(e);
-    while (SDL_PollEvent(&e)) reached |= handle(e);
+    while (!display_lost_ && SDL_PollEvent(&e)) reached |= handle(e);
   }
-  return reached;
+  return take_display_loss() || reached;
 }
 
 void WindowFrontend::check_shutdown() {
@@ -486,13 +492,16 @@ void WindowFrontend::wait_input(int timeout_ms) {
     check_shutdown();
     tick();
     if (idle_hook_ && pc_console_queued() == 0) {
+      if (!display_lost_) window_display_keep_handlers();
       SDL_PumpEvents();
+      if (take_display_loss()) break;
       if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) idle_hook_();
     }
     const int64_t now = ms();
     int64_t wait = deadline < 0 ? -1 : ms_until(deadline);
     const int64_t wake = next_wake();
-    if (wake >= 0) wait = wait < 0 ? std::max<int64_t>(0, wake - now) : std::min(wait, std::max<int64_t>(0, wake - now));
+    if (wake >= 0)
+      wait = wait < 0 ? std::max<int64_t>(0, wake - now) : std::min(wait, std::max<int64_t>(0, wake - now));
     if (pump(int(wait))) break;
     if (deadline >= 0 && us() >= deadline) break;
   }

@@ -88,15 +88,15 @@ class WindowFrontend : public PcFrontend {
   bool handle(const SDL_Event& e);  // true when it reached the PC
   bool pump(int timeout_ms);        // waits for events; true when one reached the PC
   void check_shutdown();
-  void tick();                       // blink phases and a frame held back for its slot
-  int64_t next_wake() const;         // the next tick's time, -1 none
+  void tick();                // blink phases and a frame held back for its slot
+  int64_t next_wake() const;  // the next tick's time, -1 none
   bool changed() const;
   void draw(bool show);
   void show_picture(SDL_Texture* tex, int w, int h, const WindowBox& b);
   void set_title();
   void open_audio();
+  bool take_display_loss();
 
-  uint32_t display_lost_event_ = uint32_t(-1);  // SDL's event type for it
   bool display_lost_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -108,8 +108,8 @@ class WindowFrontend : public PcFrontend {
   bool mono_ = false;
   bool shutdown_ = false;
   bool graphics_ = false;
-  bool repaint_ = true;   // window exposed, resized or mode changed
-  bool held_ = false;     // a changed frame waits for its slot
+  bool repaint_ = true;  // window exposed, resized or mode changed
+  bool held_ = false;    // a changed frame waits for its slot
   uint64_t shown_text_ = 0, shown_fb_ = 0;
   int shown_pointer_ = -1;
   int frame_interval_ms_ = 16;

@@ -8,19 +8,16 @@ namespace {
 // Xlib's handlers are process-wide; the watch is for one window at a time.
 Display* watched = nullptr;
 Window watched_window = 0;
-uint32_t lost_type = 0;
 const char* lost_reason = nullptr;
 XErrorHandler previous_error = nullptr;
 XIOErrorHandler previous_io_error = nullptr;
 
-// Called from inside Xlib, with the display locked: marks the loss and
-// queues SDL's event (no Xlib calls).
+// Called from inside Xlib, with the display locked: marks the loss, which
+// the front end reads after SDL returns. Nothing here may call SDL or Xlib:
+// SDL's wake-up of a waiting event loop writes to the server, and a second
+// failure inside this one would go to Xlib's handler, which ends the process.
 void lose(const char* why) {
-  if (lost_reason) return;
-  lost_reason = why;
-  SDL_Event e{};
-  e.type = lost_type;
-  SDL_PushEvent(&e);
+  if (!lost_reason) lost_reason = why;
 }
 
 // The window is gone but the connection is not: it is closed here, so that
@@ -58,19 +55,28 @@ int on_io_error(Display* d) {
 void on_io_exit(Display*, void*) {}
 }  // namespace
 
-void window_display_watch(SDL_Window* sdl_window, uint32_t lost_event) {
+void window_display_watch(SDL_Window* sdl_window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   watched = info.info.x11.display;
   watched_window = info.info.x11.window;
-  lost_type = lost_event;
   lost_reason = nullptr;
   previous_error = XSetErrorHandler(on_error);
   previous_io_error = XSetIOErrorHandler(on_io_error);
   XSetIOErrorExitHandler(watched, on_io_exit, nullptr);
   // The window's DestroyNotify comes as SDL's window manager event.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void window_display_keep_handlers() {
+  if (!watched) return;
+  // SDL installs handlers of its own now and then; ours go back in front,
+  // with whatever was installed behind them.
+  const XIOErrorHandler io = XSetIOErrorHandler(on_io_error);
+  if (io != on_io_error) previous_io_error = io;
+  const XErrorHandler error = XSetErrorHandler(on_error);
+  if (error != on_error) previous_error = error;
 }
 
 void window_display_unwatch() {

@@ -133,7 +133,9 @@ void window_push_close(WindowFrontend& fe) {
   SDL_PushEvent(&e);
 }
 
-WindowScript::WindowScript(WindowFrontend& fe) : fe_(fe) { fe_.set_idle_hook([this] { idle(); }); }
+WindowScript::WindowScript(WindowFrontend& fe) : fe_(fe) {
+  fe_.set_idle_hook([this] { idle(); });
+}
 WindowScript::~WindowScript() { fe_.set_idle_hook(nullptr); }
 
 WindowScript& WindowScript::text(const std::string& ascii) {

@@ -22,7 +22,6 @@ void window_push_pointer(WindowFrontend& fe, int x, int y);
 void window_push_click(WindowFrontend& fe, int driver_button);  // 0 left, 1 right, 2 middle
 void window_push_close(WindowFrontend& fe);
 
-
 // A script replayed from the window's idle hook: each time the program waits
 // with nothing queued, the steps run in order up to and including the next
 // one that gives input.

@@ -13,7 +13,8 @@ bool named(SDL_Scancode sc, bool numlock, PcKey& key) {
     case SDL_SCANCODE_PAGEDOWN: key = PcKey::PGDN; return true;
     case SDL_SCANCODE_INSERT: key = PcKey::INS; return true;
     case SDL_SCANCODE_DELETE: key = PcKey::DEL; return true;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: key = PcKey::ENTER; return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: key = PcKey::ENTER; return true;
     case SDL_SCANCODE_ESCAPE: key = PcKey::ESCAPE; return true;
     case SDL_SCANCODE_BACKSPACE: key = PcKey::BACKSPACE; return true;
     case SDL_SCANCODE_TAB: key = PcKey::TAB; return true;

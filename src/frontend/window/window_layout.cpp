@@ -39,7 +39,7 @@ Taps taps(int n, int m) {
   t.b.resize(size_t(m));
   t.weight.resize(size_t(m));
   const int k = std::max(1, (m + n - 1) / n);  // the whole multiple at or above the scale
-  const double step = double(n) * k / m;        // enlarged pixels per output pixel
+  const double step = double(n) * k / m;       // enlarged pixels per output pixel
   for (int i = 0; i < m; ++i) {
     // The output pixel's centre in the enlarged picture, between the
     // centres of enlarged pixels p and p + 1.

@@ -20,9 +20,9 @@ struct WindowModuleRequest {
   // The build both sides must come from (WINDOW_MODULE_BUILD); first, so a
   // module of another build still reads it where this one put it.
   const char* build;
-  int display_mode;                  // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's
+  int display_mode;                               // the chart's graphics mode: 0 CGA, 1 EGA, 2 VGA, -1 the front end's
   std::function<std::string()> graphics_caption;  // what the title adds while graphics are on; may be empty
-  char* error;  // why the window did not open, for the caller to print
+  char* error;                                    // why the window did not open, for the caller to print
   size_t error_size;
 };
 

@@ -122,7 +122,7 @@ TEST_F(Pty, OriginModeAndScrollRegionAreResetAndGivenBack) {
       {"\x1b[?6;1$y\x1bP1$r5;20r\x1b\\\x1b[?62;4c", "\x1b[5;20r\x1b[?6h"},
       {"\x1b[?6;2$y\x1bP1$r3;25r\x1b\\\x1b[?62;4c", "\x1b[3;25r"},
       {"\x1b[?6;2$y\x1bP1$r1;25r\x1b\\\x1b[?62;4c", ""},  // the defaults: nothing to give back
-      {"\x1b[?62;4c", ""},                                    // a terminal that cannot tell
+      {"\x1b[?62;4c", ""},                                // a terminal that cannot tell
   };
   for (const Case& c : cases) {
     std::string done;
@@ -312,7 +312,7 @@ TEST_F(Pty, ColoursAsTheTerminalAnswersBeyondItsDescription) {
       {"xterm", nullptr, "\x1bP1+r636f6c6f7273=323536\x1b\\", ColourMode::INDEXED, true},
       {"xterm", nullptr, "\x1bP1+r636f6c6f7273=323536;524742=38\x1b\\", ColourMode::DIRECT, true},
       {"xterm", nullptr, "\x1bP1+r636f6c6f7273=3136\x1b\\", ColourMode::ANSI16, true},  // 16: no more than before
-      {"xterm", nullptr, "\x1bP0+r636f6c6f7273\x1b\\", ColourMode::ANSI16, true},      // not known
+      {"xterm", nullptr, "\x1bP0+r636f6c6f7273\x1b\\", ColourMode::ANSI16, true},       // not known
       // What xterm answers: no XTGETTCAP, but palette entry 255 and the direct colour kept.
       {"xterm", nullptr, "\x1b]4;255;rgb:eeee/eeee/eeee\x07", ColourMode::INDEXED, true},
       {"xterm", nullptr, "\x1b]4;255;rgb:eeee/eeee/eeee\x07\x1bP1$r0;38:2::1:2:3m\x1b\\", ColourMode::DIRECT, true},
@@ -389,7 +389,7 @@ TEST_F(Pty, OnTheChartThePointerMovesByFramebufferPixels) {
     int buttons = 0;
     pc_mouse_reset(buttons);
     pc_mouse_set_ratio(48, 48);  // the program's ratio: 48 mickeys a cell
-    type("\x1b[?1;2c");           // no pictures: text and symbols over the whole terminal
+    type("\x1b[?1;2c");          // no pictures: text and symbols over the whole terminal
     fe.poll_input();
     auto moved = [&](const std::string& reports) {
       int h = 0, v = 0;
@@ -406,8 +406,8 @@ TEST_F(Pty, OnTheChartThePointerMovesByFramebufferPixels) {
     fe.graphics_changed(true);
     output();
     EXPECT_EQ(moved("\x1b[<35;11;5M"), 0) << "the first report only places the pointer";
-    EXPECT_EQ(moved("\x1b[<35;12;5M"), 640 / cols) << cols;        // one cell: its framebuffer pixels
-    EXPECT_EQ(moved("\x1b[<35;2;5M"), -10 * 640 / cols) << cols;   // ten back
+    EXPECT_EQ(moved("\x1b[<35;12;5M"), 640 / cols) << cols;       // one cell: its framebuffer pixels
+    EXPECT_EQ(moved("\x1b[<35;2;5M"), -10 * 640 / cols) << cols;  // ten back
     EXPECT_EQ(moved("\x1b[<35;" + std::to_string(cols) + ";5M"), (cols - 2) * 640 / cols) << cols;
     fe.graphics_changed(false);
     fb.active = false;

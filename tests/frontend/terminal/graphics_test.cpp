@@ -179,14 +179,14 @@ TEST(FrameEncoder, AMovedCursorLineSendsOnlyItsCells) {
       for (int x = 0; x < 640; ++x) fb.pixels[y * 640 + x] = uint8_t(y % 7 ? 0 : 1 + y % 15);
     FrameEncoder enc(protocol, ColourMode::DIRECT);
     // 64 x 24 cells of 10 x 20 pixels: 1:1 with VGA (symbols: 80 x 24 cells).
-    FrameBox box = frame_box(protocol == GraphicsProtocol::SIXEL ? 25 : 24, protocol == GraphicsProtocol::SIXEL ? 80 : 64,
-                             10, 20, protocol);
+    FrameBox box = frame_box(protocol == GraphicsProtocol::SIXEL ? 25 : 24,
+                             protocol == GraphicsProtocol::SIXEL ? 80 : 64, 10, 20, protocol);
     ASSERT_EQ(box.cols * box.cell_w, 640);
     std::string whole;
     enc.encode(fb, {}, box, whole);
     std::string none;
     enc.encode(fb, {}, box, none);
-    EXPECT_EQ(none, "");  // nothing changed, nothing sent
+    EXPECT_EQ(none, "");                                             // nothing changed, nothing sent
     for (int y = 100; y < 400; ++y) fb.pixels[y * 640 + 305] ^= 15;  // framebuffer column 305: cell column 30
     std::string part;
     enc.encode(fb, {}, box, part);

@@ -36,9 +36,7 @@ std::vector<TermEvent> decode(const std::string& bytes) {
 TermEvent K(int c) { return term_event::Key{c}; }
 TermEvent X(int s) { return term_event::Ext{s}; }
 using enum term_event::MouseAction;
-term_event::Mouse M(int button, int col, int row, term_event::MouseAction action) {
-  return {button, col, row, action};
-}
+term_event::Mouse M(int button, int col, int row, term_event::MouseAction action) { return {button, col, row, action}; }
 }  // namespace
 
 TEST(TermDecoder, KeysBecomeDosCodes) {
@@ -72,19 +70,23 @@ TEST(TermDecoder, KeysBecomeDosCodes) {
       {"\x1b[15~", {X(63)}},
       {"\x1b[21~", {X(68)}},  // F10
       {"\x1b[11~", {X(59)}},
-      {"\x1b[[A", {X(59)}},   // Linux console F1
+      {"\x1b[[A", {X(59)}},    // Linux console F1
       {"\x1b[1;5P", {X(94)}},  // Ctrl+F1
       {"\x1bq", {X(16)}},      // Alt+Q
-      {"\x1b" "e", {X(18)}},
+      {"\x1b"
+       "e",
+       {X(18)}},
       {"\x1bh", {X(35)}},
       {"\x1bx", {X(45)}},
-      {"\x1b" "d", {X(32)}},
+      {"\x1b"
+       "d",
+       {X(32)}},
       {"\x1bX", {X(45)}},  // Alt with Shift
       {"\x1b[Z", {X(15)}},
       {"\xc3\xa9", {K(0x82)}},  // é is 82h in code page 437
       {"\xe2\x95\x90", {K(0xCD)}},
-      {"\xe2\x82\xac", {}},     // no euro sign on this page
-      {"\x1b[200~", {}},        // unknown sequences vanish, they are no keys
+      {"\xe2\x82\xac", {}},  // no euro sign on this page
+      {"\x1b[200~", {}},     // unknown sequences vanish, they are no keys
       {"x\x1b[Ay", {K('x'), X(72), K('y')}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
@@ -117,9 +119,7 @@ TEST(TermDecoder, LoneEscapeWaitsForTheTimeout) {
   EXPECT_EQ(decode("\x1bO"), std::vector<TermEvent>{X(24)});
 }
 
-TEST(TermDecoder, CtrlCIsTheBreakKey) {
-  EXPECT_EQ(decode("\x03"), std::vector<TermEvent>{term_event::Break{}});
-}
+TEST(TermDecoder, CtrlCIsTheBreakKey) { EXPECT_EQ(decode("\x03"), std::vector<TermEvent>{term_event::Break{}}); }
 
 TEST(TermDecoder, MouseReports) {
   struct Case {
@@ -131,7 +131,7 @@ TEST(TermDecoder, MouseReports) {
       {"\x1b[<2;1;1m", {M(2, 0, 0, RELEASE)}},
       {"\x1b[<35;80;25M", {M(3, 79, 24, MOTION)}},  // any-motion, no button
       {"\x1b[<32;3;4M", {M(0, 2, 3, MOTION)}},      // drag with the left button
-      {"\x1b[<64;3;4M", {}},                              // wheel: ignored
+      {"\x1b[<64;3;4M", {}},                        // wheel: ignored
       {"\x1b[M #%", {M(0, 2, 4, PRESS)}},           // X10: button 0 at column 3, row 5
       {"\x1b[M##%", {M(3, 2, 4, RELEASE)}},
       {"\x1b[<0;10;5M\x1b[<0;11;5m", {M(0, 9, 4, PRESS), M(0, 10, 4, RELEASE)}},
@@ -153,7 +153,7 @@ TEST(TermDecoder, TerminalAnswers) {
             (std::vector<TermEvent>{term_event::Colours{16777216, true}}));
   EXPECT_EQ(decode("\x1bP0+r636f6c6f7273\x1b\\"), std::vector<TermEvent>{});
   EXPECT_EQ(decode("\x1bP1+r6e616d65=787465726d\x1b\\"), std::vector<TermEvent>{});  // another name
-  EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=3g\x1b\\"), std::vector<TermEvent>{});     // not hex
+  EXPECT_EQ(decode("\x1bP1+r636f6c6f7273=3g\x1b\\"), std::vector<TermEvent>{});      // not hex
   // Palette entry 255 exists; the direct colour set before the question kept.
   EXPECT_EQ(decode("\x1b]4;255;rgb:eeee/eeee/eeee\x07"), (std::vector<TermEvent>{term_event::Colours{256, false}}));
   EXPECT_EQ(decode("\x1bP1$r0;38:2::1:2:3m\x1b\\"), (std::vector<TermEvent>{term_event::Colours{0, true}}));
@@ -180,19 +180,21 @@ TEST(TermDecoder, StringsAreDroppedToTheirTerminator) {
     const char* bytes;
     std::vector<TermEvent> events;
   } cases[] = {
-      {"a\x1b]0;title\x07" "b", {K('a'), K('b')}},
+      {"a\x1b]0;title\x07"
+       "b",
+       {K('a'), K('b')}},
       {"\x1b]11;rgb:0000/0000/0000\x1b\\q", {K('q')}},
       {"\x1bP1$r0m\x1b\\\x1b[A", {X(72)}},  // DCS answer, then Up
       {"\x1b_Gi=1;OK\x07", {term_event::KittyGraphics{true}}},
       {"\x1b_other\x1b\\", {}},  // an APC that is no graphics answer
       {"\x1b^private\x1b\\x", {K('x')}},
       {"\x1bXstart of string\x1b\\y", {K('y')}},
-      {"\x1b]0;cancelled\x18z", {K('z')}},       // CAN ends it
-      {"\x1b_Gi=1;OK\x1a", {}},                   // SUB: a cancelled answer counts for nothing
-      {"\x1b]0;cut\x1b[B", {X(80)}},              // a new sequence cuts it; that one counts
-      {"\x1b]0;never ended", {}},                 // the timeout drops it
-      {"\x1bOx", {}},                             // keypad keys of SS3: ignored
-      {"\x1bO\r", {X(24), K(13)}},                // Alt+O, then Enter typed at once
+      {"\x1b]0;cancelled\x18z", {K('z')}},  // CAN ends it
+      {"\x1b_Gi=1;OK\x1a", {}},             // SUB: a cancelled answer counts for nothing
+      {"\x1b]0;cut\x1b[B", {X(80)}},        // a new sequence cuts it; that one counts
+      {"\x1b]0;never ended", {}},           // the timeout drops it
+      {"\x1bOx", {}},                       // keypad keys of SS3: ignored
+      {"\x1bO\r", {X(24), K(13)}},          // Alt+O, then Enter typed at once
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.events) << "bytes: " << testing::PrintToString(c.bytes);
 }
@@ -208,7 +210,10 @@ TEST(TermDecoder, OverlongSequencesAreDroppedWhole) {
       {"\x1b[" + std::string(over, '1') + "Bg", {K('g')}},
       {"\x1b[" + std::string(over, ';') + "\x01", {K(1)}},  // a stray byte ends it and is decoded
       {"\x1bO" + std::string(over, '5') + "Ag", {K('g')}},
-      {"\x1b]0;" + std::string(over, 'p') + "\x07" "g", {K('g')}},
+      {"\x1b]0;" + std::string(over, 'p') +
+           "\x07"
+           "g",
+       {K('g')}},
       {"\x1bP" + std::string(over, 'c') + "\x1b\\g", {K('g')}},
       {"\x1b_G" + std::string(over, 'c') + ";OK\x1b\\g", {K('g')}},  // no answer either
       {"\x1b_" + std::string(over, 'z') + "\x1b[Ag", {X(72), K('g')}},
@@ -270,8 +275,8 @@ TEST(TermMouse, MotionInPixelsAndReleases) {
   m.apply(M(1, 14, 3, RELEASE));  // middle
   m.apply(M(2, 14, 3, PRESS));
   m.apply(M(3, 14, 3, RELEASE));  // legacy release names no button: the pressed one
-  EXPECT_EQ(conditions, (std::vector<int>{MOUSE_MOVED, MOUSE_LEFT_RELEASED, MOUSE_RIGHT_RELEASED,
-                                          MOUSE_MIDDLE_RELEASED, MOUSE_RIGHT_RELEASED}));
+  EXPECT_EQ(conditions, (std::vector<int>{MOUSE_MOVED, MOUSE_LEFT_RELEASED, MOUSE_RIGHT_RELEASED, MOUSE_MIDDLE_RELEASED,
+                                          MOUSE_RIGHT_RELEASED}));
   pc_mouse_power_on(false);
 }
 

@@ -28,8 +28,10 @@ struct ScreenModel {
     std::vector<int> v;
     int n = 0;
     for (char ch : p) {
-      if (ch == ';') v.push_back(n), n = 0;
-      else n = n * 10 + (ch - '0');
+      if (ch == ';')
+        v.push_back(n), n = 0;
+      else
+        n = n * 10 + (ch - '0');
     }
     v.push_back(n);
     return v;
@@ -37,14 +39,22 @@ struct ScreenModel {
   void sgr(const std::vector<int>& v) {
     for (size_t i = 0; i < v.size(); ++i) {
       int p = v[i];
-      if (p == 0) cur = Pen{};
-      else if (p == 1) cur.bold = true;
-      else if (p == 4) cur.underline = true;
-      else if (p == 5) cur.blink = true;
-      else if (p == 7) cur.reverse = true;
-      else if (p == 25) cur.blink = false;
-      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) cur.fg = "a" + std::to_string(p % 10 + (p >= 90 ? 8 : 0));
-      else if (p >= 40 && p <= 47) cur.bg = "a" + std::to_string(p % 10);
+      if (p == 0)
+        cur = Pen{};
+      else if (p == 1)
+        cur.bold = true;
+      else if (p == 4)
+        cur.underline = true;
+      else if (p == 5)
+        cur.blink = true;
+      else if (p == 7)
+        cur.reverse = true;
+      else if (p == 25)
+        cur.blink = false;
+      else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97))
+        cur.fg = "a" + std::to_string(p % 10 + (p >= 90 ? 8 : 0));
+      else if (p >= 40 && p <= 47)
+        cur.bg = "a" + std::to_string(p % 10);
       else if ((p == 38 || p == 48) && i + 1 < v.size() && v[i + 1] == 5) {
         (p == 38 ? cur.fg : cur.bg) = "i" + std::to_string(v[i + 2]);
         i += 2;
@@ -214,8 +224,8 @@ TEST(TermPainter, CursorShapeAndVisibility) {
   page.cursor_row = 30;  // parked off the page: not shown
   painter.paint(page, out);
   EXPECT_EQ(out, "\x1b[?25l");
-  EXPECT_EQ(cursor_style(0, 7, 3), 1);     // full block
-  EXPECT_EQ(cursor_style(12, 13, 7), 3);   // monochrome underline
+  EXPECT_EQ(cursor_style(0, 7, 3), 1);    // full block
+  EXPECT_EQ(cursor_style(12, 13, 7), 3);  // monochrome underline
 }
 
 TEST(ColourMapping, CgaColoursInEachPalette) {
@@ -224,9 +234,8 @@ TEST(ColourMapping, CgaColoursInEachPalette) {
   struct Case {
     int cga, indexed, ansi;
   } cases[] = {
-      {0, 16, 0},  {1, 19, 4},   {2, 34, 2},   {3, 37, 6},   {4, 124, 1},  {5, 127, 5},
-      {6, 130, 3}, {7, 248, 7},  {8, 240, 8},  {9, 63, 12},  {10, 83, 10}, {11, 87, 14},
-      {12, 203, 9}, {13, 207, 13}, {14, 227, 11}, {15, 231, 15},
+      {0, 16, 0},  {1, 19, 4},  {2, 34, 2},   {3, 37, 6},   {4, 124, 1},  {5, 127, 5},   {6, 130, 3},   {7, 248, 7},
+      {8, 240, 8}, {9, 63, 12}, {10, 83, 10}, {11, 87, 14}, {12, 203, 9}, {13, 207, 13}, {14, 227, 11}, {15, 231, 15},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cga_to_indexed(c.cga), c.indexed) << c.cga;
@@ -240,11 +249,11 @@ TEST(ColourMapping, CgaColoursInEachPalette) {
 
 TEST(ColourMapping, MonochromeUsesNoColours) {
   EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x07), "0");
-  EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x70), "0;7");   // reverse
-  EXPECT_EQ(sgr_change(ColourMode::MONO, 0x07, 0x0F), "1");   // bright
+  EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x70), "0;7");  // reverse
+  EXPECT_EQ(sgr_change(ColourMode::MONO, 0x07, 0x0F), "1");  // bright
   EXPECT_EQ(sgr_change(ColourMode::MONO, 0x0F, 0x07), "0");
-  EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x01), "0;4");   // underline
-  EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x87), "0;5");   // blink
+  EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x01), "0;4");  // underline
+  EXPECT_EQ(sgr_change(ColourMode::MONO, -1, 0x87), "0;5");  // blink
   // Black on black shows nothing, even with a character in the cell.
   TextPage page = blank_page(0x07);
   page.cells[0] = 'A';

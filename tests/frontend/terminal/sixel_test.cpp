@@ -131,8 +131,8 @@ TEST(Sixel, ScaledDownThinLinesAndTextStrokesStay) {
   std::memset(fb.pixels, 0, sizeof fb.pixels);
   for (int y = 448; y < 458; ++y)
     for (int x = 0; x < 640; ++x) fb.pixels[y * 640 + x] = uint8_t(x % 5 ? 14 : 0);  // black strokes on a band
-  for (int x = 0; x < 640; ++x) fb.pixels[201 * 640 + x] = 11;                        // a leader line
-  for (int y = 0; y < 480; ++y) fb.pixels[y * 640 + 333] = 15;                        // a cursor line
+  for (int x = 0; x < 640; ++x) fb.pixels[201 * 640 + x] = 11;                       // a leader line
+  for (int y = 0; y < 480; ++y) fb.pixels[y * 640 + 333] = 15;                       // a cursor line
   const int ow = 384, oh = 288;
   std::string out;
   sixel_encode(fb, ow, oh, 0, 0, ow, oh, out);
@@ -229,7 +229,7 @@ TEST(SixelTexts, SmallPicturesCarryTheirTextsAsCharacters) {
   ASSERT_NE(out.find("Trout"), std::string::npos);
   ASSERT_NE(out.find("7:10"), std::string::npos);
   EXPECT_NE(out.find("\x1b[38;2;0;0;0;48;2;255;85;85m7:10"), std::string::npos);  // black on the band's red
-  EXPECT_LT(out.find("\x1bP"), out.find("Trout"));  // the characters after the picture
+  EXPECT_LT(out.find("\x1bP"), out.find("Trout"));                                // the characters after the picture
   Picture p = decode(out.substr(out.find("\x1bP")));
   ASSERT_EQ(p.w, pw);
   for (int y = 200 * ph / 480; y < 208 * ph / 480; ++y)
@@ -279,8 +279,10 @@ std::vector<std::pair<int, int>> white_runs(const Picture& p, int y) {
   std::vector<std::pair<int, int>> runs;
   for (int x = 0; x < p.w; ++x) {
     if (!near(p.rgb[size_t(y) * p.w + x], 0xFFFFFF)) continue;
-    if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
-    else runs.push_back({x, x});
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
   }
   return runs;
 }

@@ -14,8 +14,8 @@
 
 namespace {
 GraphText text(const std::string& s, int left, int top, int horiz = LEFT_TEXT, int width = -1) {
-  return GraphText{s, left, top, width < 0 ? int(s.size()) * 8 : width, 8, DEFAULT_FONT, HORIZ_DIR, 1, WHITE, COPY_PUT,
-                   horiz};
+  return GraphText{s,     left,     top,  width < 0 ? int(s.size()) * 8 : width, 8, DEFAULT_FONT, HORIZ_DIR, 1,
+                   WHITE, COPY_PUT, horiz};
 }
 
 std::string row_text(const std::vector<SymbolCell>& g, int cols, int row, int col, int len) {
@@ -28,10 +28,10 @@ std::string row_text(const std::vector<SymbolCell>& g, int cols, int row, int co
 TEST(PlaceTexts, EachTextAtItsCellByItsJustification) {
   // 80 x 25 cells on 640 x 480: 8 pixels a column, 19.2 a row.
   std::vector<GraphText> t = {
-      text("Best", 80, 70),                          // left edge at column 10; middle row 74 -> row 3
-      text("Chart", 300, 0, CENTER_TEXT, 40),        // centred on x 320 -> columns 38-42
-      text("Bass", 520, 200, RIGHT_TEXT, 120),       // right edge at 640 -> columns 76-79
-      text(std::string(90, 'x'), 0, 460),            // wider than the grid: cut to 80
+      text("Best", 80, 70),                     // left edge at column 10; middle row 74 -> row 3
+      text("Chart", 300, 0, CENTER_TEXT, 40),   // centred on x 320 -> columns 38-42
+      text("Bass", 520, 200, RIGHT_TEXT, 120),  // right edge at 640 -> columns 76-79
+      text(std::string(90, 'x'), 0, 460),       // wider than the grid: cut to 80
   };
   std::vector<TextPlace> at = place_texts(t, 640, 480, 25, 80);
   EXPECT_EQ(at[0].row, 3);
@@ -54,12 +54,12 @@ TEST(PlaceTexts, TextsInsideTheFrameKeepOffItsSides) {
     int rows, cols, col;
   };
   const Case cases[] = {
-      {text("100.0", 3, 80), 25, 80, 1},                         // the scale's labels at x 3
-      {text("4", -3, 94, CENTER_TEXT, 8), 25, 80, 1},            // an hour digit centred on x 1
-      {text("Largemouth Bass", 516, 104), 25, 80, 64},            // ends at x 636: its last letter off column 79
-      {text("Largemouth Bass", 516, 104), 60, 200, 161},          // where it fits, at its place
-      {text("Bass", 520, 200, RIGHT_TEXT, 120), 25, 80, 76},       // placed by x 640: the edge itself
-      {text("Set", 0, 300), 25, 80, 0},                          // placed on x 0
+      {text("100.0", 3, 80), 25, 80, 1},                      // the scale's labels at x 3
+      {text("4", -3, 94, CENTER_TEXT, 8), 25, 80, 1},         // an hour digit centred on x 1
+      {text("Largemouth Bass", 516, 104), 25, 80, 64},        // ends at x 636: its last letter off column 79
+      {text("Largemouth Bass", 516, 104), 60, 200, 161},      // where it fits, at its place
+      {text("Bass", 520, 200, RIGHT_TEXT, 120), 25, 80, 76},  // placed by x 640: the edge itself
+      {text("Set", 0, 300), 25, 80, 0},                       // placed on x 0
   };
   for (const Case& c : cases) {
     std::vector<TextPlace> at = place_texts({c.t}, 640, 480, c.rows, c.cols);
@@ -82,9 +82,7 @@ TEST(PlaceTexts, CrowdedTextsKeepTheirOrderAndABlankBetween) {
       {"no room beside it: below",
        {text("Moon is 58% illuminated", 200, 300), text("Working", 240, 300)},
        {{15, 25}, {16, 30}}},
-      {"texts apart across share their row",
-       {text("MOON", 40, 439), text("MOON", 566, 439)},
-       {{23, 5}, {23, 71}}},
+      {"texts apart across share their row", {text("MOON", 40, 439), text("MOON", 566, 439)}, {{23, 5}, {23, 71}}},
       {"out of rows at the bottom: the lines above make room, in order",
        {text("22:35", 300, 449), text("7:10", 300, 459), text("Moon is 58% illuminated", 228, 470)},
        {{22, 38}, {23, 38}, {24, 29}}},

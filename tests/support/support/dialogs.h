@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/headless/headless.h"
+#include "platform/mouse_driver.h"
 #include "state/program.h"
 #include "support/places.h"
 #include "support/screen.h"
@@ -16,7 +17,6 @@
 #include "textui/pick_list.h"
 #include "textui/screen.h"
 #include "textui/window.h"
-#include "platform/mouse_driver.h"
 
 constexpr int ITEM = 0x70, FRAME = 0x6E, HIGH = 0x4E;
 

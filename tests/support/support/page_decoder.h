@@ -22,10 +22,10 @@ struct PrintedPages {
   // the graphics density in use; a job keeps to one grid.
   std::vector<std::vector<std::vector<uint8_t>>> pages;
   std::vector<LandedBand> bands;
-  int pin_dpi = 0;        // vertical pitch of the pins (ESC/P) or raster rows (PCL)
-  int dot_dpi = 0;        // horizontal density of the graphics
-  std::string text;       // printable bytes outside any command (printed as text)
-  std::string error;      // the first byte the printer would not understand, or a grid mismatch
+  int pin_dpi = 0;    // vertical pitch of the pins (ESC/P) or raster rows (PCL)
+  int dot_dpi = 0;    // horizontal density of the graphics
+  std::string text;   // printable bytes outside any command (printed as text)
+  std::string error;  // the first byte the printer would not understand, or a grid mismatch
 
   int ink(int page, int row, int dot) const;
 };
