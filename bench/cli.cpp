@@ -58,6 +58,24 @@ void BM_TableProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_TableProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A world city and a US place found among every set, each on its zone's
+// clock read from the tz database; against BM_TableProcess (Little Rock).
+void BM_TableWorldPlaceProcess(benchmark::State& state) {
+  process(state, {"table", "--place", "Paris, France", "--date", "2027-03-28"});
+}
+BENCHMARK(BM_TableWorldPlaceProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableUsPlaceProcess(benchmark::State& state) {
+  process(state, {"table", "--place", "Springfield, IL", "--date", "2027-03-28"});
+}
+BENCHMARK(BM_TableUsPlaceProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A point whose zone is that of the nearest known place.
+void BM_TableNearestZoneProcess(benchmark::State& state) {
+  process(state, {"table", "--at", "48.85,2.35", "--date", "2027-03-28"});
+}
+BENCHMARK(BM_TableNearestZoneProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_TableJsonCurveProcess(benchmark::State& state) {
   process(state, {"table", "--place", "Little Rock", "--date", "1994-04-03", "--format", "json", "--curve"});
 }
@@ -98,7 +116,7 @@ BENCHMARK(BM_MonthYearProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PredictDay(benchmark::State& state) {
   setenv("TZ", "CST6CDT", 1);
-  const CliPlace place{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  const CliPlace place{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0, {}, ""};
   for (auto _ : state) {
     DayPrediction p = predict_day(place, 1994, 4, 3);
     benchmark::DoNotOptimize(best_periods(p, place, 50));

@@ -139,6 +139,7 @@ void print_version() {
   std::filesystem::path installed;
   const std::filesystem::path notices = program_file(LUNAFIN_DOC_DIR, "THIRD-PARTY", installed);
   std::printf("lunafin " LUNAFIN_VERSION
+              "\nWorld cities: GeoNames, https://www.geonames.org/ (CC BY 4.0)"
               "\nMIT licence. The licence (LICENSE) and the notices of the fonts, place data\n"
               "and libraries it uses (THIRD-PARTY) are in %s\n",
               (notices.empty() ? installed : notices).parent_path().c_str());

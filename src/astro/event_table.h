@@ -33,7 +33,10 @@ struct EventTableInput {
   int16_t time_zone;  // whole hours west of Greenwich
   int year;           // calendar year; the caller chooses it
   // The local-clock setting: its zone places the window, its daylight rule
-  // decides which rows are on daylight time.
+  // decides which rows are on daylight time. A setting with periods (a
+  // zone's own clock) replaces time_zone too: each row is searched on the
+  // offset of its local noon and the window starts at 16:00 of the day
+  // before on that clock.
   ClockZone clock{};
 };
 

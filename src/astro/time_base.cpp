@@ -183,7 +183,34 @@ LocalClock break_down(int64_t t) {
 
 }  // namespace
 
+const ClockPeriod* clock_period(const ClockZone& zone, int64_t t) {
+  if (zone.period_count <= 0) return nullptr;
+  int k = 0;
+  while (k + 1 < zone.period_count && zone.periods[k + 1].from <= t) ++k;
+  return &zone.periods[k];
+}
+
+int64_t clock_civil_instant(const ClockZone& zone, int64_t civil_seconds) {
+  const int n = zone.period_count;
+  for (int k = 0; k < n; ++k) {
+    const int64_t t = civil_seconds - zone.periods[k].offset_seconds;
+    const bool after_start = k == 0 || t >= zone.periods[k].from;
+    const bool before_end = k + 1 == n || t < zone.periods[k + 1].from;
+    if (after_start && before_end) return t;
+    // Before this period starts, and the earlier clock had already passed
+    // that time: the clock jumped over it at this period's start.
+    if (!after_start && civil_seconds - zone.periods[k - 1].offset_seconds >= zone.periods[k].from)
+      return zone.periods[k].from;
+  }
+  return civil_seconds - (n > 0 ? zone.periods[n - 1].offset_seconds : -zone.zone_seconds);
+}
+
 LocalClock local_clock(int64_t t, const ClockZone& zone) {
+  if (const ClockPeriod* p = clock_period(zone, t)) {
+    LocalClock c = break_down(t + p->offset_seconds);
+    c.daylight = p->is_dst;
+    return c;
+  }
   const int64_t standard = t - zone.zone_seconds;
   LocalClock c = break_down(standard);
   if (zone.daylight && in_daylight_time(c.year, c.yday, c.hour)) {

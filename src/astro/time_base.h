@@ -50,12 +50,38 @@ struct LocalClock {
   bool daylight;
 };
 
+// One stretch of a zone's clock: from an instant (seconds since 1970 UT) on,
+// until the next stretch's instant, the clock is offset_seconds east of
+// Greenwich.
+struct ClockPeriod {
+  int64_t from = 0;
+  int32_t offset_seconds = 0;  // east: +20700 for +5:45
+  bool is_dst = false;
+  char abbreviation[8]{};  // "CEST", "+0545"; NUL-terminated
+};
+constexpr int CLOCK_PERIODS_MAX = 8;
+
 // A local-clock setting: the standard zone and whether daylight saving
-// applies. The default is EST5EDT.
+// applies. The default is EST5EDT. A setting with periods (in order of
+// `from`, covering the instants it is asked about) is a zone's own clock
+// instead: the periods alone decide the offset and the daylight flag, and
+// zone_seconds and daylight are not read. Callers fill them from the tz
+// database; astronomy reads no files.
 struct ClockZone {
   int32_t zone_seconds = 5 * 3600;  // west of Greenwich
   bool daylight = true;
+  int8_t period_count = 0;
+  ClockPeriod periods[CLOCK_PERIODS_MAX]{};
 };
+
+// The period in force at t: the last that starts at or before t, else the
+// first; nullptr for a setting without periods.
+const ClockPeriod* clock_period(const ClockZone& zone, int64_t t);
+
+// The first instant at which a setting with periods shows civil_seconds
+// (the clock's date and time as seconds since 1970-01-01 00:00); a time the
+// clock jumps over gives the instant of the jump.
+int64_t clock_civil_instant(const ClockZone& zone, int64_t civil_seconds);
 
 // The setting written as "TZ" is: three letters, a signed whole number of
 // hours west (at most two digits) and optionally three more letters (e.g.
@@ -70,5 +96,5 @@ ClockZone parse_clock_zone(const char* tz);
 // 4 to the last Sunday of month 10; 1975 from 02-23 and 1974 from 01-06, to
 // the last Sunday of month 10; War Time from 1942-02-09 to 1945-09-30;
 // 1918-1919, the last Sunday of month 3 to the last Sunday of month 10; no
-// other years.
+// other years. A setting with periods reads its clock from them.
 LocalClock local_clock(int64_t t, const ClockZone& zone);

@@ -64,7 +64,8 @@ LoopEnd drawing_pass(ChartSession& c) {
 // setting, as the model's input.
 PredictionInput current_input(const AppState& app) {
   PredictionInput in{app.month, app.day, app.latitude, app.longitude, app.time_zone, app.prediction_year};
-  in.clock = clock_zone_from_environment();
+  in.clock = app.run_clock ? app.run_clock(app.run_clock_context, app.prediction_year, app.month, app.day)
+                           : clock_zone_from_environment();
   return in;
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "astro/calendar.h"
+#include "atlas/atlas.h"
 #include "chart/chart.h"
 #include "cli/batch.h"
 #include "cli/formats.h"
@@ -57,9 +58,21 @@ int run_places(Program& prog, const Context& ctx, const CliOptions& o) {
     if (folded.find(pattern) == std::string::npos) continue;
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", cli_degrees(p.latitude), -cli_degrees(p.longitude));
-    out += name + "\t" + cli_utf8(p.area) + "\t" + (p.region.empty() ? "-" : cli_utf8(p.region)) + "\t" + coordinates +
-           "\n";
+    out += name + "\t" + cli_place_text(p, p.area) + "\t" + (p.region.empty() ? "-" : cli_place_text(p, p.region)) +
+           "\t" + coordinates + (p.kind == CliPlace::SPECIAL ? "\tspecial\n" : "\tarkansas\n");
   }
+  // A pattern also searches the US places and the world's cities (the
+  // gazetteer's own places are listed above): name, state or country,
+  // county or region, coordinates, set.
+  if (!pattern.empty())
+    for (const AtlasPlace& a : search_places(*o.pattern)) {
+      if (a.set == PlaceSet::arkansas) continue;
+      char coordinates[48];
+      std::snprintf(coordinates, sizeof coordinates, "%.4f\t%.4f", a.latitude, a.longitude);
+      out += std::string(a.name) + "\t" + std::string(a.state) + "\t" +
+             (a.county.empty() ? "-" : std::string(a.county)) + "\t" + coordinates + "\t" +
+             std::string(place_set_name(a.set)) + "\n";
+    }
   std::string reason;
   if (!cli_write_output("", out, reason)) return ctx.unwritable(reason);
   return 0;
@@ -99,12 +112,20 @@ int run_chart_picture(Program& prog, const Context& ctx, const CliOptions& o, co
   // The chart of the interactive program, drawn into the headless front end
   // of the chosen display class and saved as it stands when it waits for
   // its first key.
-  const std::string name = place.name;
+  // The chart draws code page 437; the atlas's names are UTF-8.
+  const std::string name = place.kind == CliPlace::ATLAS ? cli_cp437(place.name) : place.name;
   struct NameHold {
-    NameHold(AppState& a, const std::string& n) : app(a) { app.place_name = n.c_str(); }
-    ~NameHold() { app.place_name = ""; }  // the name lives no longer than this call
+    NameHold(AppState& a, const std::string& n, const CliPlace& p) : app(a) {
+      app.place_name = n.c_str();
+      cli_set_run_clock(app, p);
+    }
+    ~NameHold() {  // the name and the place live no longer than this call
+      app.place_name = "";
+      app.run_clock = nullptr;
+      app.run_clock_context = nullptr;
+    }
     AppState& app;
-  } hold(prog.app, name);
+  } hold(prog.app, name, place);
   prog.app.latitude = place.latitude;
   prog.app.longitude = place.longitude;
   prog.app.time_zone = place.time_zone;

@@ -69,10 +69,13 @@ std::string place_heading(const CliPlace& place) {
   const double lat = cli_degrees(place.latitude), lon = cli_degrees(place.longitude);
   std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %d", lat < 0 ? -lat : lat, lat < 0 ? 'S' : 'N',
                 lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', int(place.time_zone));
+  if (cli_zone_clock(place))
+    std::snprintf(coordinates, sizeof coordinates, "%.4f %c, %.4f %c, zone %s", lat < 0 ? -lat : lat,
+                  lat < 0 ? 'S' : 'N', lon < 0 ? -lon : lon, lon < 0 ? 'E' : 'W', place.zone.name.c_str());
   // A point given by its coordinates is named by them alone.
   if (place.kind == CliPlace::COORDINATES) return coordinates;
   std::string heading = cli_place_label(place);
-  if (!place.region.empty()) heading += " (" + cli_utf8(place.region) + ")";
+  if (!place.region.empty()) heading += " (" + cli_place_text(place, place.region) + ")";
   heading += ":";
   // The coordinates go on a line of their own where the long names of a
   // place, its area and region leave them no room within 80 columns.
@@ -228,7 +231,8 @@ std::string table_csv_header() {
 
 std::string table_csv_row(const TableReport& r, int i) {
   const DayPrediction& p = r.prediction;
-  const std::string place = csv_field(cli_display_name(r.place)), area = csv_field(cli_utf8(r.place.area));
+  const std::string place = csv_field(cli_display_name(r.place)),
+                    area = csv_field(cli_place_text(r.place, r.place.area));
   const EventRow& e = p.model.table.rows[i];
   return place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
          (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
@@ -242,22 +246,41 @@ std::string table_csv(const TableReport& r) {
   return out;
 }
 
+// The clock of a row on a zone's own clock, at its local noon: its offset
+// from UTC and abbreviation; nothing for the other places.
+std::string zone_fields(const DayPrediction& p, const CliPlace& place, int row) {
+  if (!cli_zone_clock(place)) return "";
+  const LocalClock& c = p.model.row_clocks[row];
+  const int64_t noon =
+      clock_civil_instant(p.model.window.clock, days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY + 12 * 3600);
+  const ClockPeriod& period = *clock_period(p.model.window.clock, noon);
+  const int32_t east = period.offset_seconds, a = east < 0 ? -east : east;
+  char text[96];
+  std::snprintf(text, sizeof text, "\"utc_offset\": \"%c%02d:%02d\", \"abbreviation\": ", east < 0 ? '-' : '+',
+                a / 3600, a / 60 % 60);
+  return text + json_string(period.abbreviation) + ", ";
+}
+
 std::string table_json(const TableReport& r) {
   const DayPrediction& p = r.prediction;
   const CliPlace& place = r.place;
   const char* kind = place.kind == CliPlace::GAZETTEER ? "gazetteer"
                      : place.kind == CliPlace::SPECIAL ? "special"
+                     : place.kind == CliPlace::ATLAS   ? "atlas"
                                                        : "coordinates";
   std::string out = "{\n  \"place\": {";
   out += "\"name\": " + json_string(cli_display_name(place));
-  out += ", \"area\": " + json_string(cli_utf8(place.area));
-  out += ", \"region\": " + json_string(cli_utf8(place.region));
+  out += ", \"area\": " + json_string(cli_place_text(place, place.area));
+  out += ", \"region\": " + json_string(cli_place_text(place, place.region));
   out += ", \"kind\": \"" + std::string(kind) + "\"";
   out += ", \"latitude\": " + json_number(cli_degrees(place.latitude));
   out += ", \"longitude\": " + json_number(-cli_degrees(place.longitude));
   out += ", \"latitude_ddmm\": " + std::to_string(place.latitude);
   out += ", \"longitude_ddmm\": " + std::to_string(place.longitude);
-  out += ", \"zone\": " + std::to_string(place.time_zone) + "},\n";
+  out += ", \"zone\": " + std::to_string(cli_zone_clock(place) ? p.model.input.time_zone : place.time_zone);
+  if (cli_zone_clock(place))
+    out += ", \"tz\": " + json_string(place.zone.name) + ", \"set\": " + json_string(place.set);
+  out += "},\n";
   out += "  \"date\": \"" + iso_date(p.year, p.month, p.day) + "\",\n";
   out += "  \"min_level\": " + json_number(r.min_level) + ",\n";
   out += "  \"rows\": [\n";
@@ -273,7 +296,7 @@ std::string table_json(const TableReport& r) {
     const EventRow& e = p.model.table.rows[i];
     out +=
         "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
-        ", " + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
+        ", " + zone_fields(p, place, i) + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
         event(i, "sunset", e.sunset, e.sunset != 24.0) + ", " + event(i, "moonrise", e.moonrise, moon_rises(e)) + ", " +
         event(i, "moonset", e.moonset, moon_sets(e)) + ", \"moon_rises\": " + (moon_rises(e) ? "true" : "false") +
         ", \"moon_sets\": " + (moon_sets(e) ? "true" : "false") +
@@ -322,8 +345,14 @@ std::string uid_key(const CliPlace& place) {
     std::snprintf(text, sizeof text, "at%+05d%+06dz%d", int(place.latitude), int(place.longitude),
                   int(place.time_zone));
     key = text;
+    // A point on a zone's own clock: the zone's name instead of its hours.
+    if (cli_zone_clock(place)) {
+      key.resize(key.rfind('z') + 1);
+      for (char c : place.zone.name)
+        key += (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '-';
+    }
   } else {
-    const std::string label = cli_utf8(place.name) + " " + cli_utf8(place.area);
+    const std::string label = cli_display_name(place) + " " + cli_place_text(place, place.area);
     for (unsigned char c : label) {
       const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
       if (plain)

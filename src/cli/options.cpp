@@ -45,7 +45,10 @@ const char CHART_USAGE[] =
 const char PLACES_USAGE[] =
     "Usage: lunafin places [PATTERN]\n"
     "Places whose name contains PATTERN (any case), one a line: name, area,\n"
-    "region, latitude and longitude (decimal degrees, north and east positive).\n";
+    "region, latitude and longitude (decimal degrees, north and east positive),\n"
+    "and the set it is from: arkansas (the gazetteer), special (userpro.fil), and\n"
+    "with a PATTERN every US place (us: state, county) and world city (world:\n"
+    "country, region).\n";
 const char MONTH_USAGE[] =
     "Usage: lunafin month [PLACE] [--month YYYY-MM] [--format text|csv|json|html]\n"
     "                     [--min LEVEL] [--major-minutes N] [--minor-minutes N]\n"
@@ -59,7 +62,11 @@ const char MONTH_USAGE[] =
 const char PLACE_USAGE[] =
     "PLACE: --place NAME or --place \"NAME, AREA\" (a place of the gazetteer or of\n"
     "userpro.fil; any case), or --at LAT,LON [--zone HOURS] (decimal degrees, north\n"
-    "and east positive; HOURS west of Greenwich, default from the longitude).\n"
+    "and east positive; HOURS west of Greenwich with the US daylight rule).\n"
+    "Other names: any US place or world city, \"Springfield, IL\", \"Springfield,\n"
+    "Illinois\", \"Paris, France\"; a name alone takes the most populous. They run\n"
+    "on their zone's own clock, as --at does without --zone: the zone of the\n"
+    "nearest known place, or --tz ZONE (an IANA name such as Europe/Paris).\n"
     "Default: the profile's current place.\n"
     "table and ics: --places FILE reads one NAME or LAT,LON a line (blank lines and\n"
     "# comments skipped; - is standard input), --all every place of the gazetteer;\n"
@@ -124,8 +131,8 @@ const char CLI_USAGE_SUMMARY[] =
     "  chart [PLACE] [--date D] --png FILE            the chart as a picture\n"
     "  month [PLACE] [--month YYYY-MM] [--format F]   a month of days, rated\n"
     "  places [PATTERN]                               places and their coordinates\n"
-    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS]; D: YYYY-MM-DD or MM-DD\n"
-    "  table, ics: --place repeated, --places FILE, --all, --days N, --jobs N\n"
+    "  PLACE: --place NAME or --at LAT,LON [--zone HOURS|--tz ZONE]; D: YYYY-MM-DD\n"
+    "  or MM-DD; table, ics: --place repeated, --places FILE, --all, --days, --jobs\n"
     "  No D, --year or LUNAFIN_YEAR: today's date and year; MM-DD: the current year\n";
 
 CliDate cli_today() {
@@ -364,6 +371,13 @@ const OptionSpec OPTIONS[] = {
        long v = 0;
        if (!parse_int(value, v)) return p.fail("--zone " + quoted(value) + ": give whole hours west of Greenwich");
        p.sub.zone = int(v);
+       return true;
+     }},
+    {"--tz", true, IN_DATED, nullptr,
+     [](Parsing& p, const std::string& arg, const std::string& value) {
+       if (!p.once(p.sub.tz.has_value(), arg)) return false;
+       if (value.empty()) return p.fail("--tz needs a zone name such as Europe/Paris");
+       p.sub.tz = value;
        return true;
      }},
     {"--date", true, IN_TABLE | IN_CHART, nullptr, take_date},
@@ -658,6 +672,14 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
   }
   if (o.place && o.at_given) {
     result.error = "--place and --at both name a place; give one";
+    return result;
+  }
+  if (o.tz && !o.at_given) {
+    result.error = "--tz goes with --at (a named place has its own zone)";
+    return result;
+  }
+  if (o.tz && o.zone) {
+    result.error = "--tz and --zone both set the zone; give one";
     return result;
   }
   if (o.zone && !o.at_given) {

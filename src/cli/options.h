@@ -35,9 +35,10 @@ struct CliOptions {
   // an optional --zone; neither: the profile's current place.
   std::optional<std::string> place;
   bool at_given = false;
-  double at_latitude = 0;   // decimal degrees, north positive
-  double at_longitude = 0;  // decimal degrees, east positive
-  std::optional<int> zone;  // hours west of Greenwich
+  double at_latitude = 0;         // decimal degrees, north positive
+  double at_longitude = 0;        // decimal degrees, east positive
+  std::optional<int> zone;        // hours west of Greenwich
+  std::optional<std::string> tz;  // --tz: an IANA zone for --at
   // The prediction year: --year, else the year of a full --date (--from),
   // else LUNAFIN_YEAR, else today's year.
   int year = DEFAULT_PREDICTION_YEAR;

@@ -12,6 +12,7 @@
 #include <list>
 #include <memory>
 
+#include "atlas/atlas.h"
 #include "chart/format.h"
 #include "places/gazetteer.h"
 #include "places/profile.h"
@@ -75,6 +76,39 @@ int16_t to_ddmm(double degrees) {
   const long minutes = std::lround(std::fabs(degrees) * 60);
   const long v = minutes / 60 * 100 + minutes % 60;
   return int16_t(degrees < 0 ? -v : v);
+}
+
+// A place of the atlas on its own zone's clock; gazetteer places as the
+// gazetteer holds them. False with the reason when its zone cannot be loaded.
+bool atlas_place(const AtlasPlace& a, CliPlace& c, std::string& reason) {
+  if (a.region >= 0) {
+    c = gazetteer_place(a.region, a.area, a.place);
+    return true;
+  }
+  const TimeZoneLoad load = load_time_zone(a.zone);
+  if (!load.ok) {
+    reason = load.error;
+    return false;
+  }
+  c = CliPlace{};
+  c.kind = CliPlace::ATLAS;
+  c.name = std::string(a.name);
+  c.area = std::string(a.state);
+  c.region = std::string(a.county);
+  c.latitude = to_ddmm(a.latitude);
+  c.longitude = to_ddmm(-a.longitude);
+  c.time_zone = 0;
+  c.zone = load.zone;
+  c.set = std::string(place_set_name(a.set));
+  return true;
+}
+
+// "NAME, STATE" or "NAME, REGION, COUNTRY": a label that find_place takes back.
+std::string atlas_label(const AtlasPlace& a) {
+  std::string label(a.name);
+  if (a.set == PlaceSet::world && !a.county.empty()) label += ", " + std::string(a.county);
+  if (a.set != PlaceSet::world && !a.county.empty()) label += ", " + std::string(a.county) + " County";
+  return label + ", " + std::string(a.state);
 }
 
 std::string format_degrees(double v) {
@@ -145,6 +179,39 @@ std::string cli_utf8(const std::string& cp437) {
   return out;
 }
 
+std::string cli_cp437(const std::string& utf8) {
+  std::string out;
+  for (size_t k = 0; k < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[k]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || k + size_t(length) > utf8.size()) {
+      out += '?';
+      ++k;
+      continue;
+    }
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int j = 1; j < length; ++j) {
+      const unsigned char c = static_cast<unsigned char>(utf8[k + size_t(j)]);
+      valid &= (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    k += valid ? size_t(length) : 1;
+    if (cp >= 0x20 && cp < 0x7F) {
+      out += char(cp);
+      continue;
+    }
+    char byte = '?';
+    for (int b = 0x80; valid && b < 0x100; ++b)
+      if (cp437_to_unicode(uint8_t(b)) == cp) {
+        byte = char(b);
+        break;
+      }
+    out += byte;
+  }
+  return out;
+}
+
 double cli_degrees(int16_t ddmm) {
   const int d = ddmm / 100;
   return d + (ddmm % 100) / 60.0;
@@ -152,10 +219,65 @@ double cli_degrees(int16_t ddmm) {
 
 std::string cli_place_label(const CliPlace& place) {
   if (place.kind == CliPlace::COORDINATES) return cli_display_name(place);
-  return cli_display_name(place) + ", " + cli_utf8(place.area);
+  return cli_display_name(place) + ", " + cli_place_text(place, place.area);
 }
 
-std::string cli_display_name(const CliPlace& place) { return cli_utf8(place_display_name(place.name.c_str())); }
+std::string cli_place_text(const CliPlace& place, const std::string& text) {
+  return place.kind == CliPlace::ATLAS ? text : cli_utf8(text);
+}
+
+std::string cli_display_name(const CliPlace& place) {
+  if (place.kind == CliPlace::ATLAS || (place.kind == CliPlace::COORDINATES && cli_zone_clock(place)))
+    return place.name;
+  return cli_utf8(place_display_name(place.name.c_str()));
+}
+
+void cli_set_run_clock(AppState& app, const CliPlace& place) {
+  if (!cli_zone_clock(place)) {
+    app.run_clock = nullptr;
+    app.run_clock_context = nullptr;
+    return;
+  }
+  app.run_clock = [](const void* context, int year, int month, int day) {
+    return cli_clock_setting(static_cast<const CliPlace*>(context)->zone, year, month + 1, day);
+  };
+  app.run_clock_context = &place;
+}
+
+ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day) {
+  // The window runs from 16:00 of the day before the date to the third day
+  // after it; the periods start two days before the date (UTC) and end four
+  // days after, more than any offset moves it. The clock is read every 15
+  // minutes and a change is pinned to its second: no zone changes twice in
+  // 15 minutes.
+  ClockZone clock;
+  const int64_t first = seconds_since_1970(month - 1, day, year) - 2 * int64_t(SECONDS_PER_DAY);
+  const int64_t last = first + 6 * int64_t(SECONDS_PER_DAY);
+  auto add = [&](int64_t from, const ZoneClock& z) {
+    if (clock.period_count >= CLOCK_PERIODS_MAX) return;
+    ClockPeriod& p = clock.periods[clock.period_count++];
+    p.from = from;
+    p.offset_seconds = z.offset_seconds;
+    p.is_dst = z.is_dst;
+    std::snprintf(p.abbreviation, sizeof p.abbreviation, "%s", z.abbreviation.c_str());
+  };
+  ZoneClock previous = zone_clock(zone, first);
+  add(first, previous);
+  constexpr int64_t STEP = 15 * 60;
+  for (int64_t t = first + STEP; t <= last; t += STEP) {
+    ZoneClock now = zone_clock(zone, t);
+    if (now.offset_seconds == previous.offset_seconds && now.is_dst == previous.is_dst) continue;
+    int64_t lo = t - STEP, hi = t;  // the clock of lo is the previous one, of hi the new one
+    while (hi - lo > 1) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      const ZoneClock m = zone_clock(zone, mid);
+      (m.offset_seconds == previous.offset_seconds && m.is_dst == previous.is_dst ? lo : hi) = mid;
+    }
+    add(hi, now);
+    previous = now;
+  }
+  return clock;
+}
 
 CliProfile cli_read_profile(Program& prog, const char* path) {
   CliProfile result;
@@ -237,22 +359,42 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
       return false;
     }
     int zone = 0;
+    TimeZone tz;
     if (options.zone) {
       zone = *options.zone;
+    } else if (options.tz) {
+      const TimeZoneLoad load = load_time_zone(*options.tz);
+      if (!load.ok) {
+        reason = "--tz: " + load.error;
+        return false;
+      }
+      tz = load.zone;
     } else {
-      // The nearest whole hour of the longitude, brought into the zones the
-      // search handles; 180 E is 180 W.
-      const int nearest = int(std::lround(-lon / 15));
-      zone = std::clamp(lon == 180 ? CLI_ZONE_WEST_LIMIT : nearest, CLI_ZONE_EAST_LIMIT, CLI_ZONE_WEST_LIMIT);
-      notice = zone == nearest || lon == 180
-                   ? "zone " + std::to_string(zone) +
-                         " hours west of Greenwich, the nearest whole hour for longitude " + format_degrees(lon) +
-                         " (--zone sets another)"
-                   : "zone " + std::to_string(zone) + " hours west of Greenwich for longitude " + format_degrees(lon) +
-                         ", the accepted zone nearest to its whole hour " + std::to_string(nearest) +
-                         " (--zone sets another)";
+      // The zone of the nearest known place; out at sea, the nautical zone
+      // of the longitude's nearest whole hour (180 E is 180 W).
+      constexpr double NEAR_KM = 300;
+      const std::optional<NearestPlace> near = nearest_place(lat, lon);
+      std::string name;
+      if (near && near->distance_km <= NEAR_KM) {
+        name = std::string(near->place.zone);
+        char km[32];
+        std::snprintf(km, sizeof km, "%.0f km", near->distance_km);
+        notice = "zone " + name + " of the nearest known place, " + atlas_label(near->place) + " (" + km +
+                 " away; --tz or --zone sets another)";
+      } else {
+        const int east = lon == 180 ? -12 : int(std::lround(lon / 15));
+        name = east == 0 ? "Etc/GMT" : std::string("Etc/GMT") + (east > 0 ? "-" : "+") + std::to_string(std::abs(east));
+        notice = "zone " + name + ", the nearest whole hour of longitude " + format_degrees(lon) +
+                 ": no known place within 300 km (--tz or --zone sets another)";
+      }
+      const TimeZoneLoad load = load_time_zone(name);
+      if (!load.ok) {
+        reason = load.error;
+        return false;
+      }
+      tz = load.zone;
     }
-    if (zone < CLI_ZONE_EAST_LIMIT || zone > CLI_ZONE_WEST_LIMIT) {
+    if (!tz.data && (zone < CLI_ZONE_EAST_LIMIT || zone > CLI_ZONE_WEST_LIMIT)) {
       reason = "zone " + std::to_string(zone) + " is out of range: from " + std::to_string(CLI_ZONE_EAST_LIMIT) +
                " to " + std::to_string(CLI_ZONE_WEST_LIMIT) + " hours west of Greenwich";
       return false;
@@ -262,6 +404,7 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
     place.latitude = to_ddmm(lat);
     place.longitude = to_ddmm(lon == 180 ? 180 : -lon);
     place.time_zone = int16_t(zone);
+    place.zone = tz;
     char name[48];
     const double shown_lat = cli_degrees(place.latitude), shown_lon = -cli_degrees(place.longitude);
     std::snprintf(name, sizeof name, "%.4f%c %.4f%c", std::fabs(shown_lat), shown_lat < 0 ? 'S' : 'N',
@@ -307,6 +450,40 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
     reason = "--place " + what + " names " + std::to_string(matches.size()) +
              " places; say which with --place \"NAME, AREA\":";
     for (const CliPlace& p : matches) listing.push_back(cli_place_label(p));
+    return false;
+  }
+  // None of those: every known place, US and world.
+  const PlaceMatch found = find_place(*options.place);
+  if (found.chosen >= 0) {
+    const AtlasPlace& a = found.candidates[size_t(found.chosen)];
+    if (std::fabs(a.latitude) > CLI_LATITUDE_LIMIT) {
+      reason = atlas_label(a) + " lies at latitude " + format_degrees(std::round(a.latitude * 100) / 100) +
+               ", beyond the " + format_degrees(CLI_LATITUDE_LIMIT) +
+               " degrees north and south the sun and moon search handles (it needs each day to have a rise and a set)";
+      return false;
+    }
+    if (!atlas_place(a, place, reason)) return false;
+    if (found.candidates.size() > 1) {
+      notice = "--place " + what + " is taken as " + atlas_label(a) + ", the most populous of " +
+               std::to_string(found.candidates.size()) +
+               " places of that name; say which with --place \"NAME, STATE\" or \"NAME, COUNTRY\"; the others:";
+      constexpr size_t SHOWN = 10;
+      size_t shown = 0;
+      for (size_t k = 0; k < found.candidates.size() && shown < SHOWN; ++k)
+        if (int(k) != found.chosen) {
+          notice += "\n  " + atlas_label(found.candidates[k]);
+          ++shown;
+        }
+      if (found.candidates.size() - 1 > shown)
+        notice += "\n  ... and " + std::to_string(found.candidates.size() - 1 - shown) + " more (lunafin places " +
+                  what + ")";
+    }
+    return true;
+  }
+  if (!found.candidates.empty()) {
+    reason = "--place " + what + " names " + std::to_string(found.candidates.size()) +
+             " places; say which with --place \"NAME, STATE\" or \"NAME, COUNTRY\":";
+    for (const AtlasPlace& a : found.candidates) listing.push_back(atlas_label(a));
     return false;
   }
   // None: what the name search would offer for the name typed into its

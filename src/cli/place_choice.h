@@ -8,9 +8,10 @@
 
 #include "cli/options.h"
 #include "state/program.h"
+#include "zones/time_zone.h"
 
 struct CliPlace {
-  enum Kind { GAZETTEER, SPECIAL, COORDINATES } kind = GAZETTEER;
+  enum Kind { GAZETTEER, SPECIAL, COORDINATES, ATLAS } kind = GAZETTEER;
   std::string name;       // as the program holds it (code page 437)
   std::string area;       // the area's name, "'Special' Places", or empty for coordinates
   std::string region;     // the region's name, empty for special places and coordinates
@@ -18,13 +19,33 @@ struct CliPlace {
   int16_t longitude = 0;  // DDMM, west
   int16_t time_zone = 0;  // hours west of Greenwich
   int16_t region_index = 0, area_index = 0, place_index = 0;  // in the gazetteer or the special places
+  // A place on its zone's own clock (a US or world place of the atlas, or a
+  // point with --tz or whose nearest known place has a zone): the loaded
+  // zone; time_zone is then only its whole hours west at the date's noon.
+  // Gazetteer places, special places and --zone points have none and keep
+  // the zone hours with the US daylight rule.
+  TimeZone zone;
+  std::string set;  // ATLAS: "us" or "world"
 };
+
+// Whether the place runs on its zone's own clock.
+inline bool cli_zone_clock(const CliPlace& place) { return place.zone.data != nullptr; }
+
+// The clock of a zone over the days around a date (month 1-12), as the
+// model takes it: the periods in force from two days before the date to
+// four days after it.
+ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day);
+
+// Puts a place with its own zone onto the program's run clock (AppState's
+// run_clock reads its zone, so the place must outlive the run); a place
+// without one takes it off.
+void cli_set_run_clock(AppState& app, const CliPlace& place);
 
 // The latitudes and zones the rise and set search handles: it names each
 // day by 12:00 of the zone, and neither the sun nor the moon may stay above
 // or below the horizon all day.
-constexpr double CLI_LATITUDE_LIMIT = 60.0;
-constexpr int CLI_ZONE_EAST_LIMIT = -8;  // hours west
+constexpr double CLI_LATITUDE_LIMIT = 60.0;  // also for the atlas's places
+constexpr int CLI_ZONE_EAST_LIMIT = -8;      // hours west
 constexpr int CLI_ZONE_WEST_LIMIT = 12;
 
 // What the user's profile gave: its special places are in the special places
@@ -47,8 +68,14 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
 
 // "NAME, AREA", the way the name search lists a place; UTF-8.
 std::string cli_place_label(const CliPlace& place);
+// A text of the place (its area or region) in UTF-8: atlas places hold
+// UTF-8 already, the others code page 437.
+std::string cli_place_text(const CliPlace& place, const std::string& text);
 // The name as the chart's title shows it; UTF-8.
 std::string cli_display_name(const CliPlace& place);
+// UTF-8 text to code page 437, as the chart draws it: a character the code
+// page lacks becomes '?', as does a byte that is not UTF-8.
+std::string cli_cp437(const std::string& utf8);
 // Code page 437 text to UTF-8 (every byte a glyph, so no control byte passes).
 std::string cli_utf8(const std::string& cp437);
 // Decimal degrees of a DDMM value.

@@ -18,17 +18,31 @@ bool same_date(const LocalClock& c, int year, int month, int day) {
 
 }  // namespace
 
-DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input{
+namespace {
+
+// The model's input for the place and date: the place's zone clock where it
+// has one (whatever TZ says; time_zone then only as the whole hours west at
+// the date's noon), else the described clock of TZ.
+PredictionInput prediction_input(const CliPlace& place, int year, int month, int day) {
+  PredictionInput input{
       int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
       clock_zone_from_environment()};
-  return DayPrediction{year, month, day, compute_day_model(input)};
+  if (cli_zone_clock(place)) {
+    input.clock = cli_clock_setting(place.zone, year, month, day);
+    const ZoneClock noon = zone_clock(place.zone, local_noon(place.zone, year, month, day));
+    input.time_zone = int16_t(-noon.offset_seconds / 3600);
+  }
+  return input;
+}
+
+}  // namespace
+
+DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
+  return DayPrediction{year, month, day, compute_day_model(prediction_input(place, year, month, day))};
 }
 
 DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input{
-      int16_t(month - 1),           int16_t(day), place.latitude, place.longitude, place.time_zone, year,
-      clock_zone_from_environment()};
+  const PredictionInput input = prediction_input(place, year, month, day);
   DayPrediction p{year, month, day, DayModel{}};
   DayModel& m = p.model;
   m.input = input;
@@ -39,6 +53,7 @@ DayPrediction predict_day_table(const CliPlace& place, int year, int month, int 
 }
 
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step) {
+  if (cli_zone_clock(place)) return p.model.instants[step];
   return p.model.instants[step] - p.model.window.clock.zone_seconds + int64_t(place.time_zone) * 3600;
 }
 
@@ -81,6 +96,8 @@ int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double
   const LocalClock& c = p.model.row_clocks[row];
   const int64_t midnight = days_since_1970(c.month, c.mday, c.year) * SECONDS_PER_DAY;
   const int64_t seconds = int64_t(std::llround(hours * 3600));
+  // On a zone's own clock: the first instant its clock shows that time.
+  if (cli_zone_clock(place)) return clock_civil_instant(p.model.window.clock, midnight + seconds);
   bool dst = p.model.table.daylight[row] != 0;
   auto on_daylight = [&](bool d) {
     return local_clock(midnight + p.model.window.clock.zone_seconds + seconds - (d ? 3600 : 0), p.model.window.clock)

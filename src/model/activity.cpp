@@ -70,9 +70,12 @@ void sweep_activity(const EventTable& table, const ActivityWindow& window, Activ
 
     const LocalClock clock = local_clock(window.step_instant(i), window.clock);
     const double t = clock.hour + clock.minute / 60.0;
-    if (clock.hour == 0 && clock.minute == 0) {
-      // The window holds three midnights; the guard keeps the row in range
-      // whatever the clock does.
+    // A new date starts the next row: at the 00:00 step on every clock that
+    // shows midnight once; also where a zone's clock jumps over midnight or
+    // shows it twice. The window holds three midnights; the guard keeps the
+    // row in range whatever the clock does.
+    const bool new_date = i > 1 && clock.mday != sweep.clocks[i - 1].mday;
+    if (new_date) {
       day = std::min(day + 1, 3);
       factor = day_factor(table, day);
     }

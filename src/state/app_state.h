@@ -34,6 +34,12 @@ struct AppState {
   char printer_port[10];  // at most 9 characters
   int16_t mouse_present;
   MouseEvent mouse_event;
+  // The run's own clock, set for a run on a place with a time zone of its
+  // own (one given on the command line, never from the profile): the clock
+  // setting for a date (month 0-11) of that place. None: TZ's setting with
+  // the US daylight rule, as always.
+  ClockZone (*run_clock)(const void* context, int year, int month, int day) = nullptr;
+  const void* run_clock_context = nullptr;
 };
 
 // AppState before start-up, for a run that predicts for the year

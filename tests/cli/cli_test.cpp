@@ -39,6 +39,7 @@ TEST(CommandLine, VersionNamesTheLicenceAndWhereItsNoticesAre) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "lunafin " LUNAFIN_VERSION "\n");
   EXPECT_TRUE(has(r.out, "MIT licence")) << r.out;
+  EXPECT_TRUE(has(r.out, "\nWorld cities: GeoNames, https://www.geonames.org/ (CC BY 4.0)\n")) << r.out;
   const std::string in = " are in ";
   const size_t at = r.out.rfind(in);
   ASSERT_NE(at, std::string::npos) << r.out;

@@ -175,29 +175,30 @@ TEST(CliProgramLine, ValuesAndReasons) {
   }
 }
 
-// Without --zone a point takes the nearest whole hour of its longitude,
-// brought into the zones the search handles (-8 to 12); 180 E and 180 W are
-// one meridian. A zone given by --zone is taken as it is or refused.
+// Without --zone a point takes the zone of the nearest known place, or out
+// at sea (no place within 300 km) the nautical zone of its longitude's
+// whole hour; 180 E and 180 W are one meridian. A zone given by --zone is
+// taken as it is or refused, on the US daylight rule as before.
 TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
   struct Case {
     double longitude;
     std::optional<int> zone;
-    int expected;  // the place's zone
+    int expected;    // the place's zone hours, with --zone
+    const char* tz;  // the zone taken without --zone; nullptr: none
     bool accepted;
     const char* notice;  // part of the notice; nullptr: none
   } cases[] = {
-      {-92.28, {}, 6, true, "the nearest whole hour for longitude -92.28"},
-      {0, {}, 0, true, "the nearest whole hour"},
-      {-180, {}, 12, true, "the nearest whole hour for longitude -180"},
-      {180, {}, 12, true, "the nearest whole hour for longitude 180"},
-      {-179.9, {}, 12, true, "the nearest whole hour"},
-      {127.4, {}, -8, true, "the nearest whole hour"},
-      {127.5, {}, -8, true, "the accepted zone nearest to its whole hour -9"},
-      {139.69, {}, -8, true, "the accepted zone nearest to its whole hour -9"},
-      {179.9, {}, -8, true, "the accepted zone nearest to its whole hour -12"},
-      {139.69, -9, 0, false, nullptr},
-      {139.69, -8, -8, true, nullptr},
-      {-92.28, 13, 0, false, nullptr},
+      {-92.28, {}, 0, "America/Chicago", true, "of the nearest known place, "},
+      {0, {}, 0, "Africa/Algiers", true, "of the nearest known place, "},
+      {127.4, {}, 0, "Asia/Seoul", true, "of the nearest known place, "},
+      {139.69, {}, 0, "Asia/Tokyo", true, "--tz or --zone sets another)"},
+      {-180, {}, 0, "Etc/GMT+12", true, "the nearest whole hour of longitude -180: no known place within 300 km"},
+      {180, {}, 0, "Etc/GMT+12", true, "the nearest whole hour of longitude 180"},
+      {-179.9, {}, 0, "Etc/GMT+12", true, "no known place within 300 km"},
+      {179.9, {}, 0, "Etc/GMT-12", true, "no known place within 300 km"},
+      {139.69, -9, 0, nullptr, false, nullptr},
+      {139.69, -8, -8, nullptr, true, nullptr},
+      {-92.28, 13, 0, nullptr, false, nullptr},
   };
   Program prog;
   for (const Case& c : cases) {
@@ -215,7 +216,10 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
       EXPECT_NE(reason.find("is out of range"), std::string::npos) << reason;
       continue;
     }
-    EXPECT_EQ(place.time_zone, c.expected) << c.longitude;
+    EXPECT_EQ(place.zone.name, c.tz ? c.tz : "") << c.longitude;
+    if (!c.tz) {
+      EXPECT_EQ(place.time_zone, c.expected) << c.longitude;
+    }
     if (c.notice)
       EXPECT_NE(notice.find(c.notice), std::string::npos) << c.longitude << ": " << notice;
     else
@@ -233,6 +237,32 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
   ASSERT_TRUE(cli_resolve_place(prog, west, b, reason, listing, notice));
   EXPECT_EQ(a.longitude, b.longitude);
   EXPECT_EQ(a.name, b.name);
+}
+
+}  // namespace
+
+namespace {
+
+// The chart draws code page 437: an atlas name's UTF-8 is brought into it,
+// what the code page lacks (and bytes that are not UTF-8) as '?'.
+TEST(CliCp437, AtlasNamesForTheChart) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+  } cases[] = {
+      {"Little Rock", "Little Rock"},
+      {"Z\xC3\xBCrich", "Z\x81rich"},  // ü
+      {"Krak\xC3\xB3w", "Krak\xA2w"},  // ó
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "?\xA2"
+       "d?"},                       // Łódź: Ł and ź are not in it
+      {"Troms\xC3\xB8", "Troms?"},  // ø neither
+      {"bad \xFF byte", "bad ? byte"},
+      {"cut \xC3", "cut ?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli_cp437(c.utf8), c.cp437) << c.utf8;
+  EXPECT_EQ(cli_utf8(cli_cp437("Z\xC3\xBCrich")), "Z\xC3\xBCrich");
 }
 
 }  // namespace

@@ -145,18 +145,18 @@ TEST_F(Pipeline, TableJsonHoldsExactlyWhatTheChartDrew) {
     for (int k = 0; k < ACTIVITY_STEPS; ++k)
       ASSERT_EQ(v[24 + k], double(chart_run.curve[k]) * 100.0 / double(vga.baseline - vga.tick_top))
           << c.name << " step " << k;
-    const DayPrediction p =
-        predict_day(CliPlace{CliPlace::COORDINATES, "", "", "", c.lat, c.lon, c.zone, 0, 0, 0}, 1994, c.month, c.day);
+    const DayPrediction p = predict_day(
+        CliPlace{CliPlace::COORDINATES, "", "", "", c.lat, c.lon, c.zone, 0, 0, 0, {}, ""}, 1994, c.month, c.day);
     for (int k = 0; k < SPECIES_COUNT; ++k) EXPECT_EQ(p.model.species_order[k], chart_run.order[k]);
   }
   // The cases are what they say.
-  const CliPlace lr{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  const CliPlace lr{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0, {}, ""};
   const DayPrediction apr3 = predict_day(lr, 1994, 4, 3), oct30 = predict_day(lr, 1994, 10, 30);
   EXPECT_FALSE(apr3.model.table.daylight[0]);
   EXPECT_TRUE(apr3.model.table.daylight[1] && apr3.model.table.daylight[3]);
   EXPECT_TRUE(oct30.model.table.daylight[0]);
   EXPECT_FALSE(oct30.model.table.daylight[1] || oct30.model.table.daylight[3]);
-  const CliPlace jb{CliPlace::GAZETTEER, "Jonesboro", "", "", 3551, 9042, 6, 0, 0, 0};
+  const CliPlace jb{CliPlace::GAZETTEER, "Jonesboro", "", "", 3551, 9042, 6, 0, 0, 0, {}, ""};
   EXPECT_EQ(predict_day(jb, 1994, 4, 1).model.table.rows[1].moonrise, 0.0);
 }
 
@@ -234,7 +234,7 @@ class BestPeriodRule : public Pipeline {
     ASSERT_GE(activity_level(score), level);
     for (int i = from; i <= to; ++i) p_.model.smoothed[i] = score;
   }
-  CliPlace place_{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  CliPlace place_{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0, {}, ""};
   DayPrediction p_;
   int first_ = 0, last_ = 0;
 };
@@ -293,7 +293,7 @@ TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
 // "does not rise" and "does not set" keep their meaning.
 TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
   for (const double lat : {CLI_LATITUDE_LIMIT, -CLI_LATITUDE_LIMIT}) {
-    const CliPlace place{CliPlace::COORDINATES, "", "", "", int16_t(lat * 100), -1000, -1, 0, 0, 0};
+    const CliPlace place{CliPlace::COORDINATES, "", "", "", int16_t(lat * 100), -1000, -1, 0, 0, 0, {}, ""};
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= days_in_month(month - 1, 1994); ++day) {
         const EventRow r = predict_day(place, 1994, month, day).model.table.rows[1];
@@ -307,7 +307,7 @@ TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
 // periods, their local times and their UTC instants are the same whichever
 // zone TZ names, as long as it has daylight saving time.
 TEST_F(Pipeline, BestPeriodsInUtcDoNotDependOnTheZoneOfTz) {
-  const CliPlace lr{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0};
+  const CliPlace lr{CliPlace::GAZETTEER, "Little Rock", "Pulaski H-M", "", 3445, 9217, 6, 0, 0, 0, {}, ""};
   auto periods = [&](const char* tz) {
     setenv("TZ", tz, 1);
     std::vector<std::string> out;

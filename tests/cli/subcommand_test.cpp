@@ -102,10 +102,10 @@ TEST(Table, JsonParsesAndCarriesEveryField) {
   Outcome r = run_lunafin({"table", "--at", "40.71,-74.01", "--date", "1994-06-21", "--format", "json", "--curve"},
                           {{}, {CENTRAL}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
-  // Outside the state: the zone is the nearest hour of the longitude, said once.
-  EXPECT_EQ(r.err,
-            "lunafin table: zone 5 hours west of Greenwich, the nearest whole hour for longitude -74.01 "
-            "(--zone sets another)\n");
+  // Outside the state: the zone of the nearest known place, said once; the
+  // window runs on that zone's clock (EDT, 4 hours west on that day), not TZ's.
+  EXPECT_TRUE(r.err.starts_with("lunafin table: zone America/New_York of the nearest known place, ")) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   TempDir dir;
   spit(dir.file("t.json"), r.out);
   Outcome py = run_python(
@@ -118,11 +118,11 @@ TEST(Table, JsonParsesAndCarriesEveryField) {
       "print(all(b['start'] <= b['peak'] or b['cut_at_start'] for b in d['best_periods']))\n",
       dir.file("t.json"));
   EXPECT_EQ(py.out,
-            "coordinates 4043 7401 5 40.71666666666667 1994-06-21\n"
-            "['date', 'daylight', 'illumination', 'legal_light', 'major_periods', 'minor_periods', 'moon_overhead', "
-            "'moon_rises', 'moon_sets', 'moon_underfoot', 'moonrise', 'moonset', 'nearness', 'phase', 'sunrise', "
-            "'sunset', 'twilight']\n"
-            "4 8 640 17:00\n"
+            "coordinates 4043 7401 4 40.71666666666667 1994-06-21\n"
+            "['abbreviation', 'date', 'daylight', 'illumination', 'legal_light', 'major_periods', 'minor_periods', "
+            "'moon_overhead', 'moon_rises', 'moon_sets', 'moon_underfoot', 'moonrise', 'moonset', 'nearness', 'phase', "
+            "'sunrise', 'sunset', 'twilight', 'utc_offset']\n"
+            "4 8 640 16:00\n"
             "True\n")
       << py.err;
 }
@@ -311,14 +311,21 @@ TEST(Places, PatternListsMatchesWithAreaRegionAndCoordinates) {
   spit(dir.file("userpro.fil"), PROFILE);
   Outcome r = run_lunafin({"places", "HOLE"}, {dir.path, {}, {}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\n"
-            "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\n");
+  // The user's places first; then the US places and world cities whose
+  // names hold the pattern, each row saying its set.
+  EXPECT_TRUE(
+      r.out.starts_with("Bo \"Hole\", Pond\t'Special' Places\t-\t34.0833\t-92.5000\tspecial\n"
+                        "Lake Hole\t'Special' Places\t-\t35.1667\t-93.0167\tspecial\n"))
+      << r.out;
+  const auto found = lines_of(r.out);
+  for (size_t k = 2; k < found.size(); ++k)
+    EXPECT_TRUE(found[k].ends_with("\tus") || found[k].ends_with("\tworld")) << found[k];
+  EXPECT_TRUE(has(r.out, "Woods Hole\tMassachusetts\tBarnstable\t41.5265\t-70.6731\tus\n")) << r.out;
   Outcome all = run_lunafin({"places"}, {dir.path, {}, {}});
   const auto lines = lines_of(all.out);
   ASSERT_EQ(lines.size(), 3030u + 3u);
-  EXPECT_EQ(lines.back(), "Dot Pond\t'Special' Places\t-\t36.0000\t-91.0000");  // shown without its dot
-  EXPECT_EQ(lines[0], "Almyra\tArkansas A-H\tArkansas - Clark\t34.4000\t-91.4167");
+  EXPECT_EQ(lines.back(), "Dot Pond\t'Special' Places\t-\t36.0000\t-91.0000\tspecial");  // shown without its dot
+  EXPECT_EQ(lines[0], "Almyra\tArkansas A-H\tArkansas - Clark\t34.4000\t-91.4167\tarkansas");
 }
 
 TEST(Places, NamesResolveByCaseAreaOrSoundAlike) {
@@ -638,17 +645,17 @@ TEST(Table, AtHeadingAndZonesAcrossTheGlobe) {
     const char* at;
     const char* heading;
   } cases[] = {
-      {"47.6167,-122.3333", "47.6167 N, 122.3333 W, zone 8"},
-      {"35.68,139.69", "35.6833 N, 139.6833 E, zone -8"},
-      {"0,180", "0.0000 N, 180.0000 W, zone 12"},
-      {"0,-180", "0.0000 N, 180.0000 W, zone 12"},
+      {"47.6167,-122.3333", "47.6167 N, 122.3333 W, zone America/Los_Angeles"},
+      {"35.68,139.69", "35.6833 N, 139.6833 E, zone Asia/Tokyo"},
+      {"0,180", "0.0000 N, 180.0000 W, zone Etc/GMT+12"},
+      {"0,-180", "0.0000 N, 180.0000 W, zone Etc/GMT+12"},
   };
   for (const Case& c : cases) {
     Outcome r = run_lunafin({"table", "--at", c.at, "--date", "2027-01-01"}, {{}, {CENTRAL}, {}});
     ASSERT_EQ(r.status, 0) << c.at << ": " << r.err;
     EXPECT_EQ(lines_of(r.out)[0], c.heading) << c.at;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // the zone's notice
-    EXPECT_TRUE(has(r.err, "(--zone sets another)")) << r.err;
+    EXPECT_TRUE(has(r.err, "--tz or --zone sets another)")) << r.err;
   }
 }
 

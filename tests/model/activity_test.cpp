@@ -378,3 +378,44 @@ TEST(SwitchDaySweep, MoonBandEdgeIsAtTheEventsInstant) {
         << c.year << "-" << c.month << "-" << c.day << " column " << column;
   }
 }
+
+namespace {
+
+// A zone's clock may jump over a midnight (Chile's spring: 00:00 to 01:00)
+// or show one twice (Cuba's autumn: 01:00 back to 00:00). Each date of the
+// window still starts exactly one row: the row follows the clock's date.
+TEST(ZoneClockSweep, EveryDateStartsOneRowWhateverTheClockDoesAtMidnight) {
+  EventTable table{};
+  for (EventRow& r : table.rows) r = NEVER_UP;
+  const int64_t civil_1600 = 1'799'971'200 + 16 * 3600;  // 2027-01-15 16:00 as civil seconds
+  struct Case {
+    const char* what;
+    int32_t before, after;  // offsets east
+    int64_t switch_at;      // seconds after the window's start
+  } cases[] = {
+      // 16:00 on -4:00; eight hours later the clock reads 00:00 and jumps to 01:00.
+      {"gap at midnight", -4 * 3600, -3 * 3600, 8 * 3600},
+      // 16:00 on -4:00 daylight time; nine hours later 01:00 becomes 00:00 on -5:00.
+      {"midnight twice", -4 * 3600, -5 * 3600, 9 * 3600},
+  };
+  for (const Case& c : cases) {
+    const int64_t start = civil_1600 - c.before;  // 16:00 on the first clock
+    ClockZone zone;
+    zone.period_count = 2;
+    zone.periods[0].from = start - 86400;
+    zone.periods[0].offset_seconds = c.before;
+    zone.periods[1].from = start + c.switch_at;
+    zone.periods[1].offset_seconds = c.after;
+    const ActivitySweep s = sweep_activity(table, ActivityWindow{start, zone});
+    int changes = 0;
+    for (int i = 2; i <= LAST_SWEPT_STEP; ++i) {
+      const bool new_date = s.clocks[i].mday != s.clocks[i - 1].mday;
+      EXPECT_EQ(s.day[i] - s.day[i - 1], new_date ? 1 : 0) << c.what << " step " << i;
+      changes += new_date;
+    }
+    EXPECT_EQ(changes, 3) << c.what;
+    EXPECT_EQ(s.day[LAST_SWEPT_STEP], 3) << c.what;
+  }
+}
+
+}  // namespace
