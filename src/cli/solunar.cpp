@@ -12,18 +12,24 @@
 #include "model/species.h"
 #include "report/format.h"
 #include "state/dates.h"
+#include "zones/time_zone.h"
 
 namespace {
 
 // The place's clock: its own zone, with the daylight saving of the
 // local-clock setting the model is made on.
 ClockZone place_clock(const DayPrediction& p, const CliPlace& place) {
+  // A place on a zone of the tz database: the model's clock is that zone's,
+  // over the days around the date.
+  if (cli_zone_clock(place)) return p.model.window.clock;
   return ClockZone{int32_t(place.time_zone) * 3600, p.model.window.clock.daylight};
 }
 
 // The UTC instant of a local date's 00:00 on the clock. Daylight time
 // switches at 2:00 standard time, so midnight is never in a switch.
 int64_t local_midnight(const ClockZone& clock, int year, int month, int day) {
+  if (clock.period_count > 0)
+    return clock_civil_instant(clock, days_since_1970(month - 1, day, year) * SECONDS_PER_DAY);
   const int64_t standard = days_since_1970(month - 1, day, year) * SECONDS_PER_DAY + clock.zone_seconds;
   return clock.daylight && local_clock(standard - 3600, clock).daylight ? standard - 3600 : standard;
 }
@@ -86,6 +92,10 @@ ReportPlace report_place(const CliPlace& place, bool keeps_daylight) {
   r.area = place.kind == CliPlace::COORDINATES ? "" : cli_utf8(place.area);
   r.latitude = cli_degrees(place.latitude);
   r.longitude = -cli_degrees(place.longitude);
+  if (cli_zone_clock(place)) {
+    r.zone = place.zone.name;
+    return r;
+  }
   const int zone = place.time_zone;
   r.zone = "UTC" + std::string(zone > 0 ? "-" : "+") + std::to_string(std::abs(zone)) +
            (keeps_daylight ? " with US daylight time" : "");
@@ -189,13 +199,25 @@ ReportMonth report_month(const CliPlace& place, int year, int month, const Solun
   // The clock every day's prediction is made on (predict_day's setting).
   const ClockZone clock{int32_t(place.time_zone) * 3600, clock_zone_from_environment().daylight};
   if (!r.days.empty()) {
-    const int64_t start = local_midnight(clock, year, month, 1);
-    const int64_t end = local_midnight(clock, month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1);
+    const bool zoned = cli_zone_clock(place);
+    const int next_year = month == 12 ? year + 1 : year, next_month = month == 12 ? 1 : month + 1;
+    const int64_t start = zoned ? local_midnight(place.zone, year, month, 1) : local_midnight(clock, year, month, 1);
+    const int64_t end =
+        zoned ? local_midnight(place.zone, next_year, next_month, 1) : local_midnight(clock, next_year, next_month, 1);
     for (const SkyMoonEvent& e : sky_moon_events(start, end)) {
       MoonEvent m;
       m.kind = MoonEventKind(e.kind);
-      m.time = at(clock, e.utc);
-      m.day = local_clock(e.utc, clock).mday;
+      if (zoned) {
+        // The zone's own clock, to the nearest minute.
+        const CivilTime c = civil_time(place.zone, (e.utc + 30) / 60 * 60);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d:%02d", c.hour, c.minute);
+        m.time = ReportTime{text, e.utc};
+        m.day = c.day;
+      } else {
+        m.time = at(clock, e.utc);
+        m.day = local_clock(e.utc, clock).mday;
+      }
       r.moon_events.push_back(m);
     }
   }

@@ -110,6 +110,20 @@ TEST(ZonePlaces, PointWithTzIsThePlacesClockWhateverTzSays) {
   }
 }
 
+// The moon's periods of a place on a zone's own clock are read on that
+// clock: a minor period is the hour centred on the moonrise the table shows
+// (Paris, 2027-04-03: moonrise 5:58 CEST), and the month page names the zone.
+TEST(ZonePlaces, SolunarPeriodsAreOnTheZonesClock) {
+  Outcome r = run_lunafin({"table", "--place", "Paris, France", "--date", "2027-04-03", "--periods"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2027-04-03     7:25   20:24      5:58    16:44"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("minor 5:28-6:28"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("16:14-17:14"), std::string::npos) << r.out;
+  Outcome m = run_lunafin({"month", "--place", "Paris, France", "--month", "2027-04"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  EXPECT_NE(m.out.find("Europe/Paris"), std::string::npos) << m.out.substr(0, 300);
+}
+
 TEST(ZonePlaces, NamesWithStateOrCountryAndTheMostPopulous) {
   struct Case {
     const char* name;
