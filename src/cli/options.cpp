@@ -290,7 +290,7 @@ bool take_output(Parsing& p, const std::string& arg, const std::string& value) {
   return true;
 }
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   bool takes_value;
   unsigned where;  // IN_ bits of the command lines that take it
@@ -299,7 +299,7 @@ struct OptionSpec {
   Take take;  // false after p.fail
 };
 
-const OptionSpec OPTIONS[] = {
+const OptionEntry OPTIONS[] = {
     {"--help", false, IN_PROGRAM | IN_COMMANDS, nullptr,
      [](Parsing& p, const std::string& arg, const std::string&) {
        // The program answers --help only when it is the whole command line.
@@ -528,8 +528,8 @@ const OptionSpec OPTIONS[] = {
      }},
 };
 
-const OptionSpec* find_option(const std::string& name) {
-  for (const OptionSpec& o : OPTIONS)
+const OptionEntry* find_option(const std::string& name) {
+  for (const OptionEntry& o : OPTIONS)
     if (name == o.name) return &o;
   return nullptr;
 }
@@ -546,7 +546,7 @@ bool value_of(const std::vector<std::string>& args, size_t& i, bool inline_value
 }  // namespace
 
 bool cli_is_general_option(const std::string& name) {
-  const OptionSpec* o = find_option(name);
+  const OptionEntry* o = find_option(name);
   return o && o->takes_value && (o->where & IN_PROGRAM) && (o->where & IN_COMMANDS);
 }
 
@@ -560,30 +560,30 @@ ProgramParse cli_parse_program(const std::vector<std::string>& args) {
     // name as it stands.
     std::string name = arg, value;
     const size_t eq = arg.find('=');
-    const OptionSpec* spec = nullptr;
+    const OptionEntry* entry = nullptr;
     if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-      spec = find_option(arg.substr(0, eq));
-      if (spec && spec->takes_value) {
+      entry = find_option(arg.substr(0, eq));
+      if (entry && entry->takes_value) {
         name = arg.substr(0, eq);
         value = arg.substr(eq + 1);
       } else {
-        spec = nullptr;
+        entry = nullptr;
       }
     }
-    const bool inline_value = spec != nullptr;
-    if (!spec) spec = find_option(arg);
-    if (!spec || !(spec->where & IN_PROGRAM)) {
+    const bool inline_value = entry != nullptr;
+    if (!entry) entry = find_option(arg);
+    if (!entry || !(entry->where & IN_PROGRAM)) {
       if (cli_is_command(arg))
         p.fail("--window goes with the interactive program, not with '" + arg + "'");
       else
         p.fail(std::string(!arg.empty() && arg[0] == '-' ? "unknown option '" : "unknown command '") + arg + "'");
       break;
     }
-    if (spec->takes_value && !value_of(args, i, inline_value, value)) {
-      p.fail(name + " needs " + spec->expects());
+    if (entry->takes_value && !value_of(args, i, inline_value, value)) {
+      p.fail(name + " needs " + entry->expects());
       break;
     }
-    spec->take(p, name, value);
+    entry->take(p, name, value);
   }
   return {p.program, p.error};
 }
@@ -624,21 +624,21 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
       continue;
     }
     // An option of the program's line alone is unknown here.
-    const OptionSpec* spec = find_option(arg);
-    if (spec && !(spec->where & IN_COMMANDS)) spec = nullptr;
-    if (!spec || !(spec->where & p.where)) {
-      p.fail((spec ? "option " + arg + " does not go with " : "unknown option " + quoted(arg) + " for ") + name);
+    const OptionEntry* entry = find_option(arg);
+    if (entry && !(entry->where & IN_COMMANDS)) entry = nullptr;
+    if (!entry || !(entry->where & p.where)) {
+      p.fail((entry ? "option " + arg + " does not go with " : "unknown option " + quoted(arg) + " for ") + name);
       break;
     }
-    if (spec->takes_value && !value_of(args, i, inline_value, value)) {
+    if (entry->takes_value && !value_of(args, i, inline_value, value)) {
       p.fail(arg + " needs a value");
       break;
     }
-    if (!spec->takes_value && inline_value) {
+    if (!entry->takes_value && inline_value) {
       p.fail(arg + " takes no value");
       break;
     }
-    spec->take(p, arg, value);
+    entry->take(p, arg, value);
   }
   result.options = p.sub;
   CliOptions& o = result.options;
