@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "astro/secant.h"
 #include "astro/time_base.h"
 #include "astro/transit.h"
 
@@ -68,26 +69,9 @@ double clearance(Luminary body, const Observer& site, const SitePosition& s, dou
 // A crossing between a and b, where fa and fb differ in sign: Illinois false
 // position until the bracket is below TOLERANCE.
 double refine(Luminary body, const Observer& site, const SitePosition& s, double a, double fa, double b, double fb) {
-  int side = 0;
-  double c = 0.5 * (a + b);
-  for (int i = 0; i < 60 && b - a > TOLERANCE; ++i) {
-    c = (a * fb - b * fa) / (fb - fa);
-    if (!(c > a && c < b)) c = 0.5 * (a + b);
-    const double fc = clearance(body, site, s, c);
-    if (fc == 0.0) return c;
-    if ((fc > 0) == (fb > 0)) {
-      b = c;
-      fb = fc;
-      if (side == -1) fa *= 0.5;
-      side = -1;
-    } else {
-      a = c;
-      fa = fc;
-      if (side == 1) fb *= 0.5;
-      side = 1;
-    }
-  }
-  return 0.5 * (a + b);
+  const BracketedRoot r =
+      illinois_root([&](double t) { return clearance(body, site, s, t); }, a, fa, b, fb, TOLERANCE, 0.0);
+  return r.exact ? r.estimate : 0.5 * (r.a + r.b);
 }
 
 // The least value that a function with |f''| <= k can take on [0, w] given

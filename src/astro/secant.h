@@ -1,6 +1,7 @@
-// The root of an angle that grows at about a known rate: secant steps from
-// an estimate, each taking the rate the last step measured while it stays
-// within half of the known one.
+// Root searches of the astronomy. secant_root: the root of an angle that
+// grows at about a known rate, secant steps from an estimate, each taking
+// the rate the last step measured while it stays within half of the known
+// one. illinois_root: a root bracketed by a change of sign.
 #pragma once
 #include <cmath>
 
@@ -26,4 +27,40 @@ double secant_root(F f, double t, double rate, double min_df) {
     ft = f1;
   }
   return t;
+}
+
+// What a bracketed root search ends with: the last estimate (`a` when no
+// step was taken), whether it met the root (|f| below the zero the caller
+// gave, or exactly 0), and the bracket left.
+struct BracketedRoot {
+  double estimate;
+  bool exact;
+  double a, b;
+};
+
+// A root of f between a and b, where fa = f(a) and fb = f(b) differ in sign:
+// Illinois false position (the end kept twice in a row has its value
+// halved) until the bracket is `width` or less, at most 60 steps.
+template <class F>
+BracketedRoot illinois_root(F f, double a, double fa, double b, double fb, double width, double zero) {
+  int side = 0;
+  double c = a;
+  for (int i = 0; i < 60 && b - a > width; ++i) {
+    c = (a * fb - b * fa) / (fb - fa);
+    if (!(c > a && c < b)) c = 0.5 * (a + b);
+    const double fc = f(c);
+    if (fc == 0.0 || std::fabs(fc) < zero) return {c, true, a, b};
+    if ((fc > 0) == (fb > 0)) {
+      b = c;
+      fb = fc;
+      if (side == -1) fa *= 0.5;
+      side = -1;
+    } else {
+      a = c;
+      fa = fc;
+      if (side == 1) fb *= 0.5;
+      side = 1;
+    }
+  }
+  return {c, false, a, b};
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "astro/secant.h"
 #include "astro/time_base.h"
 #include "astro/transit.h"
 
@@ -27,26 +28,7 @@ namespace {
 // A root of altitude(t) - level between a and b, where the signs differ
 // (fa, fb the values there): Illinois false position to 0.05 second.
 double crossing(const Observer& site, double level, double a, double fa, double b, double fb) {
-  int side = 0;
-  double c = a;
-  for (int i = 0; i < 60 && b - a > 6e-7; ++i) {
-    c = (a * fb - b * fa) / (fb - fa);
-    if (!(c > a && c < b)) c = 0.5 * (a + b);
-    const double fc = sun_altitude(site, c) - level;
-    if ((fc > 0) == (fb > 0)) {
-      b = c;
-      fb = fc;
-      if (side == -1) fa *= 0.5;
-      side = -1;
-    } else {
-      a = c;
-      fa = fc;
-      if (side == 1) fb *= 0.5;
-      side = 1;
-    }
-    if (std::fabs(fc) < 1e-10) return c;
-  }
-  return c;
+  return illinois_root([&](double t) { return sun_altitude(site, t) - level; }, a, fa, b, fb, 6e-7, 1e-10).estimate;
 }
 
 void add(int& count, double* slots, double t) {
