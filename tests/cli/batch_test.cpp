@@ -20,15 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::pair<std::string, std::string> CENTRAL{"TZ", "CST6CDT"};
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // Places out of table order, a point by its coordinates, a name with its
 // area after a comma, and a place twice.
 const char PLACES_FILE[] =

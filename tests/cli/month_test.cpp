@@ -18,15 +18,6 @@
 
 namespace {
 
-const std::pair<std::string, std::string> CENTRAL{"TZ", "CST6CDT"};
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 bool have_python_module(const std::string& module) {
   return run_python("import " + module + "\n", "/dev/null").status == 0;
 }

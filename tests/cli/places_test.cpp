@@ -13,13 +13,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 int clock_seconds(int h, int m, int s) { return h * 3600 + m * 60 + s; }
 
 // Sunrise and sunset on the zones' own clocks. The expected times come from

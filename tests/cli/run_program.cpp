@@ -90,3 +90,10 @@ Outcome run_python(const std::string& script, const std::string& file) {
   spit(dir.file("script.py"), script);
   return run("/usr/bin/python3", {dir.file("script.py"), file}, RunSetting{dir.path, {}, {}});
 }
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}

@@ -37,6 +37,10 @@ struct TempDir {
 };
 
 inline std::string slurp(const std::string& path) { return read_file(path); }
+// The lines of a text, without their newlines.
+std::vector<std::string> lines_of(const std::string& text);
+// The environment of a run on Central time with US daylight saving.
+inline const std::pair<std::string, std::string> CENTRAL{"TZ", "CST6CDT"};
 void spit(const std::string& path, const std::string& bytes);
 bool has(const std::string& text, const std::string& part);
 // Debian's Python (the one with python3-icalendar), running a script on a
