@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/place_choice.h"
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window_module.h"
 #include "platform/system.h"
@@ -86,7 +87,8 @@ void print_usage(FILE* to) {
 // Runs a fresh program object for the year on the front end make() opens
 // for it; a front end that cannot open (std::runtime_error) ends the run
 // with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year) {
+int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year,
+        const RunPlace* place) {
   std::string console;
   int status = 1;
   try {
@@ -100,7 +102,7 @@ int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, 
     }
     pc_attach(fe.get());
     try {
-      status = program_main(prog, &console);
+      status = program_main(prog, &console, place);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -218,7 +220,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window) return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year);
+  // A place from the command line, found before the terminal is touched.
+  RunPlace run_place;
+  const RunPlace* place = nullptr;
+  if (options.has_place()) {
+    std::string reason, notice;
+    std::vector<std::string> listing;
+    if (!cli_program_place(options.place, year, nullptr, run_place, reason, listing, notice)) {
+      std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
+      for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
+      return 2;
+    }
+    if (!notice.empty()) std::fprintf(stderr, "lunafin: %s\n", notice.c_str());
+    place = &run_place;
+  }
+  if (window)
+    return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year, place);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;
@@ -234,5 +251,5 @@ int main(int argc, char** argv) {
         fe->set_display_mode(display_mode);
         return fe;
       },
-      1, year);
+      1, year, place);
 }
