@@ -35,14 +35,14 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 const char USAGE_HEAD[] =
-    "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
+    "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga] [PLACE]\n"
     "       lunafin [--year YYYY] table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day it charts four days of sun and moon times and an activity\n"
     "curve. Without a subcommand everything else is chosen in its menus (a letter\n"
-    "or the arrows and Enter choose, Esc goes back).\n"
+    "or the arrows and Enter choose, Esc goes back), starting at PLACE if given.\n"
     "\n";
 const char USAGE_TAIL[] =
     "\n"
@@ -51,6 +51,7 @@ const char USAGE_TAIL[] =
     "                         the chart in full detail at any size; Alt+Enter\n"
     "                         toggles full screen, closing the window quits\n"
     "  --display cga|ega|vga  the chart at 640x200 (two colours), 640x350 or 640x480\n"
+
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"
@@ -61,7 +62,7 @@ const char USAGE_TAIL[] =
     "\n"
     "Files, in the current directory:\n"
     "  userpro.fil  the profile: place, printer, output and your own places;\n"
-    "               read at start, written when you quit\n"
+    "               read at start, written when you quit; never takes a PLACE given\n"
     "  Fmmdd.DAT    printer output into a file\n"
     "\n"
     "Environment:\n"
