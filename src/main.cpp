@@ -51,7 +51,6 @@ const char USAGE_TAIL[] =
     "                         the chart in full detail at any size; Alt+Enter\n"
     "                         toggles full screen, closing the window quits\n"
     "  --display cga|ega|vga  the chart at 640x200 (two colours), 640x350 or 640x480\n"
-
     "\n"
     "Keys of the chart:\n"
     "  Left, Right            move the time cursor by 6 minutes\n"

@@ -295,10 +295,10 @@ RunPlace cli_run_place(const CliPlace& place, int year) {
 
 bool cli_program_place(const CliOptions& options, int year, const char* profile_path, RunPlace& run,
                        std::string& reason, std::vector<std::string>& listing, std::string& notice) {
+  // The profile's special places. What may be wrong with the file the
+  // program says itself once it runs.
   Program probe(year);
-  cli_read_profile(
-      probe, profile_path ? profile_path
-                          : PROFILE_FILE_NAME);  // its special places; the program says itself what is wrong with it
+  cli_read_profile(probe, profile_path ? profile_path : PROFILE_FILE_NAME);
   CliPlace place;
   if (!cli_resolve_place(probe, options, place, reason, listing, notice)) return false;
   run = cli_run_place(place, year);

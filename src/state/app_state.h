@@ -11,9 +11,9 @@
 // folder holds their names and descriptions); a fresh start and a profile
 // naming no model take the default, "Epson MX-80".
 constexpr int PRINTER_MODEL_COUNT = 124;
+constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
 
 struct RunPlace;  // state/run_place.h
-constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
 
 struct AppState {
   int16_t region;
