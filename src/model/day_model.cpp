@@ -24,6 +24,17 @@ MoonNote moon_note(const EventTable& table, int d) {
   return note;
 }
 
+const DayEvent* DayModel::crossing_at(Luminary body, HorizonCrossing kind, int step) const {
+  if (step < 1) return nullptr;
+  const double from = double(window.step_instant(step - 1)), to = double(window.step_instant(step));
+  for (const RowDay& d : days) {
+    const BodyDay& b = body == Luminary::SUN ? d.sun : d.moon;
+    for (int k = 0; k < b.count; ++k)
+      if (b.events[k].kind == kind && b.events[k].instant > from && b.events[k].instant <= to) return &b.events[k];
+  }
+  return nullptr;
+}
+
 namespace {
 
 // The instant of a row's clock hours (the row's date `date`, days since

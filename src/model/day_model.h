@@ -49,6 +49,10 @@ struct DayModel {
   int species_order[SPECIES_COUNT]{};              // species indices, highest level first
   int species_levels[SPECIES_COUNT]{};             // their levels, in that order
 
+  // The crossing of the body and kind that the step opens (one after the
+  // step before's instant, at or before its own); nullptr when none does.
+  const DayEvent* crossing_at(Luminary body, HorizonCrossing kind, int step) const;
+
   // The 0-100 level of a step.
   double level(int step) const { return activity_level(smoothed[step]); }
 };
