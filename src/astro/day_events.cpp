@@ -58,8 +58,8 @@ double clock_hours(double instant, const ClockZone& clock) {
 
 BodyDay body_day(Luminary body, const Observer& site, int64_t start, int64_t end, double shift,
                  const ClockZone& clock) {
-  const HorizonDay h =
-      horizon_day(body, site, (start + shift) / SECONDS_PER_DAY + EPOCH_1970, (end + shift) / SECONDS_PER_DAY + EPOCH_1970);
+  const HorizonDay h = horizon_day(body, site, (start + shift) / SECONDS_PER_DAY + EPOCH_1970,
+                                   (end + shift) / SECONDS_PER_DAY + EPOCH_1970);
   BodyDay b;
   b.state = h.state;
   b.up_at_start = h.up_at_start;
