@@ -34,7 +34,7 @@ const char TABLE_USAGE[] =
 const char ICS_USAGE[] =
     "Usage: lunafin ics [PLACE...] [--from YYYY-MM-DD | MM-DD] [--days N]\n"
     "                   [--min LEVEL] [--events best,major,minor] [--remind MINUTES]\n"
-    "                   [--jobs N] [-o FILE]\n"
+    "                   [--major-minutes N] [--minor-minutes N] [--jobs N] [-o FILE]\n"
     "An iCalendar file with one event per best period of each of N days (1-366,\n"
     "default 30) from the date; importing it again updates the same events.\n"
     "--events adds major and minor periods (default best only); --remind adds an\n"
