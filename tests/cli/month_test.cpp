@@ -154,7 +154,7 @@ TEST(Month, ChromiumShowsThirtyDaysOfApril) {
 // centre).
 TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
   if (!have_python_module("ephem"))
-    GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the transits are not compared";
+    GTEST_SKIP() << "python3-ephem is not installed (scripts/setup.sh installs it): the transits are not compared";
   TempDir dir;
   Outcome r =
       run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "json", "-o", "day.json"},
@@ -201,7 +201,7 @@ TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
 // dawn, and the depths the sun never reaches are all day.
 TEST(Solunar, MidsummerDuskAfterMidnightAgreesWithAnIndependentEphemeris) {
   if (!have_python_module("ephem"))
-    GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the twilight is not compared";
+    GTEST_SKIP() << "python3-ephem is not installed (scripts/setup.sh installs it): the twilight is not compared";
   TempDir dir;
   Outcome r = run_lunafin(
       {"table", "--at", "59.9,10.7", "--zone", "-1", "--date", "2027-06-21", "--format", "json", "-o", "day.json"},
