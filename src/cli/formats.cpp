@@ -288,8 +288,8 @@ std::string table_text(const TableReport& r) {
   return out;
 }
 
-std::string table_csv_header() {
-  return "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+std::string table_csv_header(const std::string& added_columns) {
+  return "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness" + added_columns + "\r\n";
 }
 
 std::string table_csv_row(const TableReport& r, int i) {
@@ -307,11 +307,12 @@ std::string table_csv_row(const TableReport& r, int i) {
              (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none");
   }
   return place + "," + area + "," + row_date(p, i) + "," + events + "," + (p.model.table.daylight[i] ? "yes" : "no") +
-         "," + json_number(p.model.table.illumination[i]) + "," + json_number(p.model.table.nearness[i]) + "\r\n";
+         "," + json_number(p.model.table.illumination[i]) + "," + json_number(p.model.table.nearness[i]) +
+         (size_t(i) < r.row_csv.size() ? r.row_csv[size_t(i)] : std::string()) + "\r\n";
 }
 
 std::string table_csv(const TableReport& r) {
-  std::string out = table_csv_header();
+  std::string out = table_csv_header(r.csv_columns);
   for (int i = 0; i < 4; ++i) out += table_csv_row(r, i);
   return out;
 }

@@ -338,3 +338,32 @@ std::string solunar_json_members(const ReportDay& d) {
   s += ", \"phase\": " + q(d.phase_name);
   return s;
 }
+
+std::string solunar_csv_columns(bool periods, bool twilight) {
+  std::string s;
+  if (periods) s += ",moon_overhead,moon_altitude,moon_underfoot,major_periods,minor_periods";
+  if (twilight)
+    s += ",civil_dawn,civil_dusk,nautical_dawn,nautical_dusk,astronomical_dawn,astronomical_dusk,legal_light_start,"
+         "legal_light_end";
+  return s;
+}
+
+std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight) {
+  auto clock = [](const OptTime& t) { return t ? t->clock : std::string(); };
+  auto blank_spans = [](const std::vector<SolunarPeriod>& ps) {
+    std::string t;
+    for (const SolunarPeriod& p : ps) t += (t.empty() ? "" : " ") + report_span(p.start, p.end);
+    return t;
+  };
+  std::vector<std::string> fields;
+  if (periods)
+    fields.insert(fields.end(), {clock(d.moon_overhead), d.moon_overhead ? report_json_number(d.moon_altitude) : "",
+                                 clock(d.moon_underfoot), blank_spans(d.major), blank_spans(d.minor)});
+  if (twilight)
+    fields.insert(fields.end(), {report_edge(d.civil.dawn), report_edge(d.civil.dusk), report_edge(d.nautical.dawn),
+                                 report_edge(d.nautical.dusk), report_edge(d.astronomical.dawn),
+                                 report_edge(d.astronomical.dusk), clock(d.legal_start), clock(d.legal_end)});
+  std::string s;
+  for (const std::string& f : fields) s += "," + report_csv_field(f);
+  return s;
+}
