@@ -115,6 +115,27 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
   d.sunset = table_event(p, place, row, e.sunset, e.sunset != 24.0);
   d.moonrise = table_event(p, place, row, e.moonrise, e.moonrise != 0.0);
   d.moonset = table_event(p, place, row, e.moonset, e.moonset != 24.0);
+  if (const BodyDay* sun = crossing_day(p, row, true)) {
+    // The rows from every crossing: each body's first of a kind, its state
+    // and all its crossings.
+    const BodyDay* moon = crossing_day(p, row, false);
+    d.crossings = true;
+    auto fill = [&](const BodyDay& b, OptTime& rise, OptTime& set, std::string& state,
+                    std::vector<ReportDay::Crossing>& events) {
+      state = b.state == HorizonState::CROSSINGS ? "" : body_state_text(b.state);
+      rise = set = std::nullopt;
+      for (int k = 0; k < b.count; ++k) {
+        const DayEvent& ev = b.events[k];
+        const bool rises = ev.kind == HorizonCrossing::RISE;
+        const ReportTime t = at(clock, crossing_utc(p, place, ev));
+        events.push_back({rises, t});
+        OptTime& first = rises ? rise : set;
+        if (!first) first = t;
+      }
+    };
+    fill(*sun, d.sunrise, d.sunset, d.sun_state, d.sun_events);
+    fill(*moon, d.moonrise, d.moonset, d.moon_state, d.moon_events);
+  }
   d.illumination = p.model.table.illumination[row];
   d.nearness = p.model.table.nearness[row];
 
@@ -131,8 +152,14 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
     d.major.push_back(period(clock, PeriodKind::major, sky.upper[k], s.major_minutes, d.sunrise, d.sunset));
   for (int k = 0; k < sky.lower_count; ++k)
     d.major.push_back(period(clock, PeriodKind::major, sky.lower[k], s.major_minutes, d.sunrise, d.sunset));
-  for (const OptTime* moon : {&d.moonrise, &d.moonset})
-    if (*moon) d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, d.sunrise, d.sunset));
+  if (d.crossings) {
+    for (const ReportDay::Crossing& m : d.moon_events)
+      d.minor.push_back(period(clock, PeriodKind::minor, m.time.utc, s.minor_minutes, d.sunrise, d.sunset));
+  } else {
+    for (const OptTime* moon : {&d.moonrise, &d.moonset})
+      if (*moon)
+        d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, d.sunrise, d.sunset));
+  }
   by_time(d.major);
   by_time(d.minor);
   Twilight* twilights[3] = {&d.civil, &d.nautical, &d.astronomical};

@@ -180,7 +180,7 @@ TEST(Batch, ABadLineOfThePlacesFileIsNamedByFileAndLine) {
   } cases[] = {
       {"Hope\n\nNowhereville\n", "p.txt:3: no place is named \"Nowhereville\""},
       {"# only a comment\n\n", "--places p.txt names no place"},
-      {"Hope\n75,10\n", "p.txt:2: latitude 75 is out of range"},
+      {"Hope\n95,10\n", "p.txt:2: latitude 95 is out of range"},
       {"Hope\n30,-200\n", "p.txt:2: longitude -200 is out of range"},
       {"Alpine\n", "p.txt:1: \"Alpine\" names"},
   };
