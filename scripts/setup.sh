@@ -6,6 +6,7 @@ lf_packages=(g++ cmake ninja-build pkg-config libncurses-dev
   tzdata libcctz-dev
   dpkg-dev file
   chromium ghostscript
+  python3-ephem
   clang-format
 )
 

@@ -82,8 +82,16 @@ void ChartSweep::moon_window(const MoonWindow& w) {
   const int y = c.layout().moon_text_y;
   setcolor(BLACK);
   setwritemode(COPY_PUT);
-  if (e > 80) outtextxy(s + 22, y, format_clock_time(table.rows[w.rise_day].moonrise).text);
-  if (s < 560) outtextxy(e - 24, y, format_clock_time(table.rows[w.set_day].moonset).text);
+  if (c.model->crossing_rows) {
+    // The window's own rising and setting; none where it runs into an edge.
+    const DayEvent* rise = c.model->crossing_at(Luminary::MOON, HorizonCrossing::RISE, s);
+    const DayEvent* set = c.model->crossing_at(Luminary::MOON, HorizonCrossing::SET, e);
+    if (e > 80 && rise) outtextxy(s + 22, y, format_clock_time(rise->hours).text);
+    if (s < 560 && set) outtextxy(e - 24, y, format_clock_time(set->hours).text);
+  } else {
+    if (e > 80) outtextxy(s + 22, y, format_clock_time(table.rows[w.rise_day].moonrise).text);
+    if (s < 560) outtextxy(e - 24, y, format_clock_time(table.rows[w.set_day].moonset).text);
+  }
   setcolor(YELLOW);
   outtextxy(s - 22, y, "Rise");
   outtextxy(e + 16, y, "Set");
@@ -102,8 +110,15 @@ void ChartSweep::sun_window(const SunWindow& w) {
   const int y = c.layout().sun_text_y;
   setcolor(BLACK);
   setwritemode(COPY_PUT);
-  outtextxy(s + 16, y, format_clock_time(table.rows[w.day].sunrise).text);
-  outtextxy(e - 24, y, format_clock_time(table.rows[w.day].sunset).text);
+  if (c.model->crossing_rows) {
+    const DayEvent* rise = c.model->crossing_at(Luminary::SUN, HorizonCrossing::RISE, s);
+    const DayEvent* set = c.model->crossing_at(Luminary::SUN, HorizonCrossing::SET, e);
+    if (rise) outtextxy(s + 16, y, format_clock_time(rise->hours).text);
+    if (set) outtextxy(e - 24, y, format_clock_time(set->hours).text);
+  } else {
+    outtextxy(s + 16, y, format_clock_time(table.rows[w.day].sunrise).text);
+    outtextxy(e - 24, y, format_clock_time(table.rows[w.day].sunset).text);
+  }
   setcolor(LIGHTRED);
   outtextxy(s - 26, y, "Rise");
   outtextxy(e + 16, y, "Set");

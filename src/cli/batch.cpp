@@ -88,6 +88,16 @@ std::string answer_piece(const BatchRun& run, const std::vector<CliDate>& dates,
                                                              : predict_day(place, date.year, date.month, date.day);
     r.min_level = run.min_level;
     r.with_curve = run.curve;
+    // The CSV's added columns: of each row of a single table, else of the
+    // selected date's row alone.
+    if (run.format == TableFormat::CSV && (run.csv_periods || run.csv_twilight)) {
+      r.csv_columns = solunar_csv_columns(run.csv_periods, run.csv_twilight);
+      for (int i = single ? 0 : 1; i < (single ? 4 : 2); ++i) {
+        r.row_csv.resize(size_t(i) + 1);
+        r.row_csv[size_t(i)] =
+            solunar_csv_fields(solunar_row(place, r.prediction, i, run.solunar), run.csv_periods, run.csv_twilight);
+      }
+    }
     if (single) {
       r.periods = best_periods(r.prediction, place, run.min_level);
       out += run.format == TableFormat::JSON  ? table_json(r)
@@ -129,7 +139,7 @@ std::string opening(const BatchRun& run, bool single) {
     return ics_calendar_start(name);
   }
   if (single) return {};
-  if (run.format == TableFormat::CSV) return table_csv_header();
+  if (run.format == TableFormat::CSV) return table_csv_header(solunar_csv_columns(run.csv_periods, run.csv_twilight));
   if (run.format == TableFormat::JSON) return "[\n";
   return {};
 }

@@ -25,6 +25,9 @@ struct BatchRun {
   int64_t stamp = 0;        // ics: the DTSTAMP instant, UTC seconds
   int jobs = 0;             // threads; 0: one per core
   SolunarSettings solunar;  // table, JSON: the moon's periods, twilight and legal light of each row
+  // table, CSV: the columns of the moon's transits and periods, and of the
+  // twilights and legal light (solunar_csv_columns)
+  bool csv_periods = false, csv_twilight = false;
 };
 
 // The layout of the output:

@@ -91,6 +91,8 @@ int run_answers(const Context& ctx, const CliOptions& o, std::vector<CliPlace> p
   run.curve = o.curve;
   run.jobs = o.jobs;
   run.solunar = settings_of(o);
+  run.csv_periods = o.periods;
+  run.csv_twilight = o.twilight;
   CliDate last = from;
   for (int k = 1; k < run.days; ++k) last = next_day(last);
   if (!cli_year_supported(last.year))
@@ -226,13 +228,15 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
   const CliDate& date = o.date;
   switch (o.command) {
     case CliCommand::TABLE:
-      // One place on one day in JSON carries the moon's periods and twilight;
-      // many answers in JSON are the tables alone.
-      if (!table_wants_solunar(o) || (o.format == TableFormat::JSON && !o.periods && !o.twilight &&
-                                      (places.size() > 1 || (o.days_given && o.days > 1))))
+      // CSV, with its columns of --periods and --twilight, and many answers
+      // in JSON (each row with the moon's periods and twilight) are made in
+      // one run; text with the moon's periods and the page for one place on
+      // one day.
+      if (!table_wants_solunar(o) || o.format == TableFormat::CSV ||
+          (o.format == TableFormat::JSON && (places.size() > 1 || (o.days_given && o.days > 1))))
         return run_answers(ctx, o, std::move(places), date);
       if (places.size() > 1 || (o.days_given && o.days > 1))
-        return ctx.bad("--periods, --twilight and --format html answer for one place on one day");
+        return ctx.bad("--periods and --twilight in text, and --format html, answer for one place on one day");
       return run_solunar_table(ctx.command, o, places.front(), date);
     case CliCommand::ICS:
       if (!ics_wants_solunar(o)) return run_answers(ctx, o, std::move(places), date);

@@ -48,6 +48,56 @@ bool moon_sets(const EventRow& r) { return r.moonset != 24.0; }
 
 std::string species_name(int index) { return SPECIES_SEASONS[index].name; }
 
+// A crossing row's text of a body's first event of a kind: its clock, with
+// a '*' when the body crosses so again that day; "none" without one.
+std::string first_event_text(const BodyDay& b, HorizonCrossing kind) {
+  const DayEvent* e = b.first(kind);
+  if (!e) return "none";
+  return std::string(format_clock_time(e->hours).text) + (b.count_of(kind) > 1 ? "*" : "");
+}
+
+// The note under the table for a body that rises or sets more than once in
+// a row's day: "* 2027-01-05: the moon rises again at 23:41".
+void add_again_notes(std::vector<std::string>& notes, const std::string& date, const char* body, const BodyDay& b) {
+  for (const HorizonCrossing kind : {HorizonCrossing::RISE, HorizonCrossing::SET}) {
+    if (b.count_of(kind) < 2) continue;
+    std::string times;
+    bool first = true;
+    for (int k = 0; k < b.count; ++k) {
+      if (b.events[k].kind != kind) continue;
+      if (first) {
+        first = false;
+        continue;
+      }
+      if (!times.empty()) times += " and ";
+      times += clock_text(b.events[k].hours);
+    }
+    notes.push_back("* " + date + ": the " + body + (kind == HorizonCrossing::RISE ? " rises" : " sets") +
+                    " again at " + times);
+  }
+}
+
+// The text of a body's pair of table cells on a crossing row, each cell
+// `rise_width` and `set_width` wide with two blanks between: a body up or
+// down all day fills both with its state.
+std::string body_cells(const BodyDay& b, int rise_width, int set_width) {
+  char cells[64];
+  if (b.state != HorizonState::CROSSINGS)
+    std::snprintf(cells, sizeof cells, "%*s", rise_width + 2 + set_width, body_state_text(b.state));
+  else
+    std::snprintf(cells, sizeof cells, "%*s  %*s", rise_width, first_event_text(b, HorizonCrossing::RISE).c_str(),
+                  set_width, first_event_text(b, HorizonCrossing::SET).c_str());
+  return cells;
+}
+
+// A crossing row's CSV field of a body's first event of a kind: the state
+// of a body up or down all day, else the clock or "none".
+std::string csv_event(const BodyDay& b, HorizonCrossing kind) {
+  if (b.state != HorizonState::CROSSINGS) return body_state_text(b.state);
+  const DayEvent* e = b.first(kind);
+  return e ? clock_text(e->hours) : "none";
+}
+
 // The level as the chart shows it: its curve stops at the 100 line.
 double shown_level(double level) { return std::min(level, 100.0); }
 
@@ -192,8 +242,20 @@ std::string table_text(const TableReport& r) {
                 CALENDAR_MONTH_NAMES[(p.month - 1) % 12], p.day, p.year);
   out += line;
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Daylight time  Lit %  Nearness\n";
+  std::vector<std::string> again;
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
+    if (const BodyDay* sun = crossing_day(p, i, true)) {
+      const BodyDay& moon = *crossing_day(p, i, false);
+      std::snprintf(line, sizeof line, "%-10s  %s  %s  %-13s  %5.1f  %8.3f\n", row_date(p, i).c_str(),
+                    body_cells(*sun, 7, 6).c_str(), body_cells(moon, 8, 7).c_str(),
+                    p.model.table.daylight[i] ? "yes" : "no", double(p.model.table.illumination[i]),
+                    double(p.model.table.nearness[i]));
+      out += line;
+      add_again_notes(again, row_date(p, i), "sun", *sun);
+      add_again_notes(again, row_date(p, i), "moon", moon);
+      continue;
+    }
     std::string rise = moon_rises(e) ? format_clock_time(e.moonrise).text : "none";
     std::string set = moon_sets(e) ? format_clock_time(e.moonset).text : "none";
     std::string sunrise = format_clock_time(e.sunrise).text, sunset = format_clock_time(e.sunset).text;
@@ -202,6 +264,7 @@ std::string table_text(const TableReport& r) {
                   double(p.model.table.illumination[i]), double(p.model.table.nearness[i]));
     out += line;
   }
+  for (const std::string& note : again) out += note + "\n";
   std::vector<std::string> species;
   for (int k = 0; k < SPECIES_COUNT; ++k)
     species.push_back(species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]));
@@ -225,8 +288,8 @@ std::string table_text(const TableReport& r) {
   return out;
 }
 
-std::string table_csv_header() {
-  return "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness\r\n";
+std::string table_csv_header(const std::string& added_columns) {
+  return "place,area,date,sunrise,sunset,moonrise,moonset,daylight,illumination,nearness" + added_columns + "\r\n";
 }
 
 std::string table_csv_row(const TableReport& r, int i) {
@@ -234,14 +297,22 @@ std::string table_csv_row(const TableReport& r, int i) {
   const std::string place = csv_field(cli_display_name(r.place)),
                     area = csv_field(cli_place_text(r.place, r.place.area));
   const EventRow& e = p.model.table.rows[i];
-  return place + "," + area + "," + row_date(p, i) + "," + clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
-         (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none") +
-         "," + (p.model.table.daylight[i] ? "yes" : "no") + "," + json_number(p.model.table.illumination[i]) + "," +
-         json_number(p.model.table.nearness[i]) + "\r\n";
+  std::string events;
+  if (const BodyDay* sun = crossing_day(p, i, true)) {
+    const BodyDay& moon = *crossing_day(p, i, false);
+    events = csv_event(*sun, HorizonCrossing::RISE) + "," + csv_event(*sun, HorizonCrossing::SET) + "," +
+             csv_event(moon, HorizonCrossing::RISE) + "," + csv_event(moon, HorizonCrossing::SET);
+  } else {
+    events = clock_text(e.sunrise) + "," + clock_text(e.sunset) + "," +
+             (moon_rises(e) ? clock_text(e.moonrise) : "none") + "," + (moon_sets(e) ? clock_text(e.moonset) : "none");
+  }
+  return place + "," + area + "," + row_date(p, i) + "," + events + "," + (p.model.table.daylight[i] ? "yes" : "no") +
+         "," + json_number(p.model.table.illumination[i]) + "," + json_number(p.model.table.nearness[i]) +
+         (size_t(i) < r.row_csv.size() ? r.row_csv[size_t(i)] : std::string()) + "\r\n";
 }
 
 std::string table_csv(const TableReport& r) {
-  std::string out = table_csv_header();
+  std::string out = table_csv_header(r.csv_columns);
   for (int i = 0; i < 4; ++i) out += table_csv_row(r, i);
   return out;
 }
@@ -292,8 +363,43 @@ std::string table_json(const TableReport& r) {
     return text + "{\"clock\": \"" + clock_text(hours) + "\", \"hours\": " + json_number(hours) + ", \"utc\": \"" +
            utc_text(event_utc(p, place, row, hours), false) + "\"}";
   };
+  // A crossing row: each event field is the body's first of its kind (null
+  // without one), and each body has its state and every crossing in order.
+  auto crossing_event = [&](const char* key, const BodyDay& b, HorizonCrossing crossing) {
+    const DayEvent* e = b.first(crossing);
+    std::string text = std::string("\"") + key + "\": ";
+    if (!e) return text + "null";
+    return text + "{\"clock\": \"" + clock_text(e->hours) + "\", \"hours\": " + json_number(e->hours) +
+           ", \"utc\": \"" + utc_text(crossing_utc(p, place, *e), false) + "\"}";
+  };
+  auto crossings = [&](const char* key, const BodyDay& b) {
+    std::string text = std::string("\"") + key + "\": {\"state\": \"" + body_state_text(b.state) + "\", \"events\": [";
+    for (int k = 0; k < b.count; ++k) {
+      const DayEvent& e = b.events[k];
+      text += std::string(k ? ", " : "") + "{\"kind\": \"" + (e.kind == HorizonCrossing::RISE ? "rise" : "set") +
+              "\", \"clock\": \"" + clock_text(e.hours) + "\", \"hours\": " + json_number(e.hours) + ", \"utc\": \"" +
+              utc_text(crossing_utc(p, place, e), false) + "\"}";
+    }
+    return text + "]}";
+  };
   for (int i = 0; i < 4; ++i) {
     const EventRow& e = p.model.table.rows[i];
+    if (const BodyDay* sun = crossing_day(p, i, true)) {
+      const BodyDay& moon = *crossing_day(p, i, false);
+      out +=
+          "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
+          ", " + zone_fields(p, place, i) + crossing_event("sunrise", *sun, HorizonCrossing::RISE) + ", " +
+          crossing_event("sunset", *sun, HorizonCrossing::SET) + ", " +
+          crossing_event("moonrise", moon, HorizonCrossing::RISE) + ", " +
+          crossing_event("moonset", moon, HorizonCrossing::SET) +
+          ", \"moon_rises\": " + (moon.first(HorizonCrossing::RISE) ? "true" : "false") +
+          ", \"moon_sets\": " + (moon.first(HorizonCrossing::SET) ? "true" : "false") + ", " + crossings("sun", *sun) +
+          ", " + crossings("moon", moon) + ", \"illumination\": " + json_number(p.model.table.illumination[i]) +
+          ", \"nearness\": " + json_number(p.model.table.nearness[i]) +
+          (size_t(i) < r.row_members.size() ? r.row_members[size_t(i)] : std::string()) + "}" + (i < 3 ? "," : "") +
+          "\n";
+      continue;
+    }
     out +=
         "    {\"date\": \"" + row_date(p, i) + "\", \"daylight\": " + (p.model.table.daylight[i] ? "true" : "false") +
         ", " + zone_fields(p, place, i) + event(i, "sunrise", e.sunrise, e.sunrise != 0.0) + ", " +
@@ -397,6 +503,19 @@ std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t 
                             (moon_rises(e) ? clock_text(e.moonrise) : "none") + ", moonset " +
                             (moon_sets(e) ? clock_text(e.moonset) : "none") + ". Moon " +
                             std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
+  if (const BodyDay* sun = crossing_day(p, 1, true)) {
+    // Each body's state, or every crossing of the day in order.
+    auto says = [&](const char* name, const BodyDay& b) {
+      std::string t = name;
+      if (b.state != HorizonState::CROSSINGS) return t + " " + body_state_text(b.state);
+      for (int k = 0; k < b.count; ++k)
+        t += std::string(k ? ", " : " ") + (b.events[k].kind == HorizonCrossing::RISE ? "rises " : "sets ") +
+             clock_text(b.events[k].hours);
+      return t;
+    };
+    description = says("Sun", *sun) + ". " + says("Moon", *crossing_day(p, 1, false)) + ". Moon " +
+                  std::to_string(int(p.model.table.illumination[1])) + "% illuminated.\nTop species: ";
+  }
   for (int k = 0; k < 3; ++k)
     description +=
         (k ? ", " : "") + species_name(p.model.species_order[k]) + " " + std::to_string(p.model.species_levels[k]);

@@ -30,6 +30,10 @@ struct TableReport {
   // Per row (four or none): the moon's transits, periods, twilight and
   // legal light as JSON members (solunar_json_members), added to each row.
   std::vector<std::string> row_members;
+  // The CSV's added columns: header names and, per row (four or none), the
+  // fields, each preceded by "," (solunar_csv_columns, solunar_csv_fields).
+  std::string csv_columns;
+  std::vector<std::string> row_csv;
   DayPrediction prediction;
   std::vector<BestPeriod> periods;
   double min_level = 50;
@@ -38,8 +42,10 @@ struct TableReport {
 std::string table_text(const TableReport& r);
 std::string table_csv(const TableReport& r);
 // The CSV's header line, and the line of one row (0-3) of the report's
-// event table; table_csv is the header and the four rows.
-std::string table_csv_header();
+// event table; table_csv is the header and the four rows. The header ends
+// with the added columns' names (TableReport::csv_columns), the row with
+// its added fields.
+std::string table_csv_header(const std::string& added_columns = {});
 std::string table_csv_row(const TableReport& r, int row);
 std::string table_json(const TableReport& r);
 

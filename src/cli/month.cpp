@@ -94,11 +94,11 @@ int run_solunar_table(const std::string& command, const CliOptions& o, const Cli
     for (const ReportDay& d : rows) r.row_members.push_back(solunar_json_members(d));
     return write(command, o.output, table_json(r));
   }
-  std::string text = o.format == TableFormat::CSV ? table_csv(r) : table_text(r);
-  if (o.format == TableFormat::TEXT) {
-    if (o.periods) text += periods_text(rows);
-    if (o.twilight) text += twilight_text(rows, o.legal_light);
-  }
+  // Text: the table, then the sections asked for (CSV is made by the
+  // batch run, with its columns).
+  std::string text = table_text(r);
+  if (o.periods) text += periods_text(rows);
+  if (o.twilight) text += twilight_text(rows, o.legal_light);
   return write(command, o.output, text);
 }
 

@@ -412,7 +412,7 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
     if (std::fabs(lat) > CLI_LATITUDE_LIMIT) {
       reason = "--at latitude " + format_degrees(lat) + " is out of range: from " +
                format_degrees(-CLI_LATITUDE_LIMIT) + " to " + format_degrees(CLI_LATITUDE_LIMIT) +
-               " degrees, north positive (the sun and moon search needs each day to have a rise and a set)";
+               " degrees, north positive";
       return false;
     }
     if (std::fabs(lon) > 180) {
@@ -517,12 +517,6 @@ bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace&
   const PlaceMatch found = find_place(*options.place);
   if (found.chosen >= 0) {
     const AtlasPlace& a = found.candidates[size_t(found.chosen)];
-    if (std::fabs(a.latitude) > CLI_LATITUDE_LIMIT) {
-      reason = atlas_label(a) + " lies at latitude " + format_degrees(std::round(a.latitude * 100) / 100) +
-               ", beyond the " + format_degrees(CLI_LATITUDE_LIMIT) +
-               " degrees north and south the sun and moon search handles (it needs each day to have a rise and a set)";
-      return false;
-    }
     if (!atlas_place(a, place, reason)) return false;
     if (found.candidates.size() > 1) {
       notice = "--place " + what + " is taken as " + atlas_label(a) + ", the most populous of " +

@@ -42,10 +42,10 @@ ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day);
 // without one takes it off.
 void cli_set_run_clock(AppState& app, const CliPlace& place);
 
-// The latitudes and zones the rise and set search handles: it names each
-// day by 12:00 of the zone, and neither the sun nor the moon may stay above
-// or below the horizon all day.
-constexpr double CLI_LATITUDE_LIMIT = 60.0;  // also for the atlas's places
+// The latitudes and zones a place may have. Every latitude is predicted:
+// beyond 60 degrees the rows come from every crossing of their local days
+// (astro/day_events.h). The zone-hours clock keeps its zones.
+constexpr double CLI_LATITUDE_LIMIT = 90.0;  // also for the atlas's places
 constexpr int CLI_ZONE_EAST_LIMIT = -8;      // hours west
 constexpr int CLI_ZONE_WEST_LIMIT = 12;
 

@@ -42,14 +42,7 @@ DayPrediction predict_day(const CliPlace& place, int year, int month, int day) {
 }
 
 DayPrediction predict_day_table(const CliPlace& place, int year, int month, int day) {
-  const PredictionInput input = prediction_input(place, year, month, day);
-  DayPrediction p{year, month, day, DayModel{}};
-  DayModel& m = p.model;
-  m.input = input;
-  m.table = compute_event_table(input);
-  m.window = {event_window_start(input), input.clock};
-  for (int i = 0; i < 4; ++i) m.row_clocks[i] = local_clock(m.window.start + int64_t(i) * SECONDS_PER_DAY, input.clock);
-  return p;
+  return DayPrediction{year, month, day, compute_day_table(prediction_input(place, year, month, day))};
 }
 
 int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step) {
@@ -105,4 +98,22 @@ int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double
   };
   if (on_daylight(dst) != dst) dst = !dst;
   return midnight + seconds - (dst ? 3600 : 0) + int64_t(place.time_zone) * 3600;
+}
+
+const BodyDay* crossing_day(const DayPrediction& p, int row, bool sun) {
+  if (!p.model.crossing_rows) return nullptr;
+  const RowDay& d = p.model.days[size_t(row)];
+  return sun ? &d.sun : &d.moon;
+}
+
+int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, const DayEvent& e) {
+  const int64_t t = int64_t(std::llround(e.instant));
+  if (cli_zone_clock(place)) return t;
+  return t - p.model.window.clock.zone_seconds + int64_t(place.time_zone) * 3600;
+}
+
+const char* body_state_text(HorizonState state) {
+  return state == HorizonState::UP_ALL_DAY     ? "up all day"
+         : state == HorizonState::DOWN_ALL_DAY ? "down all day"
+                                               : "crossings";
 }

@@ -48,3 +48,12 @@ int64_t step_utc(const DayPrediction& p, const CliPlace& place, int step);
 // the event: the row's own daylight state first; on a switch day an event
 // before 2:00 standard time may be on the other one.
 int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double hours);
+
+// A body's local day on a table row when the model's rows came from their
+// crossings (places beyond 60 degrees); nullptr on the other rows, whose
+// hours are the whole story.
+const BodyDay* crossing_day(const DayPrediction& p, int row, bool sun);
+// A crossing's instant as UTC seconds at the place, to the nearest second.
+int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, const DayEvent& e);
+// "up all day", "down all day", or "crossings".
+const char* body_state_text(HorizonState state);

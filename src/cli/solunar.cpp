@@ -115,6 +115,27 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
   d.sunset = table_event(p, place, row, e.sunset, e.sunset != 24.0);
   d.moonrise = table_event(p, place, row, e.moonrise, e.moonrise != 0.0);
   d.moonset = table_event(p, place, row, e.moonset, e.moonset != 24.0);
+  if (const BodyDay* sun = crossing_day(p, row, true)) {
+    // The rows from every crossing: each body's first of a kind, its state
+    // and all its crossings.
+    const BodyDay* moon = crossing_day(p, row, false);
+    d.crossings = true;
+    auto fill = [&](const BodyDay& b, OptTime& rise, OptTime& set, std::string& state,
+                    std::vector<ReportDay::Crossing>& events) {
+      state = b.state == HorizonState::CROSSINGS ? "" : body_state_text(b.state);
+      rise = set = std::nullopt;
+      for (int k = 0; k < b.count; ++k) {
+        const DayEvent& ev = b.events[k];
+        const bool rises = ev.kind == HorizonCrossing::RISE;
+        const ReportTime t = at(clock, crossing_utc(p, place, ev));
+        events.push_back({rises, t});
+        OptTime& first = rises ? rise : set;
+        if (!first) first = t;
+      }
+    };
+    fill(*sun, d.sunrise, d.sunset, d.sun_state, d.sun_events);
+    fill(*moon, d.moonrise, d.moonset, d.moon_state, d.moon_events);
+  }
   d.illumination = p.model.table.illumination[row];
   d.nearness = p.model.table.nearness[row];
 
@@ -131,8 +152,14 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
     d.major.push_back(period(clock, PeriodKind::major, sky.upper[k], s.major_minutes, d.sunrise, d.sunset));
   for (int k = 0; k < sky.lower_count; ++k)
     d.major.push_back(period(clock, PeriodKind::major, sky.lower[k], s.major_minutes, d.sunrise, d.sunset));
-  for (const OptTime* moon : {&d.moonrise, &d.moonset})
-    if (*moon) d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, d.sunrise, d.sunset));
+  if (d.crossings) {
+    for (const ReportDay::Crossing& m : d.moon_events)
+      d.minor.push_back(period(clock, PeriodKind::minor, m.time.utc, s.minor_minutes, d.sunrise, d.sunset));
+  } else {
+    for (const OptTime* moon : {&d.moonrise, &d.moonset})
+      if (*moon)
+        d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, d.sunrise, d.sunset));
+  }
   by_time(d.major);
   by_time(d.minor);
   Twilight* twilights[3] = {&d.civil, &d.nautical, &d.astronomical};
@@ -309,5 +336,34 @@ std::string solunar_json_members(const ReportDay& d) {
        ", \"astronomical\": " + twilight_json(d.astronomical) + "}";
   s += ", \"legal_light\": {\"start\": " + time_json(d.legal_start) + ", \"end\": " + time_json(d.legal_end) + "}";
   s += ", \"phase\": " + q(d.phase_name);
+  return s;
+}
+
+std::string solunar_csv_columns(bool periods, bool twilight) {
+  std::string s;
+  if (periods) s += ",moon_overhead,moon_altitude,moon_underfoot,major_periods,minor_periods";
+  if (twilight)
+    s += ",civil_dawn,civil_dusk,nautical_dawn,nautical_dusk,astronomical_dawn,astronomical_dusk,legal_light_start,"
+         "legal_light_end";
+  return s;
+}
+
+std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight) {
+  auto clock = [](const OptTime& t) { return t ? t->clock : std::string(); };
+  auto blank_spans = [](const std::vector<SolunarPeriod>& ps) {
+    std::string t;
+    for (const SolunarPeriod& p : ps) t += (t.empty() ? "" : " ") + report_span(p.start, p.end);
+    return t;
+  };
+  std::vector<std::string> fields;
+  if (periods)
+    fields.insert(fields.end(), {clock(d.moon_overhead), d.moon_overhead ? report_json_number(d.moon_altitude) : "",
+                                 clock(d.moon_underfoot), blank_spans(d.major), blank_spans(d.minor)});
+  if (twilight)
+    fields.insert(fields.end(), {report_edge(d.civil.dawn), report_edge(d.civil.dusk), report_edge(d.nautical.dawn),
+                                 report_edge(d.nautical.dusk), report_edge(d.astronomical.dawn),
+                                 report_edge(d.astronomical.dusk), clock(d.legal_start), clock(d.legal_end)});
+  std::string s;
+  for (const std::string& f : fields) s += "," + report_csv_field(f);
   return s;
 }

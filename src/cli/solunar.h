@@ -42,3 +42,13 @@ std::string twilight_text(const std::vector<ReportDay>& rows, int legal_light_mi
 // moon_overhead, moon_underfoot, major_periods, minor_periods, twilight and
 // legal_light.
 std::string solunar_json_members(const ReportDay& d);
+
+// The table CSV's added columns, each name and field preceded by ",":
+// with periods moon_overhead, moon_altitude, moon_underfoot, major_periods
+// and minor_periods; with twilight civil_dawn, civil_dusk, nautical_dawn,
+// nautical_dusk, astronomical_dawn, astronomical_dusk, legal_light_start
+// and legal_light_end. Times are clock texts, an event the day lacks an
+// empty field, a twilight edge that does not happen "never" or "all day",
+// periods start-end spans separated by blanks: as the month's CSV.
+std::string solunar_csv_columns(bool periods, bool twilight);
+std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight);

@@ -27,8 +27,11 @@ constexpr float SUNSET_BUMP = 2.0f;
 }  // namespace
 
 float day_factor(const EventTable& table, int day) {
+  return day_factor(table, day, table.rows[day].sunset - table.rows[day].sunrise);
+}
+
+float day_factor(const EventTable& table, int day, double length) {
   double phase = 2.0 * std::fabs(table.illumination[day] / 100.0 - 0.5);
-  double length = table.rows[day].sunset - table.rows[day].sunrise;
   double season = (length - 10.0) / 2.0;
   if (season < 0) season = 0;
   return float(phase + season);
@@ -47,7 +50,25 @@ ActivitySweep sweep_activity(const EventTable& table, const ActivityWindow& wind
   return sweep;
 }
 
-void sweep_activity(const EventTable& table, const ActivityWindow& window, ActivitySweep& sweep) {
+namespace {
+
+// Up at instant t, as the crossings of the local day holding t say (before
+// the first day: its state at 00:00; after the last: its state at the end).
+bool body_up(const std::array<RowDay, 4>& days, const BodyDay RowDay::*body, double t) {
+  for (const RowDay& d : days)
+    if (t < d.end) return t < d.start ? (d.*body).up_at_start : (d.*body).up_at(t);
+  return (days[3].*body).up_at(t);
+}
+
+// The sweep; days given, the rows' up tests, day lengths and bumps are
+// those of their crossings.
+void sweep_rows(const EventTable& table, const std::array<RowDay, 4>* days, const ActivityWindow& window,
+                ActivitySweep& sweep) {
+  auto factor_of = [&](int d) {
+    if (!days) return day_factor(table, d);
+    const RowDay& r = (*days)[size_t(d)];
+    return day_factor(table, d, r.sun.hours_up(double(r.start), double(r.end)));
+  };
   // Every step's clock is written below; the rest starts empty.
   sweep.raw.fill(0.0f);
   sweep.day.fill(0);
@@ -58,7 +79,7 @@ void sweep_activity(const EventTable& table, const ActivityWindow& window, Activ
   ActivityCurve& curve = sweep.raw;
 
   int day = 0;
-  float factor = day_factor(table, 0);
+  float factor = factor_of(0);
   bool moon_open = false;
   int moon_start = 0, moon_rise_day = 0;
   int previous_moonset = -1;  // none yet
@@ -77,13 +98,15 @@ void sweep_activity(const EventTable& table, const ActivityWindow& window, Activ
     const bool new_date = i > 1 && clock.mday != sweep.clocks[i - 1].mday;
     if (new_date) {
       day = std::min(day + 1, 3);
-      factor = day_factor(table, day);
+      factor = factor_of(day);
     }
     sweep.clocks[i] = clock;
     sweep.day[i] = int8_t(day);
 
     const EventRow& row = table.rows[day];
-    const bool moon_up = i != LAST_SWEPT_STEP && moon_is_up(t, row.moonrise, row.moonset);
+    const double instant = double(window.step_instant(i));
+    const bool moon_up = i != LAST_SWEPT_STEP &&
+                         (days ? body_up(*days, &RowDay::moon, instant) : moon_is_up(t, row.moonrise, row.moonset));
     sweep.moon_up[i] = moon_up;
     if (moon_up) {
       if (!moon_open) {
@@ -94,17 +117,19 @@ void sweep_activity(const EventTable& table, const ActivityWindow& window, Activ
     } else if (moon_open) {
       const float nr = table.nearness[moon_rise_day];
       const float nc = table.nearness[day];
-      add_moon_bump(curve, moon_start, float((nr / 2.0 + 0.25) * 6.0));
-      add_moon_bump(curve, i, float((nc / 2.0 + 0.5) * 5.0));
-      add_moon_bump(curve, (moon_start + i) / 2, float((1.0 - nr / 2.0) * 6.0));
-      if (previous_moonset >= 0)
+      // On crossing days only a rising or setting inside the window counts.
+      const bool rose = !days || moon_start > 1, set = !days || i != LAST_SWEPT_STEP;
+      if (rose) add_moon_bump(curve, moon_start, float((nr / 2.0 + 0.25) * 6.0));
+      if (set) add_moon_bump(curve, i, float((nc / 2.0 + 0.5) * 5.0));
+      if (rose && set) add_moon_bump(curve, (moon_start + i) / 2, float((1.0 - nr / 2.0) * 6.0));
+      if (previous_moonset >= 0 && rose)
         add_moon_bump(curve, (moon_start + previous_moonset) / 2, float((1.0 - nr / 2.0) * 5.0));
       previous_moonset = i;
       moon_open = false;
       sweep.moon_windows.push_back({moon_start, i, moon_rise_day, day});
     }
 
-    const bool sun_up = sun_is_up(t, row.sunrise, row.sunset);
+    const bool sun_up = days ? body_up(*days, &RowDay::sun, instant) : sun_is_up(t, row.sunrise, row.sunset);
     sweep.sun_up[i] = sun_up;
     if (sun_up) {
       if (!sun_open) {
@@ -119,10 +144,22 @@ void sweep_activity(const EventTable& table, const ActivityWindow& window, Activ
     }
   }
   // The sun still up at the end of the window gets its sunrise bump only,
-  // also when it was already up at the first step.
-  if (sun_open) add_sun_bump(curve, sun_start, SUNRISE_BUMP);
+  // also when it was already up at the first step (on crossing days only
+  // for a rising inside the window).
+  if (sun_open && (!days || sun_start > 1)) add_sun_bump(curve, sun_start, SUNRISE_BUMP);
   // The steps outside the sweep have their clocks too.
   for (int i : {0, ACTIVITY_STEPS - 1}) sweep.clocks[i] = local_clock(window.step_instant(i), window.clock);
+}
+
+}  // namespace
+
+void sweep_activity(const EventTable& table, const ActivityWindow& window, ActivitySweep& sweep) {
+  sweep_rows(table, nullptr, window, sweep);
+}
+
+void sweep_activity(const EventTable& table, const std::array<RowDay, 4>& days, const ActivityWindow& window,
+                    ActivitySweep& sweep) {
+  sweep_rows(table, &days, window, sweep);
 }
 
 std::optional<SmoothedCurve> smooth_activity(const ActivityCurve& raw, const ProgressHook& progress) {

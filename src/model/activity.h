@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "astro/day_events.h"
 #include "astro/event_table.h"
 #include "astro/rise_set.h"
 #include "astro/time_base.h"
@@ -57,6 +58,8 @@ struct ActivitySweep {
 
 // Baseline score of day index 0-3: moon phase term plus day length term.
 float day_factor(const EventTable& table, int day);
+// The same with the day's length in hours given.
+float day_factor(const EventTable& table, int day, double length);
 // Moon and sun up tests for clock t with the day's rise r and set s.
 bool moon_is_up(double t, double rise, double set);
 bool sun_is_up(double t, double rise, double set);
@@ -64,6 +67,15 @@ bool sun_is_up(double t, double rise, double set);
 // writes it into a record the caller holds (a model's, without a copy).
 ActivitySweep sweep_activity(const EventTable& table, const ActivityWindow& window);
 void sweep_activity(const EventTable& table, const ActivityWindow& window, ActivitySweep& sweep);
+// The sweep of a table whose rows come from their local days' crossings
+// (places beyond 60 degrees). Each step's sun and moon are up as the
+// crossings of its instant's day say; a day's length is the hours the sun
+// is up in it (24 up all day, 0 down all day); every rising and setting, a
+// second one in a day included, adds its bump, and only those do: a body
+// already up at the first step or still up at the last adds no bump for
+// that edge, and the moon's overhead bump needs both.
+void sweep_activity(const EventTable& table, const std::array<RowDay, 4>& days, const ActivityWindow& window,
+                    ActivitySweep& sweep);
 
 // The five-pass smoothed score of each step, divided by 15 (steps 0, 1, 638
 // and 639 stay 0). Calls progress before each pass and once at the end;

@@ -84,6 +84,19 @@ std::string report_coordinates(double latitude, double longitude) {
 
 std::string report_clock(const OptTime& t) { return t ? t->clock : "-"; }
 
+std::string report_event(const OptTime& t, const std::string& state, const std::vector<ReportDay::Crossing>& events,
+                         bool rise) {
+  if (!state.empty()) return state;
+  std::string text = report_clock(t), again;
+  bool first = true;
+  for (const ReportDay::Crossing& c : events) {
+    if (c.rise != rise) continue;
+    if (!first) again += (again.empty() ? "" : ", ") + c.time.clock;
+    first = false;
+  }
+  return again.empty() ? text : text + " (again " + again + ")";
+}
+
 std::string report_edge(const TwilightEdge& e) {
   switch (e.state) {
     case TwilightState::at_time: return e.time.clock;

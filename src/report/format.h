@@ -24,6 +24,11 @@ std::string report_utc(int64_t utc);
 std::string report_coordinates(double latitude, double longitude);
 // The clock text or "-" without the time.
 std::string report_clock(const OptTime& t);
+// The clock text of a body's first rise or set, or the body's state when
+// it stays up or down all day, or "-"; with " (again 23:41)" when it rises
+// or sets so again that day.
+std::string report_event(const OptTime& t, const std::string& state, const std::vector<ReportDay::Crossing>& events,
+                         bool rise);
 // "never", "all day" or the clock.
 std::string report_edge(const TwilightEdge& e);
 // Dawn and dusk joined by `dash` ("5:31-19:02"), or the one word when

@@ -176,8 +176,23 @@ std::string curve_svg(const ReportDay& d) {
   };
   const std::optional<int> rise = d.sunrise ? clock_minutes(d.sunrise->clock) : std::nullopt;
   const std::optional<int> set = d.sunset ? clock_minutes(d.sunset->clock) : std::nullopt;
-  if (rise) rect("night", 0, *rise, Y0, H);
-  if (set) rect("night", *set, 24 * 60, Y0, H);
+  if (d.crossings) {
+    // Night between each setting and the next rising, and all day long
+    // when the sun never rises.
+    bool up = !d.sun_events.empty() ? !d.sun_events.front().rise : d.sun_state == "up all day";
+    int from = 0;
+    for (const ReportDay::Crossing& c : d.sun_events) {
+      const std::optional<int> m = clock_minutes(c.time.clock);
+      if (!m) continue;
+      if (!up) rect("night", from, *m, Y0, H);
+      from = *m;
+      up = c.rise;
+    }
+    if (!up) rect("night", from, 24 * 60, Y0, H);
+  } else {
+    if (rise) rect("night", 0, *rise, Y0, H);
+    if (set) rect("night", *set, 24 * 60, Y0, H);
+  }
   for (const ReportBest& b : d.best) {
     const auto a = clock_minutes(b.start.clock), e = clock_minutes(b.end.clock);
     if (a && e) rect("bestp", *a, *e, Y0, H);
@@ -262,14 +277,18 @@ std::string day_article(const ReportDay& d, bool selected) {
   row("Best periods", best.empty() ? "none" : best);
   row("Major", periods_text(d.major));
   row("Minor", periods_text(d.minor));
-  std::string sun = "rise " + h(report_clock(d.sunrise)) + ", set " + h(report_clock(d.sunset));
+  std::string sun = !d.sun_state.empty() ? h(d.sun_state)
+                                         : "rise " + h(report_event(d.sunrise, "", d.sun_events, true)) + ", set " +
+                                               h(report_event(d.sunset, "", d.sun_events, false));
   row("Sun", sun);
   if (d.legal_start || d.legal_end)
     row("Legal light", span(report_clock(d.legal_start) + "\xE2\x80\x93" + report_clock(d.legal_end)));
   row("Twilight", "civil " + twilight_text(d.civil) + "; nautical " + twilight_text(d.nautical) + "; astronomical " +
                       twilight_text(d.astronomical));
-  std::string moon = "rise " + h(report_clock(d.moonrise)) + ", set " + h(report_clock(d.moonset)) + "; overhead " +
-                     h(report_clock(d.moon_overhead));
+  std::string moon = (!d.moon_state.empty() ? h(d.moon_state)
+                                            : "rise " + h(report_event(d.moonrise, "", d.moon_events, true)) +
+                                                  ", set " + h(report_event(d.moonset, "", d.moon_events, false))) +
+                     "; overhead " + h(report_clock(d.moon_overhead));
   if (d.moon_overhead) moon += " (" + std::to_string(int(std::lround(d.moon_altitude))) + "\xC2\xB0 high)";
   moon += ", underfoot " + h(report_clock(d.moon_underfoot));
   row("Moon", moon);

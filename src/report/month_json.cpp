@@ -75,6 +75,18 @@ std::string day_object(const ReportDay& d) {
   }
   s += "],\"sunrise\":" + time_object(d.sunrise) + ",\"sunset\":" + time_object(d.sunset) +
        ",\"moonrise\":" + time_object(d.moonrise) + ",\"moonset\":" + time_object(d.moonset);
+  if (d.crossings) {
+    // Each body's state and every crossing of the day.
+    auto body = [&](const char* key, const std::string& state, const std::vector<ReportDay::Crossing>& events) {
+      std::string b =
+          std::string(",\"") + key + "\":{\"state\":" + q(state.empty() ? "crossings" : state) + ",\"events\":[";
+      for (size_t i = 0; i < events.size(); ++i)
+        b += std::string(i ? "," : "") + "{\"kind\":" + q(events[i].rise ? "rise" : "set") +
+             ",\"clock\":" + q(events[i].time.clock) + ",\"utc\":" + q(report_utc(events[i].time.utc)) + "}";
+      return b + "]}";
+    };
+    s += body("sun_crossings", d.sun_state, d.sun_events) + body("moon_crossings", d.moon_state, d.moon_events);
+  }
   s += ",\"moon_overhead\":";
   if (d.moon_overhead)
     s += "{\"clock\":" + q(d.moon_overhead->clock) + ",\"utc\":" + q(report_utc(d.moon_overhead->utc)) +

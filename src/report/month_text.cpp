@@ -143,7 +143,9 @@ void day_block(std::string& out, const ReportDay& d) {
   labelled(out, "Best", best.empty() ? "none" : join(best, "; "));
   labelled(out, "Major", d.major.empty() ? "none" : periods_text(d.major));
   labelled(out, "Minor", d.minor.empty() ? "none" : periods_text(d.minor));
-  std::string sun = "rise " + report_clock(d.sunrise) + ", set " + report_clock(d.sunset);
+  std::string sun = !d.sun_state.empty() ? d.sun_state
+                                         : "rise " + report_event(d.sunrise, "", d.sun_events, true) + ", set " +
+                                               report_event(d.sunset, "", d.sun_events, false);
   if (d.legal_start || d.legal_end)
     sun += "; legal light " + report_clock(d.legal_start) + "-" + report_clock(d.legal_end);
   labelled(out, "Sun", sun);
@@ -151,8 +153,10 @@ void day_block(std::string& out, const ReportDay& d) {
            join({twilight_text("civil", d.civil), twilight_text("nautical", d.nautical),
                  twilight_text("astronomical", d.astronomical)},
                 "; "));
-  std::string moon = "rise " + report_clock(d.moonrise) + ", set " + report_clock(d.moonset) + "; overhead " +
-                     report_clock(d.moon_overhead);
+  std::string moon = (!d.moon_state.empty() ? d.moon_state
+                                            : "rise " + report_event(d.moonrise, "", d.moon_events, true) + ", set " +
+                                                  report_event(d.moonset, "", d.moon_events, false)) +
+                     "; overhead " + report_clock(d.moon_overhead);
   if (d.moon_overhead) moon += " (" + std::to_string(int(std::lround(d.moon_altitude))) + "\xC2\xB0)";
   moon += ", underfoot " + report_clock(d.moon_underfoot);
   labelled(out, "Moon", moon);

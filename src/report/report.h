@@ -72,9 +72,20 @@ struct DayRating {
 };
 
 struct ReportDay {
-  int year = 0, month = 0, day = 0;  // month 1-12
-  int weekday = 0;                   // 0 Sunday to 6 Saturday
-  OptTime sunrise, sunset, moonrise, moonset;
+  int year = 0, month = 0, day = 0;            // month 1-12
+  int weekday = 0;                             // 0 Sunday to 6 Saturday
+  OptTime sunrise, sunset, moonrise, moonset;  // the first of each kind
+  // Beyond 60 degrees a body may stay up or down all day or cross twice:
+  // there `crossings` is set, each body's state says "up all day" or "down
+  // all day" (empty while it crosses) and the lists hold every crossing of
+  // the day in order.
+  struct Crossing {
+    bool rise = false;
+    ReportTime time;
+  };
+  bool crossings = false;
+  std::string sun_state, moon_state;
+  std::vector<Crossing> sun_events, moon_events;
   OptTime moon_overhead, moon_underfoot;    // upper and lower transits
   double moon_altitude = 0;                 // degrees at the upper transit
   std::vector<SolunarPeriod> major, minor;  // in time order

@@ -52,6 +52,8 @@ TEST(Batch, AnyNumberOfThreadsWritesTheSameBytes) {
   // 5 places x 12 days is 60 answers: several pieces for the threads to race on.
   const std::vector<std::vector<std::string>> runs = {
       {"table", "--places", "p.txt", "--date", "1994-03-30", "--days", "12", "--format", "csv"},
+      {"table", "--places", "p.txt", "--date", "1994-03-30", "--days", "12", "--format", "csv", "--periods",
+       "--twilight"},
       {"table", "--places", "p.txt", "--date", "1994-03-30", "--days", "12", "--format", "json"},
       {"table", "--places", "p.txt", "--date", "1994-03-30", "--days", "12"},
       {"ics", "--places", "p.txt", "--from", "1994-03-30", "--days", "12", "--min", "40"},
@@ -81,8 +83,17 @@ TEST(Batch, EachAnswerIsThatOfItsPlaceAndDateInTheOrderAsked) {
       run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--jobs", "3"}, dir.path);
   const std::string json = run_ok(
       {"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "json", "--jobs", "3"}, dir.path);
+  // The CSV's columns of the moon's periods and twilight, as each single
+  // table's CSV has them; the JSON has them in every row, asked or not.
+  const std::string csv_more = run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "csv",
+                                       "--periods", "--twilight", "--jobs", "3"},
+                                      dir.path);
+  EXPECT_EQ(run_ok({"table", "--places", "p.txt", "--date", from, "--days", days, "--format", "json", "--periods",
+                    "--jobs", "2"},
+                   dir.path),
+            json);
 
-  std::vector<std::string> want_csv;
+  std::vector<std::string> want_csv, want_csv_more;
   std::string want_text, want_json = "[\n";
   for (int k = 0; k < 5; ++k)
     for (const std::string& date : dates) {
@@ -95,6 +106,11 @@ TEST(Batch, EachAnswerIsThatOfItsPlaceAndDateInTheOrderAsked) {
       ASSERT_EQ(single.size(), 5u);
       if (want_csv.empty()) want_csv.push_back(single[0]);
       want_csv.push_back(single[2]);  // the date's own row
+      csv_args.insert(csv_args.end(), {"--periods", "--twilight"});
+      const std::vector<std::string> more = lines_of(run_ok(csv_args, dir.path));
+      ASSERT_EQ(more.size(), 5u);
+      if (want_csv_more.empty()) want_csv_more.push_back(more[0]);
+      want_csv_more.push_back(more[2]);
       want_text += (want_text.empty() ? "" : "\n") + run_ok(args, dir.path);
       std::vector<std::string> json_args = args;
       json_args.insert(json_args.end(), {"--format", "json"});
@@ -104,6 +120,8 @@ TEST(Batch, EachAnswerIsThatOfItsPlaceAndDateInTheOrderAsked) {
     }
   want_json += "\n]\n";
   EXPECT_EQ(lines_of(csv), want_csv);
+  EXPECT_EQ(lines_of(csv_more), want_csv_more);
+  EXPECT_NE(want_csv_more[0], want_csv[0]);
   EXPECT_EQ(text, want_text);
   EXPECT_EQ(json, want_json);
 
@@ -162,7 +180,7 @@ TEST(Batch, ABadLineOfThePlacesFileIsNamedByFileAndLine) {
   } cases[] = {
       {"Hope\n\nNowhereville\n", "p.txt:3: no place is named \"Nowhereville\""},
       {"# only a comment\n\n", "--places p.txt names no place"},
-      {"Hope\n75,10\n", "p.txt:2: latitude 75 is out of range"},
+      {"Hope\n95,10\n", "p.txt:2: latitude 95 is out of range"},
       {"Hope\n30,-200\n", "p.txt:2: longitude -200 is out of range"},
       {"Alpine\n", "p.txt:1: \"Alpine\" names"},
   };

@@ -154,7 +154,7 @@ TEST(Month, ChromiumShowsThirtyDaysOfApril) {
 // centre).
 TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
   if (!have_python_module("ephem"))
-    GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the transits are not compared";
+    GTEST_SKIP() << "python3-ephem is not installed (scripts/setup.sh installs it): the transits are not compared";
   TempDir dir;
   Outcome r =
       run_lunafin({"table", "--place", "Little Rock", "--date", "2027-04-03", "--format", "json", "-o", "day.json"},
@@ -201,7 +201,7 @@ TEST(Solunar, TransitsAndTwilightAgreeWithAnIndependentEphemeris) {
 // dawn, and the depths the sun never reaches are all day.
 TEST(Solunar, MidsummerDuskAfterMidnightAgreesWithAnIndependentEphemeris) {
   if (!have_python_module("ephem"))
-    GTEST_SKIP() << "python3-ephem is not installed (tools/accuracy installs it): the twilight is not compared";
+    GTEST_SKIP() << "python3-ephem is not installed (scripts/setup.sh installs it): the twilight is not compared";
   TempDir dir;
   Outcome r = run_lunafin(
       {"table", "--at", "59.9,10.7", "--zone", "-1", "--date", "2027-06-21", "--format", "json", "-o", "day.json"},
@@ -287,6 +287,77 @@ TEST(Solunar, TableTextAddsPeriodsAndTwilightOnRequest) {
                   "\n2027-04-03  civil 6:28-19:57, nautical 5:58-20:27\n  astronomical 5:28-20:58, legal light "
                   "6:24-20:02\n"))
       << added;
+}
+
+// --periods and --twilight add columns to the CSV: each line is the plain
+// CSV's line and then the added fields, which are the JSON's figures of
+// that row (a missing event an empty field).
+TEST(Solunar, TableCsvAddsTheColumnsOfPeriodsAndTwilightOnRequest) {
+  TempDir dir;
+  const RunSetting s{dir.path, {CENTRAL}, {}};
+  const std::vector<std::string> day{"table", "--place", "Little Rock", "--date", "2027-04-05"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = day;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  const Outcome plain = run_lunafin(with({"--format", "csv"}), s);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(run_lunafin(with({"--format", "json", "-o", "day.json"}), s).status, 0);
+  const std::string periods = "moon_overhead,moon_altitude,moon_underfoot,major_periods,minor_periods";
+  const std::string twilight =
+      "civil_dawn,civil_dusk,nautical_dawn,nautical_dusk,astronomical_dawn,astronomical_dusk,legal_light_start,"
+      "legal_light_end";
+  struct Case {
+    std::vector<std::string> flags;
+    std::string columns;
+  } cases[] = {
+      {{"--periods"}, periods}, {{"--twilight"}, twilight}, {{"--twilight", "--periods"}, periods + "," + twilight}};
+  for (const Case& c : cases) {
+    std::vector<std::string> extra{"--format", "csv", "-o", "day.csv"};
+    extra.insert(extra.end(), c.flags.begin(), c.flags.end());
+    const Outcome r = run_lunafin(with(extra), s);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Lines without their CR.
+    auto records = [](const std::string& text) {
+      std::vector<std::string> ls = lines_of(text);
+      for (std::string& l : ls)
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+      return ls;
+    };
+    const auto lines = records(slurp(dir.file("day.csv"))), plain_lines = records(plain.out);
+    ASSERT_EQ(lines.size(), plain_lines.size());
+    EXPECT_EQ(lines[0], plain_lines[0] + "," + c.columns);
+    for (size_t i = 1; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].substr(0, plain_lines[i].size() + 1), plain_lines[i] + ",");
+    const Outcome check = run_python(
+        "import csv, json, sys\n"
+        "rows = {r['date']: r for r in json.load(open(sys.argv[1] + '/day.json'))['rows']}\n"
+        "def clock(t): return t['clock'] if t else ''\n"
+        "def edge(e): return e['clock'] if e['state'] == 'time' else e['state'].replace('_', ' ')\n"
+        "def spans(ps): return ' '.join(p['start'] + '-' + p['end'] for p in ps)\n"
+        "n = 0\n"
+        "for line in csv.DictReader(open(sys.argv[1] + '/day.csv', newline='')):\n"
+        "    j = rows[line['date']]; n += 1\n"
+        "    want = {'moon_overhead': clock(j['moon_overhead']),\n"
+        "            'moon_altitude': repr(j['moon_overhead']['altitude']) if j['moon_overhead'] else '',\n"
+        "            'moon_underfoot': clock(j['moon_underfoot']),\n"
+        "            'major_periods': spans(j['major_periods']), 'minor_periods': spans(j['minor_periods']),\n"
+        "            'legal_light_start': clock(j['legal_light']['start']),\n"
+        "            'legal_light_end': clock(j['legal_light']['end'])}\n"
+        "    for kind in ('civil', 'nautical', 'astronomical'):\n"
+        "        for side in ('dawn', 'dusk'): want[kind + '_' + side] = edge(j['twilight'][kind][side])\n"
+        "    for k, v in line.items():\n"
+        "        if k in want: assert v == want[k], (line['date'], k, v, want[k])\n"
+        "    print(line['date'], line.get('moon_underfoot', '-') or 'none')\n"
+        "assert n == 4\n",
+        dir.path);
+    ASSERT_EQ(check.status, 0) << check.err << check.out;
+    // 2027-04-05 has no lower transit: its field is empty.
+    if (c.columns.find("moon_underfoot") != std::string::npos) {
+      EXPECT_TRUE(has(check.out, "2027-04-05 none\n")) << check.out;
+    }
+  }
 }
 
 TEST(Solunar, TableHtmlIsAPageOfTheTablesDays) {

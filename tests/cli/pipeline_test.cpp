@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "astro/day_events.h"
 #include "astro/event_table.h"
 #include "chart/chart.h"
 #include "chart/format.h"
@@ -288,11 +289,12 @@ TEST_F(BestPeriodRule, LevelAtTheMinimumCountsAndTheDaylightJumpStaysInOneRun) {
   EXPECT_TRUE(best_periods(p_, place_, 50.01).empty());
 }
 
-// At the accepted latitude limits the sun rises and sets every day of the
-// year and the moon never stays up or down a whole day, so the search's
-// "does not rise" and "does not set" keep their meaning.
+// At the latitudes where the rows still come from the table's own search
+// the sun rises and sets every day of the year and the moon never stays up
+// or down a whole day, so the search's "does not rise" and "does not set"
+// keep their meaning.
 TEST_F(Pipeline, AtTheLatitudeLimitsEveryDayHasItsRisesAndSets) {
-  for (const double lat : {CLI_LATITUDE_LIMIT, -CLI_LATITUDE_LIMIT}) {
+  for (const double lat : {DAY_EVENTS_LATITUDE, -DAY_EVENTS_LATITUDE}) {
     const CliPlace place{CliPlace::COORDINATES, "", "", "", int16_t(lat * 100), -1000, -1, 0, 0, 0, {}, ""};
     for (int month = 1; month <= 12; ++month)
       for (int day = 1; day <= days_in_month(month - 1, 1994); ++day) {

@@ -141,8 +141,11 @@ TEST(ZonePlaces, NamesWithStateOrCountryAndTheMostPopulous) {
        nullptr,
        {"--place \"Quakertown\" names 6 places", "Quakertown, Bucks County, Pennsylvania",
         "Quakertown, Union County, Indiana"}},
-      // North of the latitudes the rise and set search handles.
-      {"Anchorage", 2, nullptr, {"Anchorage, Anchorage County, Alaska lies at latitude 61.22, beyond the 60 degrees"}},
+      // North of 60 degrees: the place is predicted as any other.
+      {"Anchorage",
+       0,
+       "Anchorage, Alaska (Anchorage):",
+       {"is taken as Anchorage, Anchorage County, Alaska, the most populous of"}},
   };
   for (const Case& c : cases) {
     for (const char* command : {"table", "ics"}) {
@@ -202,7 +205,7 @@ TEST(ZonePlaces, BadZonesAndAMissingDatabase) {
       {{"table", "--at", "48.85,2.35", "--tz", "Europe/Paris", "--zone", "-1"},
        false,
        "--tz and --zone both set the zone"},
-      {{"table", "--at", "61.2,-149.9", "--tz", "America/Anchorage"}, false, "--at latitude 61.2 is out of range"},
+      {{"table", "--at", "90.5,-149.9", "--tz", "America/Anchorage"}, false, "--at latitude 90.5 is out of range"},
       {{"table", "--at", "40,190"}, false, "--at longitude 190 is out of range"},
       {{"table", "--place", "Paris, France"}, true, "no time-zone database at "},
       {{"ics", "--at", "48.85,2.35"}, true, "no time-zone database at "},

@@ -365,7 +365,7 @@ TEST(BadInput, OneLineReasonAndStatus2) {
       {{"table", "--date", "1994/04/03"}, "is not a date: YYYY-MM-DD or MM-DD"},
       {{"ics", "--days", "0"}, "--days '0': give a number of days from 1 to 366"},
       {{"ics", "--days", "367"}, "from 1 to 366"},
-      {{"table", "--at", "95,0"}, "--at latitude 95 is out of range: from -60 to 60 degrees"},
+      {{"table", "--at", "95,0"}, "--at latitude 95 is out of range: from -90 to 90 degrees"},
       {{"table", "--at", "36.37"}, "give LAT,LON in decimal degrees"},
       {{"table", "--at", "36,200"}, "longitude 200 is out of range"},
       {{"table", "--at", "36,-94", "--zone", "30"}, "zone 30 is out of range: from -8 to 12 hours west"},
