@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/place_choice.h"
 #include "frontend/terminal/terminal.h"
 #include "frontend/window/window_module.h"
 #include "platform/system.h"
@@ -34,14 +35,14 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 const char USAGE_HEAD[] =
-    "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga]\n"
+    "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga] [PLACE]\n"
     "       lunafin [--year YYYY] table | ics | chart | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
     "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
     "and a month and day it charts four days of sun and moon times and an activity\n"
     "curve. Without a subcommand everything else is chosen in its menus (a letter\n"
-    "or the arrows and Enter choose, Esc goes back).\n"
+    "or the arrows and Enter choose, Esc goes back), starting at PLACE if given.\n"
     "\n";
 const char USAGE_TAIL[] =
     "\n"
@@ -60,7 +61,7 @@ const char USAGE_TAIL[] =
     "\n"
     "Files, in the current directory:\n"
     "  userpro.fil  the profile: place, printer, output and your own places;\n"
-    "               read at start, written when you quit\n"
+    "               read at start, written when you quit; never takes a PLACE given\n"
     "  Fmmdd.DAT    printer output into a file\n"
     "\n"
     "Environment:\n"
@@ -86,7 +87,8 @@ void print_usage(FILE* to) {
 // Runs a fresh program object for the year on the front end make() opens
 // for it; a front end that cannot open (std::runtime_error) ends the run
 // with open_failure_status.
-int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year) {
+int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, int open_failure_status, int year,
+        const RunPlace* place) {
   std::string console;
   int status = 1;
   try {
@@ -100,7 +102,7 @@ int run(const std::function<std::unique_ptr<PcFrontend>(const Program&)>& make, 
     }
     pc_attach(fe.get());
     try {
-      status = program_main(prog, &console);
+      status = program_main(prog, &console, place);
     } catch (...) {
       pc_attach(nullptr);
       throw;
@@ -218,7 +220,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (window) return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year);
+  // A place from the command line, found before the terminal is touched.
+  RunPlace run_place;
+  const RunPlace* place = nullptr;
+  if (options.has_place()) {
+    std::string reason, notice;
+    std::vector<std::string> listing;
+    if (!cli_program_place(options.place, year, nullptr, run_place, reason, listing, notice)) {
+      std::fprintf(stderr, "lunafin: %s\n", reason.c_str());
+      for (const std::string& line : listing) std::fprintf(stderr, "  %s\n", line.c_str());
+      return 2;
+    }
+    if (!notice.empty()) std::fprintf(stderr, "lunafin: %s\n", notice.c_str());
+    place = &run_place;
+  }
+  if (window)
+    return run([display_mode](const Program& prog) { return open_window(display_mode, prog); }, 2, year, place);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "lunafin: standard input and output must be a terminal\n");
     return 2;
@@ -234,5 +251,5 @@ int main(int argc, char** argv) {
         fe->set_display_mode(display_mode);
         return fe;
       },
-      1, year);
+      1, year, place);
 }

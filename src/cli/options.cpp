@@ -353,14 +353,16 @@ const OptionEntry OPTIONS[] = {
        p.sub.display_class = display;
        return true;
      }},
-    {"--place", true, IN_DATED, nullptr,
+    {"--place", true, IN_PROGRAM | IN_DATED, [] { return std::string("a name"); },
      [](Parsing& p, const std::string& arg, const std::string& value) {
+       // The program starts on one place.
+       if (p.in_program() && !p.once(p.sub.place.has_value(), arg)) return false;
        if (value.empty()) return p.fail("--place needs a name");
        if (!p.sub.place) p.sub.place = value;
        p.sub.place_items.push_back({CliPlaceItem::NAME, value});
        return true;
      }},
-    {"--at", true, IN_DATED, nullptr,
+    {"--at", true, IN_PROGRAM | IN_DATED, [] { return std::string("LAT,LON"); },
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.sub.at_given, arg)) return false;
        const size_t comma = value.find(',');
@@ -369,7 +371,7 @@ const OptionEntry OPTIONS[] = {
          return p.fail("--at " + quoted(value) + ": give LAT,LON in decimal degrees, north and east positive");
        return p.sub.at_given = true;
      }},
-    {"--zone", true, IN_DATED, nullptr,
+    {"--zone", true, IN_PROGRAM | IN_DATED, [] { return std::string("whole hours west of Greenwich"); },
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.sub.zone.has_value(), arg)) return false;
        long v = 0;
@@ -377,7 +379,7 @@ const OptionEntry OPTIONS[] = {
        p.sub.zone = int(v);
        return true;
      }},
-    {"--tz", true, IN_DATED, nullptr,
+    {"--tz", true, IN_PROGRAM | IN_DATED, [] { return std::string("a zone name such as Europe/Paris"); },
      [](Parsing& p, const std::string& arg, const std::string& value) {
        if (!p.once(p.sub.tz.has_value(), arg)) return false;
        if (value.empty()) return p.fail("--tz needs a zone name such as Europe/Paris");
@@ -532,6 +534,15 @@ const OptionEntry OPTIONS[] = {
      }},
 };
 
+// Why the place options of a line do not go together; empty when they do.
+std::string place_options_conflict(const CliOptions& o) {
+  if (o.place && o.at_given) return "--place and --at both name a place; give one";
+  if (o.tz && !o.at_given) return "--tz goes with --at (a named place has its own zone)";
+  if (o.tz && o.zone) return "--tz and --zone both set the zone; give one";
+  if (o.zone && !o.at_given) return "--zone goes with --at (a named place has its own zone)";
+  return {};
+}
+
 const OptionEntry* find_option(const std::string& name) {
   for (const OptionEntry& o : OPTIONS)
     if (name == o.name) return &o;
@@ -589,6 +600,8 @@ ProgramParse cli_parse_program(const std::vector<std::string>& args) {
     }
     entry->take(p, name, value);
   }
+  if (p.error.empty()) p.error = place_options_conflict(p.sub);
+  p.program.place = p.sub;
   return {p.program, p.error};
 }
 
@@ -674,22 +687,8 @@ CliParse cli_parse(const std::vector<std::string>& args, const char* env_year, c
     }
     o.place = positional[0];
   }
-  if (o.place && o.at_given) {
-    result.error = "--place and --at both name a place; give one";
-    return result;
-  }
-  if (o.tz && !o.at_given) {
-    result.error = "--tz goes with --at (a named place has its own zone)";
-    return result;
-  }
-  if (o.tz && o.zone) {
-    result.error = "--tz and --zone both set the zone; give one";
-    return result;
-  }
-  if (o.zone && !o.at_given) {
-    result.error = "--zone goes with --at (a named place has its own zone)";
-    return result;
-  }
+  result.error = place_options_conflict(o);
+  if (!result.error.empty()) return result;
   if (chart && o.png.empty()) {
     result.error = "chart needs --png FILE";
     return result;

@@ -85,6 +85,11 @@ struct ProgramOptions {
   bool window = false;                        // --window
   std::optional<int> year;                    // --year
   std::optional<DisplayClass> display_class;  // --display; none: the front end's choice
+  // --place NAME, or --at LAT,LON with --tz ZONE or --zone HOURS: the place
+  // the run starts on, in the place fields of `place` (place, at_given,
+  // at_latitude, at_longitude, tz, zone); neither: the profile's place.
+  CliOptions place;
+  bool has_place() const { return place.place.has_value() || place.at_given; }
 };
 
 struct ProgramParse {

@@ -244,6 +244,67 @@ void cli_set_run_clock(AppState& app, const CliPlace& place) {
   app.run_clock_context = &place;
 }
 
+namespace {
+
+// Whole hours west of the zone's standard time in the year: its clock at
+// noon in mid-January or mid-July, whichever is not daylight time.
+int16_t standard_hours_west(const TimeZone& zone, int year) {
+  ZoneClock clock = zone_clock(zone, local_noon(zone, year, 1, 15));
+  if (clock.is_dst) {
+    const ZoneClock july = zone_clock(zone, local_noon(zone, year, 7, 15));
+    if (!july.is_dst) clock = july;
+  }
+  return int16_t(-clock.offset_seconds / 3600);
+}
+
+// At most `width` characters: the banners and the chart's title hold one line.
+std::string cut(std::string text, size_t width) {
+  if (text.size() > width) text.resize(width);
+  return text;
+}
+
+}  // namespace
+
+RunPlace cli_run_place(const CliPlace& place, int year) {
+  // The title banner " > Predictions for NAME on September 30, 2027 < "
+  // stays within the screen's 78 columns with 32 characters of name, the
+  // area banner with 72 of text.
+  constexpr size_t NAME_WIDTH = 32, AREA_WIDTH = 72;
+  RunPlace run;
+  const bool atlas = place.kind == CliPlace::ATLAS;
+  run.name = cut(atlas ? cli_cp437(place.name) : place.name, NAME_WIDTH);
+  switch (place.kind) {
+    case CliPlace::GAZETTEER: run.area_text = place.area + ", " + gazetteer.state_name; break;
+    case CliPlace::SPECIAL: run.area_text = std::string(SPECIAL_AREA_TITLE) + ", " + gazetteer.state_name; break;
+    case CliPlace::ATLAS:
+      run.area_text = cli_cp437(place.region.empty() ? place.area : place.region + ", " + place.area);
+      break;
+    case CliPlace::COORDINATES: run.area_text = "A point given by its coordinates"; break;
+  }
+  run.area_text = cut(run.area_text, AREA_WIDTH);
+  run.latitude = place.latitude;
+  run.longitude = place.longitude;
+  run.time_zone = place.time_zone;
+  if (cli_zone_clock(place)) {
+    run.zone_name = place.zone.name;
+    run.time_zone = standard_hours_west(place.zone, year);
+    run.clock = [zone = place.zone](int y, int month, int day) { return cli_clock_setting(zone, y, month + 1, day); };
+  }
+  return run;
+}
+
+bool cli_program_place(const CliOptions& options, int year, const char* profile_path, RunPlace& run,
+                       std::string& reason, std::vector<std::string>& listing, std::string& notice) {
+  // The profile's special places. What may be wrong with the file the
+  // program says itself once it runs.
+  Program probe(year);
+  cli_read_profile(probe, profile_path ? profile_path : PROFILE_FILE_NAME);
+  CliPlace place;
+  if (!cli_resolve_place(probe, options, place, reason, listing, notice)) return false;
+  run = cli_run_place(place, year);
+  return true;
+}
+
 ClockZone cli_clock_setting(const TimeZone& zone, int year, int month, int day) {
   // The window runs from 16:00 of the day before the date to the third day
   // after it; the periods start two days before the date (UTC) and end four

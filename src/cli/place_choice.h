@@ -8,6 +8,7 @@
 
 #include "cli/options.h"
 #include "state/program.h"
+#include "state/run_place.h"
 #include "zones/time_zone.h"
 
 struct CliPlace {
@@ -65,6 +66,20 @@ std::vector<CliPlace> cli_all_places(const Program& prog);
 // after it, one place a line) when the options name no single place.
 bool cli_resolve_place(const Program& prog, const CliOptions& options, CliPlace& place, std::string& reason,
                        std::vector<std::string>& listing, std::string& notice);
+
+// The place as the interactive program runs on it for the year: name and
+// area text in code page 437 (cut to fit the banners), the zone's name and
+// clock setting for any date where the place has a zone of its own, its
+// standard time's whole hours west.
+RunPlace cli_run_place(const CliPlace& place, int year);
+// The place the interactive program's command line names (--place, or --at
+// with --tz or --zone, in `options`) as its run place for the year. Names
+// are looked up as the subcommands do, among them the special places of the
+// profile at profile_path (only read; nullptr: userpro.fil of the current
+// directory). False with the reason, and the listing and notice, as
+// cli_resolve_place gives them.
+bool cli_program_place(const CliOptions& options, int year, const char* profile_path, RunPlace& run,
+                       std::string& reason, std::vector<std::string>& listing, std::string& notice);
 
 // "NAME, AREA", the way the name search lists a place; UTF-8.
 std::string cli_place_label(const CliPlace& place);

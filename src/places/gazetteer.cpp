@@ -1,6 +1,7 @@
 #include "places/gazetteer.h"
 
 #include "state/program.h"
+#include "state/run_place.h"
 #include "state/special_places.h"
 
 bool outside_state_box(int16_t latitude, int16_t longitude) {
@@ -16,6 +17,7 @@ void make_current_place(Program& prog, PlaceSelection p) {
 }
 
 void derive_current_place(Program& prog) {
+  leave_run_place(prog.app);
   const Region& region = gazetteer.regions[prog.app.region];
   if (prog.app.area == region.area_count) {
     const SpecialPlace& p = prog.special.places[prog.app.place];

@@ -53,5 +53,6 @@ void make_current_place(Program& prog, PlaceSelection p);
 
 // Sets AppState's area_name, place_name, latitude, longitude and time_zone
 // from region, area and place (the user's places when area equals the
-// region's area count). Checks nothing: callers guarantee valid indices.
+// region's area count), ending a run place. Checks nothing: callers
+// guarantee valid indices.
 void derive_current_place(Program& prog);

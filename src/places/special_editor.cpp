@@ -206,7 +206,9 @@ namespace {
 // A current special place stays current as it moves up a slot; when it is the
 // one removed, the selection falls back to the first place of the region's
 // first area. Either way the place fields are derived again, so the current
-// name and position always belong to the same place.
+// name and position always belong to the same place. While a run place is
+// current only the indices follow: they are the profile's place, not the one
+// shown.
 void follow_current_place(Program& prog, int removed, void (*place_changed)(Program&)) {
   if (prog.app.area != gazetteer.regions[prog.app.region].area_count) return;
   if (prog.app.place > removed) {
@@ -215,6 +217,7 @@ void follow_current_place(Program& prog, int removed, void (*place_changed)(Prog
     prog.app.area = 0;
     prog.app.place = 0;
   }
+  if (prog.app.run_place) return;
   derive_current_place(prog);
   if (place_changed) place_changed(prog);
 }

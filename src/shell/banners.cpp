@@ -1,12 +1,14 @@
 #include "shell/banners.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "places/gazetteer.h"
 #include "print/printer_models.h"
 #include "state/program.h"
+#include "state/run_place.h"
 #include "state/special_places.h"
 #include "textui/screen.h"
 #include "textui/window.h"
@@ -42,6 +44,16 @@ char* writable_place_name(Program& prog) {
 }
 }  // namespace
 
+std::string location_text(const AppState& app) {
+  const int lat = std::abs(int(app.latitude)), lon = std::abs(int(app.longitude));
+  const RunPlace* run = app.run_place;
+  const std::string zone = run && !run->zone_name.empty() ? run->zone_name : std::to_string(app.time_zone);
+  char text[160];
+  std::snprintf(text, sizeof text, " Located %d\xF8%02d' %c, %d\xF8%02d' %c; Time Zone %s ", lat / 100, lat % 100,
+                app.latitude < 0 ? 'S' : 'N', lon / 100, lon % 100, app.longitude < 0 ? 'E' : 'W', zone.c_str());
+  return text;
+}
+
 void banner(Program& prog, const char* text, int row) {
   int n = int(std::strlen(text));
   for (int r = row - 1; r <= row + 1; ++r) {
@@ -71,11 +83,13 @@ void show_status(Program& prog) {
   std::snprintf(text, sizeof text, " \x10 Predictions for %s on %s %d, %d \x11 ", place,
                 prog.app.month_names[prog.app.month], prog.app.day, int(prog.app.prediction_year));
   banner(prog, text, 2);
-  std::snprintf(text, sizeof text, " %s, %s ", prog.app.area_name ? prog.app.area_name : "", gazetteer.state_name);
+  const RunPlace* run = prog.app.run_place;
+  if (run)  // its area text names its state or country
+    std::snprintf(text, sizeof text, " %s ", prog.app.area_name ? prog.app.area_name : "");
+  else
+    std::snprintf(text, sizeof text, " %s, %s ", prog.app.area_name ? prog.app.area_name : "", gazetteer.state_name);
   banner(prog, text, 5);
-  std::snprintf(text, sizeof text, " Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", prog.app.latitude / 100,
-                prog.app.latitude % 100, prog.app.longitude / 100, prog.app.longitude % 100, prog.app.time_zone);
-  banner(prog, text, 22);
+  banner(prog, location_text(prog.app).c_str(), 22);
 
   set_cursor(22, 2);
   put_string("Version:", MAIN_ATTR);

@@ -10,6 +10,10 @@ constexpr int MAIN_ATTR = 0x1E;  // yellow on blue, the main screen
 
 // Draws the text centred in a framed three-row strip around the row.
 void banner(Program& prog, const char* text, int row);
+// The location banner's text: " Located 34°24' N, 91°25' W; Time Zone 6 ",
+// north or south and west or east by the signs; a run place with a zone of
+// its own shows the zone's name ("Time Zone Europe/Paris").
+std::string location_text(const AppState& app);
 // Title, area and location banners and the Version/Release labels.
 void show_status(Program& prog);
 // The printer banner.

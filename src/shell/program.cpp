@@ -15,6 +15,7 @@
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 #include "state/program.h"
+#include "state/run_place.h"
 #include "textui/mouse.h"
 #include "textui/pick_list.h"
 #include "textui/screen.h"
@@ -61,7 +62,7 @@ int program_main(std::string* console_out, int year) {
   return program_main(prog, console_out);
 }
 
-int program_main(Program& prog, std::string* console_out) {
+int program_main(Program& prog, std::string* console_out, const RunPlace* run_place) {
   // Start-up.
   std::unique_ptr<uint8_t[]> user_screen(new (std::nothrow) uint8_t[PC_PAGE_BYTES]);
   if (!user_screen) return 1;  // nothing has been touched yet
@@ -74,6 +75,9 @@ int program_main(Program& prog, std::string* console_out) {
   clear_screen(MAIN_ATTR);
   draw_box(prog, 0, 0, 24, 79, 3);
   ProfileSession profile(prog);  // reads it, and holds it until the end
+  // A place from the command line is shown in place of the profile's, which
+  // stays in the indices and so in the profile.
+  if (run_place) enter_run_place(prog.app, *run_place);
   // Runs in this directory share its profile and so its lock: with the lock
   // held no other run is printing here, and a dated job's temporary left
   // behind is a killed run's.

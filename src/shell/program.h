@@ -16,11 +16,14 @@
 #include "astro/calendar.h"
 #include "state/dates.h"
 #include "state/program.h"
+#include "state/run_place.h"
 
 int program_main(std::string* console_out = nullptr, int year = DEFAULT_PREDICTION_YEAR);
 // The same on a fresh program object the caller holds (one built for the
 // run's year), for a front end that reads the program state while it runs.
-int program_main(Program& prog, std::string* console_out = nullptr);
+// With a run place the run starts on it instead of the profile's place (the
+// caller keeps it for the run); Quit writes the profile's own place.
+int program_main(Program& prog, std::string* console_out = nullptr, const RunPlace* run_place = nullptr);
 
 // The message printed when userpro.fil cannot be written.
 extern const char* const PROFILE_ERROR_MESSAGE;

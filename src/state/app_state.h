@@ -13,6 +13,8 @@
 constexpr int PRINTER_MODEL_COUNT = 124;
 constexpr int16_t DEFAULT_PRINTER_MODEL = 46;
 
+struct RunPlace;  // state/run_place.h
+
 struct AppState {
   int16_t region;
   int16_t area;  // == the region's area count: the 'Special' Places pseudo-area
@@ -23,7 +25,7 @@ struct AppState {
   // The year of every prediction of the run (PREDICTION_YEAR_MIN to _MAX):
   // the calendar, the banners, the chart and the astronomy use it.
   int16_t prediction_year = DEFAULT_PREDICTION_YEAR;
-  const char* area_name;   // derived by derive_current_place, never set otherwise
+  const char* area_name;   // derived by derive_current_place (a run place: its area text)
   const char* place_name;  // refers to the gazetteer's or the user's stored name
   int16_t latitude;        // DDMM, north
   int16_t longitude;       // DDMM, west
@@ -40,6 +42,9 @@ struct AppState {
   // the US daylight rule, as always.
   ClockZone (*run_clock)(const void* context, int year, int month, int day) = nullptr;
   const void* run_clock_context = nullptr;
+  // The place given on the command line while it is current (the banners
+  // show its area text and zone name); nullptr otherwise.
+  const RunPlace* run_place = nullptr;
 };
 
 // AppState before start-up, for a run that predicts for the year

@@ -19,9 +19,27 @@ TEST(CommandLine, HelpNamesKeysFilesVariablesAndTerminals) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(has(r.out, "Usage: lunafin")) << r.out;
   // The chart's keys, the profile, the environment and the picture terminals.
-  for (const char* part :
-       {"Ctrl+Left", "  T ", "  P ", "userpro.fil", "TZ", "LUNAFIN_LPT1", "LUNAFIN_COM4", "/dev/lp0", "/dev/ttyS0",
-        "sixel", "kitty", "lunafin(1)", "  table ", "  ics ", "  chart ", "  places ", "--place NAME", "--at LAT,LON"})
+  for (const char* part : {"Ctrl+Left",
+                           "  T ",
+                           "  P ",
+                           "userpro.fil",
+                           "TZ",
+                           "LUNAFIN_LPT1",
+                           "LUNAFIN_COM4",
+                           "/dev/lp0",
+                           "/dev/ttyS0",
+                           "sixel",
+                           "kitty",
+                           "lunafin(1)",
+                           "  table ",
+                           "  ics ",
+                           "  chart ",
+                           "  places ",
+                           "--place NAME",
+                           "--at LAT,LON",
+                           "[PLACE]",
+                           "starting at PLACE",
+                           "never takes a PLACE given"})
     EXPECT_TRUE(has(r.out, part)) << "missing \"" << part << "\" in:\n" << r.out;
   // Short enough to read on one screen, no line wider than the terminal.
   EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 50);

@@ -119,8 +119,12 @@ TEST(CliGeneralOptions, BeforeTheSubcommandTheyMoveBehindItsName) {
       {{"--display", "ega", "chart", "--png", "c.png"}, {"chart", "--display", "ega", "--png", "c.png"}},
       {{"--year", "2027", "--display=cga", "chart", "--year", "2028"},
        {"chart", "--year", "2027", "--display=cga", "--year", "2028"}},
+      {{"--place", "Paris, France", "table"}, {"table", "--place", "Paris, France"}},
+      {{"--at=-33.87,151.21", "--tz", "Australia/Sydney", "chart", "--png", "c.png"},
+       {"chart", "--at=-33.87,151.21", "--tz", "Australia/Sydney", "--png", "c.png"}},
       {{"--year", "2027"}, {}},
-      {{"--year", "table"}, {}},  // "table" is the value of --year
+      {{"--year", "table"}, {}},   // "table" is the value of --year
+      {{"--place", "table"}, {}},  // a place named "table": the program's line
       {{"--window", "table"}, {}},
       {{"--display", "vga", "--window", "table"}, {}},
       {{"2027", "table"}, {}},
@@ -172,6 +176,51 @@ TEST(CliProgramLine, ValuesAndReasons) {
     EXPECT_EQ(r.options.window, c.window) << what;
     EXPECT_EQ(r.options.year, c.year) << what;
     EXPECT_EQ(r.options.display_class, c.display) << what;
+  }
+}
+
+// The place the program starts on: --place NAME, or --at with --tz or
+// --zone, each once and in the combinations the subcommands take.
+TEST(CliProgramLine, ThePlaceOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // nullptr: accepted
+    std::optional<std::string> place = {};
+    bool at = false;
+    double latitude = 0, longitude = 0;
+    std::optional<std::string> tz = {};
+    std::optional<int> zone = {};
+  } cases[] = {
+      {{}, nullptr},
+      {{"--place", "Paris, France", "--year", "2027"}, nullptr, "Paris, France"},
+      {{"--place=Little Rock"}, nullptr, "Little Rock"},
+      {{"--at", "-33.87,151.21", "--tz", "Australia/Sydney"}, nullptr, {}, true, -33.87, 151.21, "Australia/Sydney"},
+      {{"--window", "--at=34.5, -92.25", "--zone", "6"}, nullptr, {}, true, 34.5, -92.25, {}, 6},
+      {{"--place", "A", "--place", "B"}, "--place is given twice"},
+      {{"--place", ""}, "--place needs a name"},
+      {{"--place"}, "--place needs a name"},
+      {{"--at"}, "--at needs LAT,LON"},
+      {{"--at", "north"}, "--at 'north': give LAT,LON in decimal degrees, north and east positive"},
+      {{"--place", "Paris", "--at", "1,2"}, "--place and --at both name a place; give one"},
+      {{"--place", "Paris", "--tz", "Europe/Paris"}, "--tz goes with --at (a named place has its own zone)"},
+      {{"--zone", "6"}, "--zone goes with --at (a named place has its own zone)"},
+      {{"--at", "1,2", "--tz", "UTC", "--zone", "0"}, "--tz and --zone both set the zone; give one"},
+      {{"--at", "1,2", "--zone", "six"}, "--zone 'six': give whole hours west of Greenwich"},
+      {{"--help", "--place", "X"}, "unknown option '--help'"},
+  };
+  for (const Case& c : cases) {
+    const ProgramParse r = cli_parse_program(c.args);
+    const std::string what = joined(c.args);
+    EXPECT_EQ(r.error, c.reason ? c.reason : "") << what;
+    if (c.reason) continue;
+    const CliOptions& o = r.options.place;
+    EXPECT_EQ(r.options.has_place(), c.place.has_value() || c.at) << what;
+    EXPECT_EQ(o.place, c.place) << what;
+    EXPECT_EQ(o.at_given, c.at) << what;
+    EXPECT_DOUBLE_EQ(o.at_latitude, c.latitude) << what;
+    EXPECT_DOUBLE_EQ(o.at_longitude, c.longitude) << what;
+    EXPECT_EQ(o.tz, c.tz) << what;
+    EXPECT_EQ(o.zone, c.zone) << what;
   }
 }
 

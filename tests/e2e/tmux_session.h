@@ -51,11 +51,12 @@ class Tmux : public testing::Test {
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
   }
-  void start(const std::string& env = "", int cols = 80, int rows = 25) {
+  // args: the program's arguments, as the shell reads them.
+  void start(const std::string& env = "", int cols = 80, int rows = 25, const std::string& args = "") {
     std::string bin = std::string(LUNAFIN_BINARY_DIR) + "/lunafin";
     // A script file, so that no shell on the way expands the exit status early.
     std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\nprintf 'shell before\\n'\n"
-                                  << env << " '" << bin << "'\necho $? > status\nexec sleep 60\n";
+                                  << env << " '" << bin << "' " << args << "\necho $? > status\nexec sleep 60\n";
     run(tmux + "new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " 'sh " +
         (dir / "run.sh").string() + "'");
   }

@@ -29,6 +29,7 @@
 #include "platform/video.h"
 #include "shell/program.h"
 #include "state/program.h"
+#include "state/run_place.h"
 #include "support/clock.h"
 #include "support/files.h"
 
@@ -111,9 +112,9 @@ class Scenario : public ::testing::Test {
   std::string console_;
   Program prog;  // the program of the last run, as it ended
   // Runs a fresh program for the year to its end on the attached front end.
-  int run_program(int year = DEFAULT_PREDICTION_YEAR) {
+  int run_program(int year = DEFAULT_PREDICTION_YEAR, const RunPlace* place = nullptr) {
     prog = Program(year);
-    return program_main(prog, &console_);
+    return program_main(prog, &console_, place);
   }
 };
 
@@ -452,6 +453,79 @@ TEST_F(Scenario, ChosenDateOfAnotherYearInTheTitleAndTheChart) {
   fe_.key(27).keys("h");
   EXPECT_EQ(run_program(2027), 0);
   EXPECT_EQ(fe_.pending(), 0u);
+}
+
+// A place given on the command line is shown in place of the profile's and
+// charted on its own clock, asked for the date chosen; Quit leaves the
+// profile's place as it was. Another place chosen in the menus ends it: the
+// banners, the chart and the profile then have that place, as always.
+TEST_F(Scenario, ARunPlaceIsShownAndChartedAndTheProfileKeepsItsOwnPlace) {
+  const std::string profile = std::string("A U A  46 LPT1        LAT    LON  TimeZone \n") + HEADER_LINE +
+                              "Little Rock          34,45  92,17  6\n";
+  std::vector<std::vector<int>> asked;  // year, month (0-11) and day of each clock asked for
+  RunPlace place;
+  place.name = "Sydney";
+  place.area_text = "New South Wales, Australia";
+  place.zone_name = "Australia/Sydney";
+  place.latitude = -3352;
+  place.longitude = -15113;
+  place.time_zone = -10;
+  place.clock = [&asked](int year, int month, int day) {
+    asked.push_back({year, month, day});
+    ClockZone clock;
+    clock.period_count = 1;
+    clock.periods[0] = ClockPeriod{0, 36000, false, "TEST"};
+    return clock;
+  };
+  auto banner_of = [&](int row, const std::string& text) { expect_banner(row, text, glyphs(text)); };
+
+  write_file(dir_ / "userpro.fil", profile);
+  fe_.then([&] {
+    banner_of(2, " ► Predictions for Sydney on May 14, 1994 ◄ ");
+    banner_of(5, " New South Wales, Australia ");
+    banner_of(22, " Located 33°52' S, 151°13' E; Time Zone Australia/Sydney ");
+  });
+  fe_.keys("b").key(27).keys("d").keys("3\r").then(
+      [&] { banner_of(2, " ► Predictions for Sydney on April 3, 1994 ◄ "); });
+  fe_.keys("c").then([&] {
+    ASSERT_NE(running_chart(), nullptr);
+    const PredictionInput& in = running_chart()->input;
+    EXPECT_EQ(in.latitude, -3352);
+    EXPECT_EQ(in.longitude, -15113);
+    EXPECT_EQ(in.month, 3);
+    EXPECT_EQ(in.day, 3);
+    ASSERT_EQ(in.clock.period_count, 1);
+    EXPECT_STREQ(in.clock.periods[0].abbreviation, "TEST");
+    EXPECT_STREQ(running_chart()->place_name, "Sydney");
+  });
+  fe_.key(27).keys("h");
+  EXPECT_EQ(run_program(DEFAULT_PREDICTION_YEAR, &place), 0);
+  EXPECT_EQ(fe_.pending(), 0u);
+  EXPECT_EQ(asked, (std::vector<std::vector<int>>{{1994, 3, 3}}));
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"), profile);
+
+  // Place C of the first area of the first region, chosen in the menus
+  // (the picker opens on the profile's place, the first area's first).
+  write_file(dir_ / "userpro.fil", std::string(DEFAULT_SETTINGS) + HEADER_LINE);
+  asked.clear();
+  HeadlessFrontend again;
+  again.set_time(utc_seconds(2026, 5, 14, 12));
+  again.keys("ac").then([&] {
+    expect_banner(2, " ► Predictions for Bayou Meto on May 14, 1994 ◄ ", 48);
+    expect_banner(22, " Located 34°13' N, 91°31' W; Time Zone 6 ", 41);
+    EXPECT_EQ(prog.app.run_place, nullptr);
+  });
+  again.keys("c").then([&] {
+    ASSERT_NE(running_chart(), nullptr);
+    EXPECT_EQ(running_chart()->input.latitude, 3413);
+    EXPECT_EQ(running_chart()->input.clock.period_count, 0);  // TZ's clock, as for every gazetteer place
+  });
+  again.key(27).keys("h");
+  EXPECT_EQ(run_program(DEFAULT_PREDICTION_YEAR, &place), 0);
+  EXPECT_EQ(again.pending(), 0u);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(read_file(dir_ / "userpro.fil"),
+            std::string("A A C  46 LPT1        LAT    LON  TimeZone \n") + HEADER_LINE);
 }
 
 TEST_F(Scenario, TerminalClosedInTheMenuADialogOrTheChartEndsAsQuitDoes) {

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "shell/program.h"
 #include "state/program.h"
+#include "state/run_place.h"
 #include "support/clock.h"
 #include "support/files.h"
 
@@ -87,6 +88,50 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
   want += "LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n";
   want += r.place_lines;
   EXPECT_EQ(file, want);
+}
+
+// While a place of the command line is current it stays current: only the
+// profile's indices follow the removal, and the profile gets them.
+TEST_P(SpecialRemoval, ARunPlaceStaysAndTheProfilesPlaceFollows) {
+  const Removal& r = GetParam();
+  {
+    std::ofstream out("userpro.fil", std::ios::binary);
+    out << "A U B  46 LPT1        LAT    LON  TimeZone \n"
+        << "........NAME........ ##,## ###,## ##\n"
+        << "First Hole           34,05  92,30  6\n"
+        << "Second Hole          35,10  91,20  6\n"
+        << "Third Hole           36,00  93,40  6\n";
+  }
+  RunPlace place;
+  place.name = "Paris";
+  place.area_text = "Ile-de-France, France";
+  place.latitude = 4851;
+  place.longitude = -221;
+  place.time_zone = -1;
+  HeadlessFrontend fe;
+  Program prog;
+  fe.set_time(utc_seconds(2026, 5, 14, 12));
+  fe.keys("ed");
+  for (int i = 0; i < r.down; ++i) fe.ext(SCAN_DOWN);
+  fe.keys("\rnq");
+  bool checked = false;
+  fe.then([&] {
+    checked = true;
+    EXPECT_EQ(prog.app.run_place, &place);
+    EXPECT_STREQ(prog.app.place_name, "Paris");
+    EXPECT_EQ(prog.app.latitude, 4851);
+    EXPECT_NE(fe.row_text(2).find("Predictions for Paris on"), std::string::npos) << fe.row_text(2);
+  });
+  fe.keys("h");
+  std::string console;
+  EXPECT_EQ(program_main(prog, &console, &place), 0);
+  EXPECT_TRUE(checked);
+
+  std::string want = std::string(r.settings);
+  want.append(22 - want.size(), ' ');
+  want += "LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n";
+  want += r.place_lines;
+  EXPECT_EQ(read_file("userpro.fil"), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Removed, SpecialRemoval, ::testing::ValuesIn(REMOVALS),

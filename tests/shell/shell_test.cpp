@@ -8,6 +8,7 @@
 #include "shell/banners.h"
 #include "shell/main_menu.h"
 #include "state/program.h"
+#include "state/run_place.h"
 
 TEST(Calendar, LeapYearRule) {
   struct Case {
@@ -71,6 +72,49 @@ TEST(Banners, StripLeadingDot) {
     std::strcpy(name, c.in);
     strip_leading_dot(name);
     EXPECT_STREQ(name, c.out) << '"' << c.in << '"';
+  }
+}
+
+// The location banner: degrees and two-digit minutes of the DDMM values,
+// north or south and west or east by their signs, the zone's hours west or
+// a run place's zone name.
+TEST(Banners, LocationTextByHemisphereAndZone) {
+  RunPlace zoned;
+  zoned.zone_name = "Australia/Sydney";
+  const RunPlace hours;  // a run place without a zone of its own
+  struct Case {
+    int16_t latitude, longitude, time_zone;
+    const RunPlace* run;
+    const char* text;  // ° as code page 437's 0xF8
+  } cases[] = {
+      {3305, 9402, 6, nullptr,
+       " Located 33\xF8"
+       "05' N, 94\xF8"
+       "02' W; Time Zone 6 "},
+      {-3352, -15113, -10, &zoned,
+       " Located 33\xF8"
+       "52' S, 151\xF8"
+       "13' E; Time Zone Australia/Sydney "},
+      {4851, -221, -1, &hours,
+       " Located 48\xF8"
+       "51' N, 2\xF8"
+       "21' E; Time Zone -1 "},
+      {-5, 7, 12, nullptr,
+       " Located 0\xF8"
+       "05' S, 0\xF8"
+       "07' W; Time Zone 12 "},
+      {0, -18000, 0, &zoned,
+       " Located 0\xF8"
+       "00' N, 180\xF8"
+       "00' E; Time Zone Australia/Sydney "},
+  };
+  for (const Case& c : cases) {
+    AppState app = fresh_app_state();
+    app.latitude = c.latitude;
+    app.longitude = c.longitude;
+    app.time_zone = c.time_zone;
+    app.run_place = c.run;
+    EXPECT_EQ(location_text(app), c.text) << c.latitude << " " << c.longitude;
   }
 }
 
