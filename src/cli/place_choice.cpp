@@ -1,6 +1,8 @@
 #include "cli/place_choice.h"
 
 #include <fcntl.h>
+#include <iconv.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +181,43 @@ std::string cli_utf8(const std::string& cp437) {
   return out;
 }
 
+namespace {
+
+// The letters glibc's iconv gives for a character code page 437 lacks (its
+// transliteration tables: o for ø, L for Ł, I for Î, A for Å-ring forms the
+// page has not), or "?" when it has none. The tables belong to the C.UTF-8
+// locale, taken for this thread only while converting.
+std::string cp437_stand_in(char32_t cp) {
+  struct Locale {
+    locale_t handle = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    ~Locale() {
+      if (handle != locale_t(0)) freelocale(handle);
+    }
+  };
+  static const Locale utf8_locale;
+  if (utf8_locale.handle == locale_t(0)) return "?";
+  const locale_t previous = uselocale(utf8_locale.handle);
+  std::string out = "?";
+  const iconv_t cd = iconv_open("CP437//TRANSLIT", "UTF-32LE");
+  if (cd != iconv_t(-1)) {
+    unsigned char in[4] = {uint8_t(cp), uint8_t(cp >> 8), uint8_t(cp >> 16), uint8_t(cp >> 24)};
+    char buffer[16];
+    char* from = reinterpret_cast<char*>(in);
+    char* to = buffer;
+    size_t in_left = sizeof in, out_left = sizeof buffer;
+    if (iconv(cd, &from, &in_left, &to, &out_left) != size_t(-1) && in_left == 0 && to > buffer) {
+      const std::string letters(buffer, to);
+      // Only printable ASCII stands in: a '?' of iconv's own stays one.
+      if (std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) out = letters;
+    }
+    iconv_close(cd);
+  }
+  uselocale(previous);
+  return out;
+}
+
+}  // namespace
+
 std::string cli_cp437(const std::string& utf8) {
   std::string out;
   for (size_t k = 0; k < utf8.size();) {
@@ -201,13 +240,16 @@ std::string cli_cp437(const std::string& utf8) {
       out += char(cp);
       continue;
     }
-    char byte = '?';
+    int byte = -1;
     for (int b = 0x80; valid && b < 0x100; ++b)
       if (cp437_to_unicode(uint8_t(b)) == cp) {
-        byte = char(b);
+        byte = b;
         break;
       }
-    out += byte;
+    if (byte >= 0)
+      out += char(byte);
+    else
+      out += valid && cp >= 0x80 ? cp437_stand_in(cp) : "?";
   }
   return out;
 }

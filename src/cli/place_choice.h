@@ -89,7 +89,8 @@ std::string cli_place_text(const CliPlace& place, const std::string& text);
 // The name as the chart's title shows it; UTF-8.
 std::string cli_display_name(const CliPlace& place);
 // UTF-8 text to code page 437, as the chart draws it: a character the code
-// page lacks becomes '?', as does a byte that is not UTF-8.
+// page lacks becomes the letters the C library transliterates it to (o for
+// ø, L for Ł), else '?', as does a byte that is not UTF-8.
 std::string cli_cp437(const std::string& utf8);
 // Code page 437 text to UTF-8 (every byte a glyph, so no control byte passes).
 std::string cli_utf8(const std::string& cp437);

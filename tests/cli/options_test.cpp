@@ -293,7 +293,8 @@ TEST(CliAtZone, TheDefaultZoneIsAlwaysOneThatIsAccepted) {
 namespace {
 
 // The chart draws code page 437: an atlas name's UTF-8 is brought into it,
-// what the code page lacks (and bytes that are not UTF-8) as '?'.
+// what the code page lacks as its plain letters, bytes that are not UTF-8
+// and characters without letters as '?'.
 TEST(CliCp437, AtlasNamesForTheChart) {
   struct Case {
     const char* utf8;
@@ -304,9 +305,12 @@ TEST(CliCp437, AtlasNamesForTheChart) {
       {"Krak\xC3\xB3w", "Krak\xA2w"},  // ó
       {"\xC5\x81\xC3\xB3"
        "d\xC5\xBA",
-       "?\xA2"
-       "d?"},                       // Łódź: Ł and ź are not in it
-      {"Troms\xC3\xB8", "Troms?"},  // ø neither
+       "L\xA2"
+       "dz"},                       // Łódź: Ł and ź are not in it
+      {"Troms\xC3\xB8", "Tromso"},  // ø neither
+      {"\xC3\x8Ele-de-France", "Ile-de-France"},
+      {"H\xE1\xBA\xA3i Ph\xC3\xB2ng", "Hai Ph\x95ng"},  // ả, ò
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", "??"},               // 東京: no letters
       {"bad \xFF byte", "bad ? byte"},
       {"cut \xC3", "cut ?"},
   };

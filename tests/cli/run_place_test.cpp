@@ -54,7 +54,7 @@ TEST(CliRunPlace, EachKindOfPlaceAsTheBannersShowIt) {
   } cases[] = {
       // Paris, 48.8534 N 2.3488 E; Î is not in code page 437. Central
       // European Time is one hour east.
-      {"Paris", named("Paris, France"), "Paris", "?le-de-France, France", "Europe/Paris", 4851, -221, -1},
+      {"Paris", named("Paris, France"), "Paris", "Ile-de-France, France", "Europe/Paris", 4851, -221, -1},
       // Sydney's standard time (July there) is ten hours east; -33.87 is 33 52'.
       {"Sydney point", at(-33.87, 151.21, "Australia/Sydney"), "33.8667S 151.2167E", "A point given by its coordinates",
        "Australia/Sydney", -3352, -15113, -10},
