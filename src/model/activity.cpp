@@ -67,7 +67,7 @@ void sweep_rows(const EventTable& table, const std::array<RowDay, 4>* days, cons
   auto factor_of = [&](int d) {
     if (!days) return day_factor(table, d);
     const RowDay& r = (*days)[size_t(d)];
-    return day_factor(table, d, r.sun.hours_up(double(r.start), double(r.end)));
+    return day_factor(table, d, std::min(r.sun.hours_up(double(r.start), double(r.end)), LONGEST_DAY_COUNTED_HOURS));
   };
   // Every step's clock is written below; the rest starts empty.
   sweep.raw.fill(0.0f);

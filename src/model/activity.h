@@ -60,6 +60,11 @@ struct ActivitySweep {
 float day_factor(const EventTable& table, int day);
 // The same with the day's length in hours given.
 float day_factor(const EventTable& table, int day, double length);
+// The most hours of day length the baseline counts on a day of crossings:
+// about the longest day at 60 degrees (18.9 hours), so a summer without
+// night lifts the curve no more than the longest day south of there does
+// instead of holding it near the top all day.
+constexpr double LONGEST_DAY_COUNTED_HOURS = 19.0;
 // Moon and sun up tests for clock t with the day's rise r and set s.
 bool moon_is_up(double t, double rise, double set);
 bool sun_is_up(double t, double rise, double set);

@@ -3,6 +3,7 @@
 // the zone-hours clock against an independent ephemeris.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -63,14 +64,18 @@ struct Days {
   }
 };
 
-// A day with the sun up throughout is daylight at every step and 24 hours
-// long; down throughout, night and 0 hours; a body up or down all through
+// A day with the sun up throughout is daylight at every step and counts
+// the longest day length counted (not 24 hours); down throughout, night
+// and 0 hours; a body up or down all through
 // the window adds no bump at all: every step holds the day's baseline.
 TEST(CrossingDays, AllDayStatesAreDaylightOrNightWithoutBumps) {
   struct Case {
     bool sun_up, moon_up;
     double day_length;
-  } cases[] = {{true, false, 24.0}, {false, false, 0.0}, {true, true, 24.0}, {false, true, 0.0}};
+  } cases[] = {{true, false, LONGEST_DAY_COUNTED_HOURS},
+               {false, false, 0.0},
+               {true, true, LONGEST_DAY_COUNTED_HOURS},
+               {false, true, 0.0}};
   for (const Case& c : cases) {
     Days d;
     put_body(d.days, &RowDay::sun, c.sun_up, {});
@@ -81,6 +86,7 @@ TEST(CrossingDays, AllDayStatesAreDaylightOrNightWithoutBumps) {
       ASSERT_EQ(s.sun_up[i], c.sun_up) << i;
       ASSERT_EQ(s.moon_up[i], c.moon_up && i != LAST_SWEPT_STEP) << i;
       ASSERT_FLOAT_EQ(s.raw[i], day_factor(d.table, s.day[i], c.day_length)) << c.sun_up << c.moon_up << " step " << i;
+      ASSERT_LT(s.raw[i], day_factor(d.table, s.day[i], 24.0)) << "a day without night counts all 24 hours";
     }
   }
 }
@@ -123,9 +129,10 @@ TEST(CrossingDays, EveryRisingAndSettingAddsItsBump) {
   // rising at 150 has its 5.0 over 145-155, each setting its 2.0.
   const double up0 = sun.days[0].sun.hours_up(double(sun.days[0].start), double(sun.days[0].end));
   EXPECT_DOUBLE_EQ(up0, 24.0);
-  for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(t.raw[k], day_factor(sun.table, 0, up0)) << k;
+  for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(t.raw[k], day_factor(sun.table, 0, LONGEST_DAY_COUNTED_HOURS)) << k;
   const RowDay& d1 = sun.days[1];
-  const float base1 = day_factor(sun.table, 1, d1.sun.hours_up(double(d1.start), double(d1.end)));
+  const float base1 =
+      day_factor(sun.table, 1, std::min(d1.sun.hours_up(double(d1.start), double(d1.end)), LONGEST_DAY_COUNTED_HOURS));
   for (int k = 145; k <= 155; ++k) EXPECT_FLOAT_EQ(t.raw[k] - base1, 5.0f) << k;
   for (int k = 95; k <= 105; ++k) EXPECT_FLOAT_EQ(t.raw[k] - base1, 2.0f) << k;
 }
