@@ -170,6 +170,32 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
   const int64_t legal = int64_t(s.legal_light_minutes) * 60;
   if (d.sunrise) d.legal_start = at(clock, d.sunrise->utc - legal);
   if (d.sunset) d.legal_end = at(clock, d.sunset->utc + legal);
+  if (d.crossings) {
+    // Legal light runs from the day's first sunrise to its last sunset,
+    // none at the end when the sun is up at the day's end. It is all day
+    // where the sun is up all day or where the hours it covers around every
+    // up spell join across the whole day; none where the sun stays down.
+    const RowDay& day = p.model.days[size_t(row)];
+    bool up = crossing_day(p, row, true)->up_at_start;
+    int64_t covered_to = day.start;  // legal light without a gap from the day's start
+    bool gap = false;
+    for (const ReportDay::Crossing& crossing : d.sun_events) {
+      if (crossing.rise) {
+        if (crossing.time.utc - legal > covered_to) gap = true;
+      } else {
+        covered_to = crossing.time.utc + legal;
+        d.legal_end = at(clock, covered_to);
+      }
+      up = crossing.rise;
+    }
+    if (!up && covered_to < day.end) gap = true;
+    if (up) d.legal_end = std::nullopt;  // it runs on past the day's end
+    if (d.sun_events.empty())
+      d.legal_state = up ? "all day" : "none";
+    else if (!gap)
+      d.legal_state = "all day";
+    if (!d.legal_state.empty()) d.legal_start = d.legal_end = std::nullopt;
+  }
   d.phase_name = sky.phase;
   return d;
 }
@@ -317,8 +343,9 @@ std::string twilight_text(const std::vector<ReportDay>& rows, int legal_light_mi
   for (const ReportDay& d : rows) {
     out += report_date(d) + "  civil " + report_twilight(d.civil, "-") + ", nautical " +
            report_twilight(d.nautical, "-") + "\n";
-    out += "  astronomical " + report_twilight(d.astronomical, "-") + ", legal light " + report_clock(d.legal_start) +
-           "-" + report_clock(d.legal_end) + "\n";
+    out += "  astronomical " + report_twilight(d.astronomical, "-") + ", legal light " +
+           (d.legal_state.empty() ? report_clock(d.legal_start) + "-" + report_clock(d.legal_end) : d.legal_state) +
+           "\n";
   }
   return out;
 }
@@ -334,7 +361,8 @@ std::string solunar_json_members(const ReportDay& d) {
   s += ", \"major_periods\": " + periods_json(d.major) + ", \"minor_periods\": " + periods_json(d.minor);
   s += ", \"twilight\": {\"civil\": " + twilight_json(d.civil) + ", \"nautical\": " + twilight_json(d.nautical) +
        ", \"astronomical\": " + twilight_json(d.astronomical) + "}";
-  s += ", \"legal_light\": {\"start\": " + time_json(d.legal_start) + ", \"end\": " + time_json(d.legal_end) + "}";
+  s += ", \"legal_light\": {\"start\": " + time_json(d.legal_start) + ", \"end\": " + time_json(d.legal_end) +
+       (d.legal_state.empty() ? "" : ", \"state\": " + q(d.legal_state)) + "}";
   s += ", \"phase\": " + q(d.phase_name);
   return s;
 }
@@ -360,9 +388,11 @@ std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight) 
     fields.insert(fields.end(), {clock(d.moon_overhead), d.moon_overhead ? report_json_number(d.moon_altitude) : "",
                                  clock(d.moon_underfoot), blank_spans(d.major), blank_spans(d.minor)});
   if (twilight)
-    fields.insert(fields.end(), {report_edge(d.civil.dawn), report_edge(d.civil.dusk), report_edge(d.nautical.dawn),
-                                 report_edge(d.nautical.dusk), report_edge(d.astronomical.dawn),
-                                 report_edge(d.astronomical.dusk), clock(d.legal_start), clock(d.legal_end)});
+    fields.insert(fields.end(),
+                  {report_edge(d.civil.dawn), report_edge(d.civil.dusk), report_edge(d.nautical.dawn),
+                   report_edge(d.nautical.dusk), report_edge(d.astronomical.dawn), report_edge(d.astronomical.dusk),
+                   d.legal_state.empty() ? clock(d.legal_start) : d.legal_state,
+                   d.legal_state.empty() ? clock(d.legal_end) : d.legal_state});
   std::string s;
   for (const std::string& f : fields) s += "," + report_csv_field(f);
   return s;

@@ -281,7 +281,9 @@ std::string day_article(const ReportDay& d, bool selected) {
                                          : "rise " + h(report_event(d.sunrise, "", d.sun_events, true)) + ", set " +
                                                h(report_event(d.sunset, "", d.sun_events, false));
   row("Sun", sun);
-  if (d.legal_start || d.legal_end)
+  if (!d.legal_state.empty())
+    row("Legal light", h(d.legal_state));
+  else if (d.legal_start || d.legal_end)
     row("Legal light", span(report_clock(d.legal_start) + "\xE2\x80\x93" + report_clock(d.legal_end)));
   row("Twilight", "civil " + twilight_text(d.civil) + "; nautical " + twilight_text(d.nautical) + "; astronomical " +
                       twilight_text(d.astronomical));

@@ -97,7 +97,8 @@ std::string day_object(const ReportDay& d) {
   s += ",\"major_periods\":" + periods(d.major) + ",\"minor_periods\":" + periods(d.minor);
   s += ",\"twilight\":{\"civil\":" + twilight_object(d.civil) + ",\"nautical\":" + twilight_object(d.nautical) +
        ",\"astronomical\":" + twilight_object(d.astronomical) + "}";
-  s += ",\"legal_light\":{\"start\":" + time_object(d.legal_start) + ",\"end\":" + time_object(d.legal_end) + "}";
+  s += ",\"legal_light\":{\"start\":" + time_object(d.legal_start) + ",\"end\":" + time_object(d.legal_end) +
+       (d.legal_state.empty() ? "" : ",\"state\":" + q(d.legal_state)) + "}";
   s += ",\"moon\":{\"phase\":" + q(d.phase_name) + ",\"illumination\":" + num(d.illumination) +
        ",\"nearness\":" + num(d.nearness) + "}";
   s += ",\"species\":[";

@@ -146,7 +146,9 @@ void day_block(std::string& out, const ReportDay& d) {
   std::string sun = !d.sun_state.empty() ? d.sun_state
                                          : "rise " + report_event(d.sunrise, "", d.sun_events, true) + ", set " +
                                                report_event(d.sunset, "", d.sun_events, false);
-  if (d.legal_start || d.legal_end)
+  if (!d.legal_state.empty())
+    sun += "; legal light " + d.legal_state;
+  else if (d.legal_start || d.legal_end)
     sun += "; legal light " + report_clock(d.legal_start) + "-" + report_clock(d.legal_end);
   labelled(out, "Sun", sun);
   labelled(out, "Twilight",

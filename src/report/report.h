@@ -91,6 +91,7 @@ struct ReportDay {
   std::vector<SolunarPeriod> major, minor;  // in time order
   Twilight civil, nautical, astronomical;
   OptTime legal_start, legal_end;                 // legal light around sunrise and sunset
+  std::string legal_state;                        // "all day" or "none" on a day without sunrise or sunset
   std::string phase_name;                         // "Waxing Gibbous"
   double illumination = 0;                        // per cent lit: 0 new moon, 100 full moon
   double nearness = 0;                            // about 0.04 at apogee to about 1 at perigee

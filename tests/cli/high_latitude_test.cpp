@@ -186,6 +186,43 @@ TEST(HighLatitude, TextAndCsvSayTheStateAndMarkASecondRising) {
   }
 }
 
+// Legal light on days without a sunrise or a sunset, and on days whose
+// spells of sun join across midnight: the word, in text and JSON.
+TEST(HighLatitude, LegalLightOfDaysWithoutSunriseOrSunset) {
+  struct Case {
+    const char* date;
+    const char* text;   // after "legal light " in the date's twilight line
+    const char* state;  // legal_light.state of the date's JSON row
+  } cases[] = {
+      {"2027-06-21", "all day", "all day"},
+      {"2026-12-21", "none", "none"},
+      // The sun sets at 0:19 and rises at 1:01: 30 minutes each way close
+      // the gap.
+      {"2027-05-18", "all day", "all day"},
+      // Risen at 1:21, it sets again only after midnight.
+      {"2027-05-17", "0:51--", "-"},
+  };
+  for (const Case& c : cases) {
+    Outcome t = run_lunafin({"table", "--place", "Tromsø", "--date", c.date, "--twilight"});
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_TRUE(has(t.out, std::string(c.date) + "  civil")) << t.out;
+    const std::string tail = t.out.substr(t.out.find(std::string(c.date) + "  civil"));
+    EXPECT_EQ(tail.substr(tail.find("legal light ") + 12, std::string(c.text).size() + 1), std::string(c.text) + "\n")
+        << tail;
+    Outcome j = run_lunafin({"table", "--place", "Tromsø", "--date", c.date, "--format", "json"});
+    ASSERT_EQ(j.status, 0) << j.err;
+    TempDir dir;
+    spit(dir.file("t.json"), j.out);
+    Outcome py = run_python(
+        "import json, sys\n"
+        "l = json.load(open(sys.argv[1]))['rows'][1]['legal_light']\n"
+        "print(l.get('state', '-'), l['start'] is None, l['end'] is None)\n",
+        dir.file("t.json"));
+    const bool worded = std::string(c.state) != "-";
+    EXPECT_EQ(py.out, std::string(c.state) + (worded ? " True True\n" : " False True\n")) << py.err;
+  }
+}
+
 // The month and the solunar periods of such days: each minor period is
 // centred on one of the moon's crossings, every one of them; the sun's
 // state stands where its times would.
