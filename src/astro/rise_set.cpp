@@ -5,6 +5,7 @@
 #include "astro/moon.h"
 #include "astro/sun.h"
 #include "astro/time_base.h"
+#include "astro/turn.h"
 
 namespace {
 
@@ -19,14 +20,22 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h)
 }
 
 RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, double cos_phi, double h) {
+  return rise_set_sidereal(alpha, Declination{std::sin(delta), std::cos(delta)}, sin_phi, cos_phi, h);
+}
+
+RiseSetTimes rise_set_sidereal(double alpha, const Declination& delta, double sin_phi, double cos_phi, double h) {
   RiseSetTimes r{0, 0, RISE_SET_DEGENERATE};
-  double cos_delta = std::cos(delta);
+  const double sin_delta = delta.sine, cos_delta = delta.cosine;
   if (std::fabs(cos_delta * cos_phi) < 1e-10) return r;
   double x = sin_phi / cos_delta;
   if (x > 1) x = 1;
   if (x < -1) x = -1;
-  double psi = std::acos(x);
-  double y = -sin_phi * std::tan(delta + h * x) / cos_phi;
+  // psi = acos(x) enters only through its sine.
+  const double sin_psi = std::sqrt((1 - x) * (1 + x));
+  // tan(delta + h x) by angle addition.
+  const Turn shift = turn(h * x);
+  const double tan_shifted = (sin_delta * shift.c + cos_delta * shift.s) / (cos_delta * shift.c - sin_delta * shift.s);
+  double y = -sin_phi * tan_shifted / cos_phi;
   if (y < -1) {
     r.status = RISE_SET_NEVER_SETS;
     return r;
@@ -36,7 +45,7 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, doubl
     return r;
   }
   r.status = RISE_SET_OK;
-  double hour_angle = std::acos(y) + h * std::sin(psi);
+  double hour_angle = std::acos(y) + h * sin_psi;
   r.lst_rise = (alpha - hour_angle) * HOURS_PER_RADIAN + 24;
   r.lst_set = (alpha + hour_angle) * HOURS_PER_RADIAN;
   reduce_to_range(r.lst_rise, 24);
@@ -45,7 +54,7 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, doubl
 }
 
 BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
-  Equatorial eq;
+  EquatorialDirection eq;
   double h;
   float parallax = 0;
   const Nutation n = nutation(t);
@@ -53,16 +62,18 @@ BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, do
   if (body == SUN) {
     SunPosition sun = sun_position(t);
     double lambda = sun.longitude + n.longitude - ABERRATION;
-    eq = ecliptic_to_equatorial(eps, 0, lambda);
+    eq = ecliptic_to_equatorial_direction(eps, 0, lambda);
     h = HORIZON_DISPLACEMENT;
   } else {
     MoonPosition moon = moon_position(t);
     double lambda = moon.longitude + n.longitude;
-    eq = ecliptic_to_equatorial(eps, moon.latitude, lambda);
-    h = 0.27249 * std::sin(moon.parallax) - moon.parallax + HORIZON_DISPLACEMENT;
+    eq = ecliptic_to_equatorial_direction(eps, moon.latitude, lambda);
+    h = 0.27249 * turn(moon.parallax).s - moon.parallax + HORIZON_DISPLACEMENT;
     parallax = float(moon.parallax);
   }
-  return {rise_set_sidereal(eq.right_ascension, eq.declination, sin_latitude, cos_latitude, h), parallax};
+  return {rise_set_sidereal(eq.right_ascension, Declination{eq.sin_declination, eq.cos_declination}, sin_latitude,
+                            cos_latitude, h),
+          parallax};
 }
 
 namespace {
