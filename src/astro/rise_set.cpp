@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/clones.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
 #include "astro/time_base.h"
@@ -23,7 +24,8 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, doubl
   return rise_set_sidereal(alpha, Declination{std::sin(delta), std::cos(delta)}, sin_phi, cos_phi, h);
 }
 
-RiseSetTimes rise_set_sidereal(double alpha, const Declination& delta, double sin_phi, double cos_phi, double h) {
+ASTRO_HOT RiseSetTimes rise_set_sidereal(double alpha, const Declination& delta, double sin_phi, double cos_phi,
+                                         double h) {
   RiseSetTimes r{0, 0, RISE_SET_DEGENERATE};
   const double sin_delta = delta.sine, cos_delta = delta.cosine;
   if (std::fabs(cos_delta * cos_phi) < 1e-10) return r;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/clones.h"
 #include "astro/time_base.h"
 #include "astro/turn.h"
 
@@ -10,7 +11,7 @@ namespace {
 constexpr double RAD = ASTRO_PI / 180;
 }
 
-KeplerSolution solve_kepler(double m, double e) {
+ASTRO_HOT KeplerSolution solve_kepler(double m, double e) {
   m = m - ASTRO_TWO_PI * int32_t(m / ASTRO_TWO_PI);
   double ecc = m;
   Turn te{};
@@ -27,7 +28,7 @@ KeplerSolution solve_kepler(double m, double e) {
   return {nu, ecc, te.c};
 }
 
-SunPosition sun_position(double d) {
+ASTRO_HOT SunPosition sun_position(double d) {
   double t = d / 36525;
   double t2 = t * t;
   double l = 279.69668 + 0.0003025 * t2 + frac360(100.0021359 * t);
@@ -50,7 +51,7 @@ SunPosition sun_position(double d) {
   return {lon, r};
 }
 
-Nutation nutation(double d) {
+ASTRO_HOT Nutation nutation(double d) {
   double t = d / 36525;
   double t2 = t * t;
   double l1 = (279.697 + 0.000303 * t2 + frac360(100.0021358 * t)) * RAD;
@@ -143,6 +144,6 @@ Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, doubl
   return {d.right_ascension, std::asin(d.sin_declination)};
 }
 
-EquatorialDirection ecliptic_to_equatorial_direction(const Obliquity& obliquity, double beta, double lambda) {
+ASTRO_HOT EquatorialDirection ecliptic_to_equatorial_direction(const Obliquity& obliquity, double beta, double lambda) {
   return to_equatorial<true>(obliquity, beta, lambda);
 }
