@@ -55,12 +55,26 @@ ASTRO_HOT RiseSetTimes rise_set_sidereal(double alpha, const Declination& delta,
   return r;
 }
 
-BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
+namespace {
+
+// Nutation and the true obliquity of one instant.
+struct NutationAt {
+  double t;
+  Nutation nutation;
+  Obliquity obliquity;
+};
+NutationAt nutation_at(double t) {
+  const Nutation n = nutation(t);
+  return {t, n, true_obliquity(t, n)};
+}
+
+BodyLocation locate(Body body, double sin_latitude, double cos_latitude, const NutationAt& at) {
+  const double t = at.t;
+  const Nutation& n = at.nutation;
+  const Obliquity& eps = at.obliquity;
   EquatorialDirection eq;
   double h;
   float parallax = 0;
-  const Nutation n = nutation(t);
-  const Obliquity eps = true_obliquity(t, n);
   if (body == SUN) {
     SunPosition sun = sun_position(t);
     double lambda = sun.longitude + n.longitude - ABERRATION;
@@ -76,6 +90,20 @@ BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, do
   return {rise_set_sidereal(eq.right_ascension, Declination{eq.sin_declination, eq.cos_declination}, sin_latitude,
                             cos_latitude, h),
           parallax};
+}
+
+// The sun's and the moon's search of one day start at the same noon: the
+// second takes the first's nutation of that instant.
+const NutationAt& noon_nutation(double t0) {
+  thread_local NutationAt last{NAN, {}, {}};
+  if (!(last.t == t0)) last = nutation_at(t0);
+  return last;
+}
+
+}  // namespace
+
+BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
+  return locate(body, sin_latitude, cos_latitude, nutation_at(t));
 }
 
 namespace {
@@ -138,7 +166,7 @@ RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, cons
   const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
   Search s{body,    std::sin(site.latitude), std::cos(site.latitude), local_sidereal(t0, site.longitude), t0, {},
            progress};
-  s.location = locate_body(body, s.sin_latitude, s.cos_latitude, t0);
+  s.location = locate(body, s.sin_latitude, s.cos_latitude, noon_nutation(t0));
   auto finish = [&](int16_t flags) {
     result.flags = flags;
     result.parallax = s.location.parallax;

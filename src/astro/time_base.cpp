@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "astro/calendar.h"
 
@@ -159,8 +160,17 @@ bool daylight_period(int year, DaylightPeriod& p) {
 }
 
 bool in_daylight_time(int year, int yday, int hour) {
-  DaylightPeriod p;
-  if (!daylight_period(year, p)) return false;
+  // The last year's rule is kept: the clocks of one computation fall in one
+  // year or two.
+  struct YearRule {
+    int year;
+    bool kept;
+    DaylightPeriod period;
+  };
+  thread_local YearRule last{INT32_MIN, false, {}};
+  if (last.year != year) last = {year, daylight_period(year, last.period), last.period};
+  if (!last.kept) return false;
+  const DaylightPeriod& p = last.period;
   const bool after_start = yday > p.start || (yday == p.start && hour >= 2);
   const bool before_end = yday < p.end || (yday == p.end && hour < 2);
   return after_start && before_end;
@@ -216,7 +226,11 @@ LocalClock local_clock(int64_t t, const ClockZone& zone) {
   const int64_t standard = t - zone.zone_seconds;
   LocalClock c = break_down(standard);
   if (zone.daylight && in_daylight_time(c.year, c.yday, c.hour)) {
-    c = break_down(standard + 3600);
+    // An hour later on the same date, or broken down again across midnight.
+    if (c.hour < 23)
+      ++c.hour;
+    else
+      c = break_down(standard + 3600);
     c.daylight = true;
   }
   return c;

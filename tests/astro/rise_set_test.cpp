@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "astro/time_base.h"
@@ -80,10 +81,15 @@ TEST(MoonRiseSet, ResultDoesNotDependOnAnEarlierSearch) {
   search_day(1, 18, MOON);
   search_day(6, 20, SUN, {}, 6, 7000);
   const RiseSetResult again = search_day(1, 4, MOON);
-  EXPECT_EQ(again.flags, alone.flags);
-  EXPECT_EQ(again.rise, alone.rise);
-  EXPECT_EQ(again.set, alone.set);
-  EXPECT_EQ(again.parallax, alone.parallax);
+  // After the sun's search of the same day, which starts at the same noon.
+  search_day(1, 4, SUN);
+  const RiseSetResult after_sun = search_day(1, 4, MOON);
+  for (const RiseSetResult& r : {again, after_sun}) {
+    EXPECT_EQ(r.flags, alone.flags);
+    EXPECT_EQ(r.rise, alone.rise);
+    EXPECT_EQ(r.set, alone.set);
+    EXPECT_EQ(r.parallax, alone.parallax);
+  }
   EXPECT_EQ(alone.rise, 0.0);  // not found: no value of an earlier search
 }
 
