@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "astro/clones.h"
 #include "astro/sun.h"
 #include "astro/time_base.h"
 #include "astro/turn.h"
@@ -127,7 +128,7 @@ template <const auto& TERMS, bool SINE>
 
 }  // namespace
 
-MoonPosition moon_position(double day) {
+ASTRO_HOT MoonPosition moon_position(double day) {
   double t = day / 36525;
   double t2 = t * t;
   double lp = 270.434164 + frac360(day / 27.32158213) - (0.001133 - 0.0000019 * t) * t2;

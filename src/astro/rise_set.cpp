@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "astro/clones.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
 #include "astro/time_base.h"
+#include "astro/turn.h"
 
 namespace {
 
@@ -19,14 +21,23 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h)
 }
 
 RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, double cos_phi, double h) {
+  return rise_set_sidereal(alpha, Declination{std::sin(delta), std::cos(delta)}, sin_phi, cos_phi, h);
+}
+
+ASTRO_HOT RiseSetTimes rise_set_sidereal(double alpha, const Declination& delta, double sin_phi, double cos_phi,
+                                         double h) {
   RiseSetTimes r{0, 0, RISE_SET_DEGENERATE};
-  double cos_delta = std::cos(delta);
+  const double sin_delta = delta.sine, cos_delta = delta.cosine;
   if (std::fabs(cos_delta * cos_phi) < 1e-10) return r;
   double x = sin_phi / cos_delta;
   if (x > 1) x = 1;
   if (x < -1) x = -1;
-  double psi = std::acos(x);
-  double y = -sin_phi * std::tan(delta + h * x) / cos_phi;
+  // psi = acos(x) enters only through its sine.
+  const double sin_psi = std::sqrt((1 - x) * (1 + x));
+  // tan(delta + h x) by angle addition.
+  const Turn shift = turn(h * x);
+  const double tan_shifted = (sin_delta * shift.c + cos_delta * shift.s) / (cos_delta * shift.c - sin_delta * shift.s);
+  double y = -sin_phi * tan_shifted / cos_phi;
   if (y < -1) {
     r.status = RISE_SET_NEVER_SETS;
     return r;
@@ -36,7 +47,7 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, doubl
     return r;
   }
   r.status = RISE_SET_OK;
-  double hour_angle = std::acos(y) + h * std::sin(psi);
+  double hour_angle = std::acos(y) + h * sin_psi;
   r.lst_rise = (alpha - hour_angle) * HOURS_PER_RADIAN + 24;
   r.lst_set = (alpha + hour_angle) * HOURS_PER_RADIAN;
   reduce_to_range(r.lst_rise, 24);
@@ -44,25 +55,55 @@ RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, doubl
   return r;
 }
 
-BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
-  Equatorial eq;
+namespace {
+
+// Nutation and the true obliquity of one instant.
+struct NutationAt {
+  double t;
+  Nutation nutation;
+  Obliquity obliquity;
+};
+NutationAt nutation_at(double t) {
+  const Nutation n = nutation(t);
+  return {t, n, true_obliquity(t, n)};
+}
+
+BodyLocation locate(Body body, double sin_latitude, double cos_latitude, const NutationAt& at) {
+  const double t = at.t;
+  const Nutation& n = at.nutation;
+  const Obliquity& eps = at.obliquity;
+  EquatorialDirection eq;
   double h;
   float parallax = 0;
-  const Nutation n = nutation(t);
-  const Obliquity eps = true_obliquity(t, n);
   if (body == SUN) {
     SunPosition sun = sun_position(t);
     double lambda = sun.longitude + n.longitude - ABERRATION;
-    eq = ecliptic_to_equatorial(eps, 0, lambda);
+    eq = ecliptic_to_equatorial_direction(eps, 0, lambda);
     h = HORIZON_DISPLACEMENT;
   } else {
     MoonPosition moon = moon_position(t);
     double lambda = moon.longitude + n.longitude;
-    eq = ecliptic_to_equatorial(eps, moon.latitude, lambda);
-    h = 0.27249 * std::sin(moon.parallax) - moon.parallax + HORIZON_DISPLACEMENT;
+    eq = ecliptic_to_equatorial_direction(eps, moon.latitude, lambda);
+    h = 0.27249 * turn(moon.parallax).s - moon.parallax + HORIZON_DISPLACEMENT;
     parallax = float(moon.parallax);
   }
-  return {rise_set_sidereal(eq.right_ascension, eq.declination, sin_latitude, cos_latitude, h), parallax};
+  return {rise_set_sidereal(eq.right_ascension, Declination{eq.sin_declination, eq.cos_declination}, sin_latitude,
+                            cos_latitude, h),
+          parallax};
+}
+
+// The sun's and the moon's search of one day start at the same noon: the
+// second takes the first's nutation of that instant.
+const NutationAt& noon_nutation(double t0) {
+  thread_local NutationAt last{NAN, {}, {}};
+  if (!(last.t == t0)) last = nutation_at(t0);
+  return last;
+}
+
+}  // namespace
+
+BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
+  return locate(body, sin_latitude, cos_latitude, nutation_at(t));
 }
 
 namespace {
@@ -125,7 +166,7 @@ RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, cons
   const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
   Search s{body,    std::sin(site.latitude), std::cos(site.latitude), local_sidereal(t0, site.longitude), t0, {},
            progress};
-  s.location = locate_body(body, s.sin_latitude, s.cos_latitude, t0);
+  s.location = locate(body, s.sin_latitude, s.cos_latitude, noon_nutation(t0));
   auto finish = [&](int16_t flags) {
     result.flags = flags;
     result.parallax = s.location.parallax;

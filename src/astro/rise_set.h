@@ -67,6 +67,11 @@ struct RiseSetTimes {
 RiseSetTimes rise_set_sidereal(double alpha, double delta, double phi, double h);
 // The same with the sine and cosine of the latitude.
 RiseSetTimes rise_set_sidereal(double alpha, double delta, double sin_phi, double cos_phi, double h);
+// The same with the sine and cosine of the declination.
+struct Declination {
+  double sine, cosine;
+};
+RiseSetTimes rise_set_sidereal(double alpha, const Declination& delta, double sin_phi, double cos_phi, double h);
 
 // Where a body's rising and setting fall in sidereal time at instant t, for
 // a latitude given by its sine and cosine; the moon's parallax with it.

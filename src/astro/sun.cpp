@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/clones.h"
 #include "astro/time_base.h"
 #include "astro/turn.h"
 
@@ -10,7 +11,7 @@ namespace {
 constexpr double RAD = ASTRO_PI / 180;
 }
 
-KeplerSolution solve_kepler(double m, double e) {
+ASTRO_HOT KeplerSolution solve_kepler(double m, double e) {
   m = m - ASTRO_TWO_PI * int32_t(m / ASTRO_TWO_PI);
   double ecc = m;
   Turn te{};
@@ -20,11 +21,14 @@ KeplerSolution solve_kepler(double m, double e) {
     if (std::fabs(q) < 0.000001) break;
     ecc = ecc - q / (1 - e * te.c);
   }
-  double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(ecc / 2));
+  // tan(E/2) from the cosine and sine of E: sin E / (1 + cos E), or
+  // (1 - cos E) / sin E where 1 + cos E would lose digits.
+  const double half_tan = te.c > -0.5 ? te.s / (1 + te.c) : (1 - te.c) / te.s;
+  double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * half_tan);
   return {nu, ecc, te.c};
 }
 
-SunPosition sun_position(double d) {
+ASTRO_HOT SunPosition sun_position(double d) {
   double t = d / 36525;
   double t2 = t * t;
   double l = 279.69668 + 0.0003025 * t2 + frac360(100.0021359 * t);
@@ -47,7 +51,7 @@ SunPosition sun_position(double d) {
   return {lon, r};
 }
 
-Nutation nutation(double d) {
+ASTRO_HOT Nutation nutation(double d) {
   double t = d / 36525;
   double t2 = t * t;
   double l1 = (279.697 + 0.000303 * t2 + frac360(100.0021358 * t)) * RAD;
@@ -102,14 +106,26 @@ Equatorial ecliptic_to_equatorial(double d, double beta, double lambda) {
   return ecliptic_to_equatorial(true_obliquity(d, nutation(d)), beta, lambda);
 }
 
-Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, double lambda) {
+namespace {
+
+// The right ascension, the sine of the declination and, when asked for, its
+// cosine: cos^2 of the declination is the sum of the squares of the
+// direction's x and y on the equator, which keeps its precision near the
+// poles too.
+template <bool COSINE>
+EquatorialDirection to_equatorial(const Obliquity& obliquity, double beta, double lambda) {
   const double sin_eps = obliquity.sine, cos_eps = obliquity.cosine;
   const Turn b = turn(beta), l = turn(lambda);
   double sb = b.s;
   double cb = b.c;
   if (std::fabs(cb) < 1e-20) cb = 1e-20;
   double tb = sb / cb;
-  double delta = std::asin(sb * cos_eps + cb * sin_eps * l.s);
+  EquatorialDirection r{};
+  r.sin_declination = sb * cos_eps + cb * sin_eps * l.s;
+  if constexpr (COSINE) {
+    const double x = cb * l.c, y = cb * l.s * cos_eps - sb * sin_eps;
+    r.cos_declination = std::sqrt(x * x + y * y);
+  }
   // cos(lambda) of exactly zero would divide by zero: take +-pi/2 there, which
   // the quadrant step then leaves in place.
   double cl = l.c;
@@ -117,5 +133,17 @@ Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, doubl
   double alpha = cl != 0 ? std::atan(num / cl) : (num >= 0 ? ASTRO_PI / 2 : -ASTRO_PI / 2);
   if (cl < 0) alpha = alpha + ASTRO_PI;
   reduce_to_range(alpha, ASTRO_TWO_PI);
-  return {alpha, delta};
+  r.right_ascension = alpha;
+  return r;
+}
+
+}  // namespace
+
+Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double beta, double lambda) {
+  const EquatorialDirection d = to_equatorial<false>(obliquity, beta, lambda);
+  return {d.right_ascension, std::asin(d.sin_declination)};
+}
+
+ASTRO_HOT EquatorialDirection ecliptic_to_equatorial_direction(const Obliquity& obliquity, double beta, double lambda) {
+  return to_equatorial<true>(obliquity, beta, lambda);
 }

@@ -44,5 +44,14 @@ struct Equatorial {
   double declination;
 };
 Equatorial ecliptic_to_equatorial(const Obliquity& obliquity, double latitude, double longitude);
+
+// The same direction with the declination as its sine and cosine, for the
+// computations that need no angle (the right ascension as above).
+struct EquatorialDirection {
+  double right_ascension;  // [0, 2pi)
+  double sin_declination;
+  double cos_declination;  // >= 0
+};
+EquatorialDirection ecliptic_to_equatorial_direction(const Obliquity& obliquity, double latitude, double longitude);
 // The same with the true obliquity of instant d.
 Equatorial ecliptic_to_equatorial(double d, double latitude, double longitude);

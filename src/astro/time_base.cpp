@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "astro/calendar.h"
 
@@ -45,11 +46,6 @@ CalendarDate date_from_day_number(double d) {
   r.year = int(r.month > 2.5 ? b + 1899 : b + 1900);
   if (r.year < 1) r.year -= 1;
   return r;
-}
-
-void reduce_to_range(double& value, double period) {
-  while (value < 0) value += period;
-  while (value >= period) value -= period;
 }
 
 double day_start(double d) { return std::floor(d - 0.5) + 0.5; }
@@ -119,11 +115,17 @@ struct DaylightPeriod {
 };
 constexpr int YEAR_START = -1, YEAR_END = 366;
 
-// Day of the year of the Sunday on or before a date (month 0-11).
-int sunday_on_or_before(int month, int day, int year) {
-  const int64_t d = days_since_1970(month, day, year);
-  return int(d - weekday_of_day(d) - days_since_1970(0, 1, year));
-}
+// The Sundays of one year: its days of the year, from the weekday of its
+// first day.
+struct YearWeeks {
+  int year;
+  int first_weekday;  // 0 = Sunday
+  // Day of the year of the Sunday on or before a date (month 0-11).
+  int sunday_on_or_before(int month, int day) const {
+    const int yday = day_of_year(month, day, year);
+    return yday - (first_weekday + yday) % 7;
+  }
+};
 
 // The United States rule in force in the year; false when no daylight time
 // was kept. 1918-1919 federal daylight time; 1942-1945 War Time, all year
@@ -131,13 +133,14 @@ int sunday_on_or_before(int month, int day, int year) {
 // only); from 1967 the Uniform Time Act with its 1974 and
 // 1975 emergency starts, the 1986 and the 2005 amendments.
 bool daylight_period(int year, DaylightPeriod& p) {
-  const int last_sunday_of_month_10 = sunday_on_or_before(9, 31, year);
+  const YearWeeks weeks{year, first_weekday(0, year)};
+  const int last_sunday_of_month_10 = weeks.sunday_on_or_before(9, 31);
   if (year >= 2007) {
-    p = {sunday_on_or_before(2, 14, year), sunday_on_or_before(10, 7, year)};  // 2nd Sunday of month 3, 1st of month 11
+    p = {weeks.sunday_on_or_before(2, 14), weeks.sunday_on_or_before(10, 7)};  // 2nd Sunday of month 3, 1st of month 11
   } else if (year >= 1987) {
-    p = {sunday_on_or_before(3, 7, year), last_sunday_of_month_10};  // 1st Sunday of month 4
+    p = {weeks.sunday_on_or_before(3, 7), last_sunday_of_month_10};  // 1st Sunday of month 4
   } else if (year >= 1976 || (year >= 1967 && year <= 1973)) {
-    p = {sunday_on_or_before(3, 30, year), last_sunday_of_month_10};  // last Sunday of month 4
+    p = {weeks.sunday_on_or_before(3, 30), last_sunday_of_month_10};  // last Sunday of month 4
   } else if (year == 1975) {
     p = {day_of_year(1, 23, year), last_sunday_of_month_10};
   } else if (year == 1974) {
@@ -149,7 +152,7 @@ bool daylight_period(int year, DaylightPeriod& p) {
   } else if (year == 1945) {
     p = {YEAR_START, day_of_year(8, 30, year)};
   } else if (year == 1918 || year == 1919) {
-    p = {sunday_on_or_before(2, 31, year), last_sunday_of_month_10};  // last Sunday of month 3
+    p = {weeks.sunday_on_or_before(2, 31), last_sunday_of_month_10};  // last Sunday of month 3
   } else {
     return false;
   }
@@ -157,8 +160,17 @@ bool daylight_period(int year, DaylightPeriod& p) {
 }
 
 bool in_daylight_time(int year, int yday, int hour) {
-  DaylightPeriod p;
-  if (!daylight_period(year, p)) return false;
+  // The last year's rule is kept: the clocks of one computation fall in one
+  // year or two.
+  struct YearRule {
+    int year;
+    bool kept;
+    DaylightPeriod period;
+  };
+  thread_local YearRule last{INT32_MIN, false, {}};
+  if (last.year != year) last = {year, daylight_period(year, last.period), last.period};
+  if (!last.kept) return false;
+  const DaylightPeriod& p = last.period;
   const bool after_start = yday > p.start || (yday == p.start && hour >= 2);
   const bool before_end = yday < p.end || (yday == p.end && hour < 2);
   return after_start && before_end;
@@ -172,7 +184,7 @@ LocalClock break_down(int64_t t) {
   c.year = int(date.year);
   c.month = date.month;
   c.mday = date.day;
-  c.yday = int(days - days_since_1970(0, 1, c.year));
+  c.yday = day_of_year(c.month, c.mday, c.year);
   c.hour = int(secs / 3600);
   c.minute = int(secs / 60 % 60);
   c.second = int(secs % 60);
@@ -214,7 +226,11 @@ LocalClock local_clock(int64_t t, const ClockZone& zone) {
   const int64_t standard = t - zone.zone_seconds;
   LocalClock c = break_down(standard);
   if (zone.daylight && in_daylight_time(c.year, c.yday, c.hour)) {
-    c = break_down(standard + 3600);
+    // An hour later on the same date, or broken down again across midnight.
+    if (c.hour < 23)
+      ++c.hour;
+    else
+      c = break_down(standard + 3600);
     c.daylight = true;
   }
   return c;

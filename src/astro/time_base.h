@@ -21,7 +21,10 @@ double day_number_from_date(int month, double day, int year);
 CalendarDate date_from_day_number(double d);
 
 // Brings value into [0, period) by adding or subtracting whole periods.
-void reduce_to_range(double& value, double period);
+inline void reduce_to_range(double& value, double period) {
+  while (value < 0) value += period;
+  while (value >= period) value -= period;
+}
 
 // Day number of the 0h UT preceding d, and the hours since then.
 double day_start(double d);

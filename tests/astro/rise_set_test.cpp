@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "astro/time_base.h"
@@ -80,10 +81,15 @@ TEST(MoonRiseSet, ResultDoesNotDependOnAnEarlierSearch) {
   search_day(1, 18, MOON);
   search_day(6, 20, SUN, {}, 6, 7000);
   const RiseSetResult again = search_day(1, 4, MOON);
-  EXPECT_EQ(again.flags, alone.flags);
-  EXPECT_EQ(again.rise, alone.rise);
-  EXPECT_EQ(again.set, alone.set);
-  EXPECT_EQ(again.parallax, alone.parallax);
+  // After the sun's search of the same day, which starts at the same noon.
+  search_day(1, 4, SUN);
+  const RiseSetResult after_sun = search_day(1, 4, MOON);
+  for (const RiseSetResult& r : {again, after_sun}) {
+    EXPECT_EQ(r.flags, alone.flags);
+    EXPECT_EQ(r.rise, alone.rise);
+    EXPECT_EQ(r.set, alone.set);
+    EXPECT_EQ(r.parallax, alone.parallax);
+  }
   EXPECT_EQ(alone.rise, 0.0);  // not found: no value of an earlier search
 }
 
@@ -176,6 +182,43 @@ TEST(RiseSetSidereal, HourAngles) {
   EXPECT_GT(longer, 3.5);
   EXPECT_LT(longer, 4.5);
   EXPECT_NEAR(disp.lst_set + disp.lst_rise, 24.0, 1e-12);
+}
+
+// The sine-and-cosine form against the textbook formulas in long double:
+// H = acos(-tan(phi) tan(delta + h x)) + h sin(acos(x)), x = sin(phi) /
+// cos(delta). Declinations of the sun and the moon, latitudes to the polar
+// circles and beyond, the horizon displacements of both bodies.
+TEST(RiseSetSidereal, SineFormAgreesWithTheAngleFormulas) {
+  int ok = 0, never = 0;
+  for (double h : {HORIZON_DISPLACEMENT, 0.0021, 0.0}) {
+    for (double delta = -0.5; delta <= 0.5; delta += 0.0625) {
+      for (double phi = -1.25; phi <= 1.25; phi += 0.078125) {
+        const RiseSetTimes r =
+            rise_set_sidereal(2.0, Declination{std::sin(delta), std::cos(delta)}, std::sin(phi), std::cos(phi), h);
+        const long double x = std::fmin(1.0L, std::fmax(-1.0L, sinl(phi) / cosl(delta)));
+        const long double y = -sinl(phi) * tanl(delta + h * x) / cosl(phi);
+        const std::string where = std::to_string(delta) + " " + std::to_string(phi) + " " + std::to_string(h);
+        if (y < -1 || y > 1) {
+          EXPECT_EQ(r.status, y < -1 ? RISE_SET_NEVER_SETS : RISE_SET_NEVER_RISES) << where;
+          ++never;
+          continue;
+        }
+        ASSERT_EQ(r.status, RISE_SET_OK) << where;
+        ++ok;
+        const long double hour_angle = acosl(y) + h * sinl(acosl(x));
+        const long double set = fmodl((2.0L + hour_angle) * 12 / ASTRO_PI + 24, 24);
+        const long double rise = fmodl((2.0L - hour_angle) * 12 / ASTRO_PI + 24, 24);
+        // Within 1e-12 h, or more where the rise and set nearly meet (the
+        // hour angle's sensitivity to y grows as 1 / sqrt(1 - y^2)).
+        const double tolerance = 1e-12 / std::sqrt(double(1 - y * y));
+        EXPECT_NEAR(r.lst_set, double(set), tolerance) << where;
+        EXPECT_NEAR(r.lst_rise, double(rise), tolerance) << where;
+      }
+    }
+  }
+  // The grid reaches both sides of the limit.
+  EXPECT_GT(ok, 100);
+  EXPECT_GT(never, 10);
 }
 
 TEST(RiseSetSearch, NeverRisesNeverSets) {

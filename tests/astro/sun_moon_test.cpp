@@ -31,6 +31,23 @@ TEST(Kepler, TrueAndEccentricAnomalies) {
   EXPECT_EQ(solve_kepler(0.0, 0.5).true_anomaly, 0.0);
 }
 
+// The true anomaly from tan(E/2) taken from the cosine and sine of E, on
+// both sides of E = pi where the two half-angle forms take over, and for a
+// large eccentricity where the factor magnifies any error.
+TEST(Kepler, TrueAnomalyAgreesWithTheHalfAngleTangent) {
+  for (double e : {0.016751, 0.3, 0.9}) {
+    for (double m = -6.2; m < 6.3; m += 0.05) {
+      const KeplerSolution k = solve_kepler(m, e);
+      const double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(k.eccentric_anomaly / 2));
+      // atan's branch: both sides of an odd multiple of pi name one angle.
+      const double diff = std::remainder(k.true_anomaly - nu, ASTRO_TWO_PI);
+      EXPECT_NEAR(diff, 0, 1e-13 * (1 + 10 * e)) << m << " " << e;
+    }
+  }
+  // E = pi exactly on the far side: the anomaly is pi, not a NaN.
+  EXPECT_NEAR(std::fabs(solve_kepler(ASTRO_PI, 0.5).true_anomaly), ASTRO_PI, 1e-12);
+}
+
 TEST(Sun, LongitudeAndDistanceOn1994April3And1992October13) {
   struct {
     double d, longitude_deg, longitude_tol, distance, distance_tol;
@@ -100,6 +117,33 @@ TEST(EclipticToEquatorial, AgreesWithTheDirectFormulas) {
   Equatorial equinox = ecliptic_to_equatorial(d, 0, 0);
   EXPECT_NEAR(equinox.right_ascension, 0, 1e-12);
   EXPECT_NEAR(equinox.declination, 0, 1e-12);
+}
+
+// The direction form gives the same right ascension to the bit and the
+// declination's sine and cosine, the cosine also where the declination
+// nears a pole and 1 - sin^2 would have lost its digits.
+TEST(EclipticToEquatorial, DirectionFormGivesTheDeclinationsSineAndCosine) {
+  const double d = 34425.5;
+  const Obliquity o = true_obliquity(d, nutation(d));
+  const double eps = std::atan2(o.sine, o.cosine);
+  for (double beta : {-1.5, -0.9, -0.2, 0.0, 0.1, 0.7, 1.3, ASTRO_PI / 2 - eps + 1e-7}) {
+    for (double lambda = 0.05; lambda < ASTRO_TWO_PI; lambda += 0.35) {
+      const Equatorial e = ecliptic_to_equatorial(o, beta, lambda);
+      const EquatorialDirection dir = ecliptic_to_equatorial_direction(o, beta, lambda);
+      EXPECT_EQ(dir.right_ascension, e.right_ascension) << beta << " " << lambda;
+      EXPECT_NEAR(dir.sin_declination, std::sin(e.declination), 1e-15) << beta << " " << lambda;
+      EXPECT_GE(dir.cos_declination, 0);
+      // Near the pole the angle form is the less exact: asin magnifies the
+      // sine's rounding by 1 / cos.
+      const double c = std::cos(e.declination);
+      EXPECT_NEAR(dir.cos_declination, c, 1e-15 + 2.5e-16 / c) << beta << " " << lambda;
+      EXPECT_NEAR(dir.sin_declination * dir.sin_declination + dir.cos_declination * dir.cos_declination, 1, 1e-15);
+    }
+  }
+  // At the north pole of the equator (beta = 90 - eps, lambda = 90 degrees).
+  const EquatorialDirection pole = ecliptic_to_equatorial_direction(o, ASTRO_PI / 2 - eps, ASTRO_PI / 2);
+  EXPECT_LT(pole.cos_declination, 1e-15);
+  EXPECT_NEAR(pole.sin_declination, 1, 1e-15);
 }
 
 TEST(Moon, PositionsOn1992April12And1994April3) {

@@ -245,6 +245,35 @@ TEST(LocalClock, DaylightRuleOfEachPeriod) {
   EXPECT_FALSE(local_clock(at(2027, 11, 14, 16), cst).daylight);
 }
 
+// Every year of the Uniform Time Act's rules: daylight time starts and ends
+// on a Sunday at 2:00 standard time, once each; the day of the year counts
+// from January 1.
+TEST(LocalClock, SwitchesOnSundaysInEveryYear) {
+  const ClockZone cst = parse_clock_zone("CST6CDT");
+  const int32_t zone = 6 * 3600;
+  for (int year = 1967; year <= 2106; ++year) {
+    const int64_t first = days_since_1970(0, 1, year);
+    int starts = 0, ends = 0;
+    bool before = false;
+    for (int month = 0; month < 12; ++month) {
+      for (int day = 1; day <= days_in_month(month, year); ++day) {
+        const int64_t noon = date_midnight(month, day, year, zone) + 12 * 3600;
+        const LocalClock c = local_clock(noon, cst);
+        ASSERT_EQ(c.yday, days_since_1970(month, day, year) - first) << year << "/" << month << "/" << day;
+        if (c.daylight == before) continue;
+        before = c.daylight;
+        const std::string where = std::to_string(year) + "/" + std::to_string(month + 1) + "/" + std::to_string(day);
+        EXPECT_EQ(c.weekday, 0) << where;
+        const int64_t two = date_midnight(month, day, year, zone) + 2 * 3600;
+        EXPECT_NE(local_clock(two - 1, cst).daylight, local_clock(two, cst).daylight) << where;
+        ++(c.daylight ? starts : ends);
+      }
+    }
+    EXPECT_EQ(starts, 1) << year;
+    EXPECT_EQ(ends, 1) << year;
+  }
+}
+
 // Instants past 2038 need 64 bits: 2040-07-01 16:00 CST is on daylight time.
 TEST(LocalClock, InstantsBeyond32Bits) {
   const ClockZone cst = parse_clock_zone("CST6CDT");
