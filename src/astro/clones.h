@@ -6,7 +6,10 @@
 // builds give the same values to the bit.
 #pragma once
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not under the sanitizers: the clones' resolvers run while the program is
+// loaded, before a sanitizer's runtime is ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && \
+    !defined(__SANITIZE_ADDRESS__)
 #define ASTRO_HOT __attribute__((target_clones("avx2", "default")))
 #else
 #define ASTRO_HOT
