@@ -68,8 +68,9 @@ NutationAt nutation_at(double t) {
   return {t, n, true_obliquity(t, n)};
 }
 
-BodyLocation locate(Body body, double sin_latitude, double cos_latitude, const NutationAt& at) {
-  const double t = at.t;
+// The body at instant t, with the nutation and obliquity `at` (of t or of an
+// instant close to it).
+BodyLocation locate(Body body, double sin_latitude, double cos_latitude, double t, const NutationAt& at) {
   const Nutation& n = at.nutation;
   const Obliquity& eps = at.obliquity;
   EquatorialDirection eq;
@@ -103,7 +104,7 @@ const NutationAt& noon_nutation(double t0) {
 }  // namespace
 
 BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, double t) {
-  return locate(body, sin_latitude, cos_latitude, nutation_at(t));
+  return locate(body, sin_latitude, cos_latitude, t, nutation_at(t));
 }
 
 namespace {
@@ -114,10 +115,18 @@ struct Search {
   double sin_latitude, cos_latitude;
   double s0, t0;          // sidereal time and instant of local noon
   BodyLocation location;  // of the last evaluation
+  NutationAt nutation;    // of the last evaluation but one that computed its own
   const ProgressHook& progress;
 
-  void locate(double t) {
-    const BodyLocation next = locate_body(body, sin_latitude, cos_latitude, t);
+  // The body at instant t. `settling`: t is within 15 seconds of the last
+  // evaluation, whose nutation and obliquity are taken again. They change by
+  // less than 2e-10 radians in that time, and the position of such a pass
+  // only decides whether the search has settled, whether the body rises and
+  // sets, and where the next event's search starts, which its own passes
+  // correct.
+  void locate(double t, bool settling) {
+    if (!settling) nutation = nutation_at(t);
+    const BodyLocation next = ::locate(body, sin_latitude, cos_latitude, t, nutation);
     // An evaluation where the body does not rise and set keeps the sidereal
     // times of the one before: the set's refinement goes on from them after
     // a rise that met such a position.
@@ -150,10 +159,11 @@ Refined refine_event(Search& s, RiseSetEvent which) {
       offset -= SIDEREAL_DAY_HOURS;
     else if (offset < -12)
       offset += SIDEREAL_DAY_HOURS;
-    s.locate(s.t0 + offset / 24);
+    const bool settled = std::fabs(offset - previous) < 1.0 / 240;
+    s.locate(s.t0 + offset / 24, settled);
     if (s.progress() == Progress::STOP) return {Refined::STOPPED, offset};
     if (s.location.times.status != RISE_SET_OK) return {Refined::NEVER, offset};
-    if (std::fabs(offset - previous) < 1.0 / 240) return {Refined::SETTLED, offset};
+    if (settled) return {Refined::SETTLED, offset};
     previous = offset;
   }
   return {Refined::UNSETTLED, offset};
@@ -164,9 +174,15 @@ Refined refine_event(Search& s, RiseSetEvent which) {
 RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, const ProgressHook& progress) {
   RiseSetResult result;
   const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
-  Search s{body,    std::sin(site.latitude), std::cos(site.latitude), local_sidereal(t0, site.longitude), t0, {},
+  Search s{body,
+           std::sin(site.latitude),
+           std::cos(site.latitude),
+           local_sidereal(t0, site.longitude),
+           t0,
+           {},
+           noon_nutation(t0),
            progress};
-  s.location = locate(body, s.sin_latitude, s.cos_latitude, noon_nutation(t0));
+  s.location = locate(body, s.sin_latitude, s.cos_latitude, t0, s.nutation);
   auto finish = [&](int16_t flags) {
     result.flags = flags;
     result.parallax = s.location.parallax;
