@@ -138,78 +138,102 @@ struct Search {
 
 int16_t never_flag(int16_t status) { return status == RISE_SET_NEVER_RISES ? NEVER_RISES : NEVER_SETS; }
 
-enum class RiseSetEvent { RISE, SET };
-
-// How one event's refinement ended: settled at `offset` clock hours from
-// noon, did not settle in five passes, met a position where the body does
-// not rise and set, or was stopped.
-struct Refined {
-  enum { SETTLED, UNSETTLED, NEVER, STOPPED } end;
-  double offset;
-};
-
-// Moves the estimate of one event from noon until it settles.
-Refined refine_event(Search& s, RiseSetEvent which) {
-  double previous = 1000.0, offset = 0;
-  for (int pass = 1; pass < 6; ++pass) {
-    if (s.progress() == Progress::STOP) return {Refined::STOPPED, offset};
-    const RiseSetTimes& r = s.location.times;
-    offset = ((which == RiseSetEvent::RISE ? r.lst_rise : r.lst_set) - s.s0) * SIDEREAL_TO_CLOCK;
-    if (offset > 12)
-      offset -= SIDEREAL_DAY_HOURS;
-    else if (offset < -12)
-      offset += SIDEREAL_DAY_HOURS;
-    const bool settled = std::fabs(offset - previous) < 1.0 / 240;
-    s.locate(s.t0 + offset / 24, settled);
-    if (s.progress() == Progress::STOP) return {Refined::STOPPED, offset};
-    if (s.location.times.status != RISE_SET_OK) return {Refined::NEVER, offset};
-    if (settled) return {Refined::SETTLED, offset};
-    previous = offset;
+// One body's search, a pass at a time: the rise's refinement from the noon
+// position, then the set's from the rise's last position (also after one
+// where the body does not rise and set: the moon's parallax is that of the
+// last evaluation). Each refinement moves its estimate from noon until it
+// settles, meets a position where the body does not rise and set, or has made
+// five passes.
+class RiseSetSearch {
+ public:
+  RiseSetSearch(Body body, const RiseSetSite& site, double day, const ProgressHook& progress)
+      : s_{body, std::sin(site.latitude), std::cos(site.latitude), 0, 0, {}, {}, progress} {
+    s_.t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
+    s_.s0 = local_sidereal(s_.t0, site.longitude);
+    s_.nutation = noon_nutation(s_.t0);
+    s_.location = locate(body, s_.sin_latitude, s_.cos_latitude, s_.t0, s_.nutation);
+    if (s_.location.times.status != RISE_SET_OK) finish(never_flag(s_.location.times.status));
   }
-  return {Refined::UNSETTLED, offset};
-}
+  bool done() const { return stage_ == Stage::DONE; }
+  const RiseSetResult& result() const { return result_; }
+
+  // One pass of the current event's refinement; the hook is called before
+  // and after the evaluation.
+  void step() {
+    if (s_.progress() == Progress::STOP) return stop();
+    const RiseSetTimes& r = s_.location.times;
+    offset_ = ((stage_ == Stage::RISE ? r.lst_rise : r.lst_set) - s_.s0) * SIDEREAL_TO_CLOCK;
+    if (offset_ > 12)
+      offset_ -= SIDEREAL_DAY_HOURS;
+    else if (offset_ < -12)
+      offset_ += SIDEREAL_DAY_HOURS;
+    const bool settled = std::fabs(offset_ - previous_) < 1.0 / 240;
+    s_.locate(s_.t0 + offset_ / 24, settled);
+    if (s_.progress() == Progress::STOP) return stop();
+    if (s_.location.times.status != RISE_SET_OK) return end(End::NEVER);
+    if (settled) return end(End::SETTLED);
+    previous_ = offset_;
+    if (++pass_ == 6) end(End::UNSETTLED);
+  }
+
+ private:
+  enum class Stage { RISE, SET, DONE };
+  enum class End { SETTLED, UNSETTLED, NEVER };
+
+  void end(End how) {
+    if (how == End::NEVER)
+      flags_ = never_flag(s_.location.times.status);
+    else if (how == End::UNSETTLED)
+      flags_ = int16_t(flags_ | (stage_ == Stage::RISE ? NO_RISE : NO_SET));
+    else
+      (stage_ == Stage::RISE ? result_.rise : result_.set) = 12 + offset_;
+    if (stage_ == Stage::SET) {
+      if (flags_ & (NEVER_RISES | NEVER_SETS)) result_.rise = result_.set = 0;
+      return finish(flags_);
+    }
+    stage_ = Stage::SET;
+    pass_ = 1;
+    previous_ = 1000.0;
+  }
+  void finish(int16_t flags) {
+    result_.flags = flags;
+    result_.parallax = s_.location.parallax;
+    stage_ = Stage::DONE;
+  }
+  void stop() {
+    result_ = RiseSetResult{SearchStatus::STOPPED};
+    stage_ = Stage::DONE;
+  }
+
+  Search s_;
+  Stage stage_ = Stage::RISE;
+  int pass_ = 1;
+  double previous_ = 1000.0, offset_ = 0;
+  int16_t flags_ = 0;
+  RiseSetResult result_;
+};
 
 }  // namespace
 
 RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, const ProgressHook& progress) {
-  RiseSetResult result;
-  const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
-  Search s{body,
-           std::sin(site.latitude),
-           std::cos(site.latitude),
-           local_sidereal(t0, site.longitude),
-           t0,
-           {},
-           noon_nutation(t0),
-           progress};
-  s.location = locate(body, s.sin_latitude, s.cos_latitude, t0, s.nutation);
-  auto finish = [&](int16_t flags) {
-    result.flags = flags;
-    result.parallax = s.location.parallax;
-    return result;
-  };
-  if (s.location.times.status != RISE_SET_OK) return finish(never_flag(s.location.times.status));
+  RiseSetSearch search(body, site, day, progress);
+  while (!search.done()) search.step();
+  return search.result();
+}
 
-  int16_t flags = 0;
-  const Refined rise = refine_event(s, RiseSetEvent::RISE);
-  if (rise.end == Refined::STOPPED) return RiseSetResult{SearchStatus::STOPPED};
-  if (rise.end == Refined::NEVER)
-    flags = never_flag(s.location.times.status);
-  else if (rise.end == Refined::UNSETTLED)
-    flags = NO_RISE;
-  else
-    result.rise = 12 + rise.offset;
-
-  // The set is refined from the last position also after one where the body
-  // does not rise and set: the moon's parallax is that of the last evaluation.
-  const Refined set = refine_event(s, RiseSetEvent::SET);
-  if (set.end == Refined::STOPPED) return RiseSetResult{SearchStatus::STOPPED};
-  if (set.end == Refined::NEVER)
-    flags = never_flag(s.location.times.status);
-  else if (set.end == Refined::UNSETTLED)
-    flags = int16_t(flags | NO_SET);
-  else
-    result.set = 12 + set.offset;
-  if (flags & (NEVER_RISES | NEVER_SETS)) result.rise = result.set = 0;
-  return finish(flags);
+SunMoonRiseSet find_sun_moon_rise_set(const RiseSetSite& site, double day, const ProgressHook& progress) {
+  // The two searches are independent: a pass of each in turn, so that the
+  // processor overlaps one body's evaluation with the other's. A stop in
+  // either ends both.
+  RiseSetSearch sun(SUN, site, day, progress), moon(MOON, site, day, progress);
+  auto stopped = [](const RiseSetSearch& s) { return s.done() && s.result().status == SearchStatus::STOPPED; };
+  while (!sun.done() || !moon.done()) {
+    if (!sun.done()) sun.step();
+    if (stopped(sun)) break;
+    if (!moon.done()) moon.step();
+    if (stopped(moon)) break;
+  }
+  if (stopped(sun) || stopped(moon))
+    return {RiseSetResult{SearchStatus::STOPPED}, RiseSetResult{SearchStatus::STOPPED}};
+  return {sun.result(), moon.result()};
 }
