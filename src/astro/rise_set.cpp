@@ -144,12 +144,19 @@ int16_t never_flag(int16_t status) { return status == RISE_SET_NEVER_RISES ? NEV
 // last evaluation). Each refinement moves its estimate from noon until it
 // settles, meets a position where the body does not rise and set, or has made
 // five passes.
+// The instant of the day's local noon at a site and its local sidereal time.
+struct Noon {
+  double t0, s0;
+};
+Noon noon_of(const RiseSetSite& site, double day) {
+  const double t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
+  return {t0, local_sidereal(t0, site.longitude)};
+}
+
 class RiseSetSearch {
  public:
-  RiseSetSearch(Body body, const RiseSetSite& site, double day, const ProgressHook& progress)
-      : s_{body, std::sin(site.latitude), std::cos(site.latitude), 0, 0, {}, {}, progress} {
-    s_.t0 = day_start(day - site.zone / 24) + (12 + site.zone) / 24;
-    s_.s0 = local_sidereal(s_.t0, site.longitude);
+  RiseSetSearch(Body body, const RiseSetSite& site, const Noon& noon, const ProgressHook& progress)
+      : s_{body, std::sin(site.latitude), std::cos(site.latitude), noon.s0, noon.t0, {}, {}, progress} {
     s_.nutation = noon_nutation(s_.t0);
     s_.location = locate(body, s_.sin_latitude, s_.cos_latitude, s_.t0, s_.nutation);
     if (s_.location.times.status != RISE_SET_OK) finish(never_flag(s_.location.times.status));
@@ -216,7 +223,7 @@ class RiseSetSearch {
 }  // namespace
 
 RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, const ProgressHook& progress) {
-  RiseSetSearch search(body, site, day, progress);
+  RiseSetSearch search(body, site, noon_of(site, day), progress);
   while (!search.done()) search.step();
   return search.result();
 }
@@ -225,7 +232,8 @@ SunMoonRiseSet find_sun_moon_rise_set(const RiseSetSite& site, double day, const
   // The two searches are independent: a pass of each in turn, so that the
   // processor overlaps one body's evaluation with the other's. A stop in
   // either ends both.
-  RiseSetSearch sun(SUN, site, day, progress), moon(MOON, site, day, progress);
+  const Noon noon = noon_of(site, day);
+  RiseSetSearch sun(SUN, site, noon, progress), moon(MOON, site, noon, progress);
   auto stopped = [](const RiseSetSearch& s) { return s.done() && s.result().status == SearchStatus::STOPPED; };
   while (!sun.done() || !moon.done()) {
     if (!sun.done()) sun.step();
