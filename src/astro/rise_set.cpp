@@ -93,11 +93,43 @@ BodyLocation locate(Body body, double sin_latitude, double cos_latitude, double 
           parallax};
 }
 
-// The sun's and the moon's search of one day start at the same noon: the
-// second takes the first's nutation of that instant.
-const NutationAt& noon_nutation(double t0) {
-  thread_local NutationAt last{NAN, {}, {}};
-  if (!(last.t == t0)) last = nutation_at(t0);
+// The nutation and obliquity over a search's day: computed at noon and every
+// 6 hours to 12 hours either side, and between those points by the cubic
+// through the four nearest. The fastest of the nutation's terms (0.2 arc
+// seconds, twice the moon's elongation, 13.7 days) makes the interpolation's
+// error below 1e-11 radians; the event hours move by less than 1e-10 h.
+struct NutationGrid {
+  static constexpr double STEP = 0.25;  // days
+  double t0;
+  NutationAt at[5];  // at t0 + (k - 2) STEP
+
+  explicit NutationGrid(double noon) : t0(noon) {
+    for (int k = 0; k < 5; ++k) at[k] = nutation_at(k == 2 ? noon : noon + (k - 2) * STEP);
+  }
+
+  NutationAt operator()(double t) const {
+    const double x = (t - t0) / STEP + 2;
+    if (!(x >= 0 && x <= 4)) return nutation_at(t);
+    const int j = x < 2 ? 0 : 1;  // the four points j..j+3 around t
+    const double u = x - j;
+    // Lagrange's weights of the points 0, 1, 2, 3 at u.
+    const double a = u - 1, b = u - 2, c = u - 3;
+    const double w0 = -(a * b * c) / 6, w1 = u * b * c / 2, w2 = -(u * a * c) / 2, w3 = u * a * b / 6;
+    const NutationAt* p = at + j;
+    auto mix = [&](auto field) { return w0 * field(p[0]) + w1 * field(p[1]) + w2 * field(p[2]) + w3 * field(p[3]); };
+    return {t,
+            {mix([](const NutationAt& n) { return n.nutation.obliquity; }),
+             mix([](const NutationAt& n) { return n.nutation.longitude; })},
+            {mix([](const NutationAt& n) { return n.obliquity.sine; }),
+             mix([](const NutationAt& n) { return n.obliquity.cosine; })}};
+  }
+};
+
+// The sun's and the moon's search of one day start at the same noon and
+// share its grid.
+const NutationGrid& nutation_grid(double t0) {
+  thread_local NutationGrid last(NAN);
+  if (!(last.t0 == t0)) last = NutationGrid(t0);
   return last;
 }
 
@@ -116,6 +148,7 @@ struct Search {
   double s0, t0;          // sidereal time and instant of local noon
   BodyLocation location;  // of the last evaluation
   NutationAt nutation;    // of the last evaluation but one that computed its own
+  const NutationGrid& grid;
   const ProgressHook& progress;
 
   // The body at instant t. `settling`: t is within 15 seconds of the last
@@ -125,7 +158,7 @@ struct Search {
   // sets, and where the next event's search starts, which its own passes
   // correct.
   void locate(double t, bool settling) {
-    if (!settling) nutation = nutation_at(t);
+    if (!settling) nutation = grid(t);
     const BodyLocation next = ::locate(body, sin_latitude, cos_latitude, t, nutation);
     // An evaluation where the body does not rise and set keeps the sidereal
     // times of the one before: the set's refinement goes on from them after
@@ -156,8 +189,9 @@ Noon noon_of(const RiseSetSite& site, double day) {
 class RiseSetSearch {
  public:
   RiseSetSearch(Body body, const RiseSetSite& site, const Noon& noon, const ProgressHook& progress)
-      : s_{body, std::sin(site.latitude), std::cos(site.latitude), noon.s0, noon.t0, {}, {}, progress} {
-    s_.nutation = noon_nutation(s_.t0);
+      : s_{body,    std::sin(site.latitude), std::cos(site.latitude), noon.s0, noon.t0, {}, {}, nutation_grid(noon.t0),
+           progress} {
+    s_.nutation = s_.grid.at[2];
     s_.location = locate(body, s_.sin_latitude, s_.cos_latitude, s_.t0, s_.nutation);
     if (s_.location.times.status != RISE_SET_OK) finish(never_flag(s_.location.times.status));
   }
