@@ -103,6 +103,7 @@ struct NutationGrid {
   double t0;
   NutationAt at[5];  // at t0 + (k - 2) STEP
 
+  NutationGrid() : t0(NAN), at{} {}  // no day yet
   explicit NutationGrid(double noon) : t0(noon) {
     for (int k = 0; k < 5; ++k) at[k] = nutation_at(k == 2 ? noon : noon + (k - 2) * STEP);
   }
@@ -128,7 +129,7 @@ struct NutationGrid {
 // The sun's and the moon's search of one day start at the same noon and
 // share its grid.
 const NutationGrid& nutation_grid(double t0) {
-  thread_local NutationGrid last(NAN);
+  thread_local NutationGrid last;
   if (!(last.t0 == t0)) last = NutationGrid(t0);
   return last;
 }
