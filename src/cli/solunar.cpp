@@ -50,8 +50,10 @@ OptTime table_event(const DayPrediction& p, const CliPlace& place, int row, doub
   return ReportTime{t, event_utc(p, place, row, hours)};
 }
 
-SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, int minutes, const OptTime& sunrise,
-                     const OptTime& sunset) {
+// The period of the given length centred on an instant, flagged where it
+// comes within an hour of any of the day's sunrises or sunsets.
+SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, int minutes,
+                     const std::vector<ReportDay::Crossing>& sun) {
   SolunarPeriod s;
   s.kind = kind;
   const int64_t half = int64_t(minutes) * 30;
@@ -60,9 +62,10 @@ SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, in
   s.end = at(clock, centre + half);
   // Within an hour of the sun's event: the period and the two hours around
   // it overlap.
-  auto near = [&](const OptTime& sun) { return sun && s.start.utc <= sun->utc + 3600 && s.end.utc >= sun->utc - 3600; };
-  s.near_sunrise = near(sunrise);
-  s.near_sunset = near(sunset);
+  for (const ReportDay::Crossing& c : sun) {
+    const bool near = s.start.utc <= c.time.utc + 3600 && s.end.utc >= c.time.utc - 3600;
+    (c.rise ? s.near_sunrise : s.near_sunset) |= near;
+  }
   return s;
 }
 
@@ -148,17 +151,23 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
     d.moon_altitude = sky.upper_altitude[0];
   }
   if (sky.lower_count > 0) d.moon_underfoot = at(clock, sky.lower[0]);
+  // Every sunrise and sunset of the day: beyond 60 degrees each crossing,
+  // else the day's one of each.
+  std::vector<ReportDay::Crossing> sun = d.sun_events;
+  if (!d.crossings) {
+    if (d.sunrise) sun.push_back({true, *d.sunrise});
+    if (d.sunset) sun.push_back({false, *d.sunset});
+  }
   for (int k = 0; k < sky.upper_count; ++k)
-    d.major.push_back(period(clock, PeriodKind::major, sky.upper[k], s.major_minutes, d.sunrise, d.sunset));
+    d.major.push_back(period(clock, PeriodKind::major, sky.upper[k], s.major_minutes, sun));
   for (int k = 0; k < sky.lower_count; ++k)
-    d.major.push_back(period(clock, PeriodKind::major, sky.lower[k], s.major_minutes, d.sunrise, d.sunset));
+    d.major.push_back(period(clock, PeriodKind::major, sky.lower[k], s.major_minutes, sun));
   if (d.crossings) {
     for (const ReportDay::Crossing& m : d.moon_events)
-      d.minor.push_back(period(clock, PeriodKind::minor, m.time.utc, s.minor_minutes, d.sunrise, d.sunset));
+      d.minor.push_back(period(clock, PeriodKind::minor, m.time.utc, s.minor_minutes, sun));
   } else {
     for (const OptTime* moon : {&d.moonrise, &d.moonset})
-      if (*moon)
-        d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, d.sunrise, d.sunset));
+      if (*moon) d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, sun));
   }
   by_time(d.major);
   by_time(d.minor);
