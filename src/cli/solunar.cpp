@@ -406,3 +406,25 @@ std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight) 
   for (const std::string& f : fields) s += "," + report_csv_field(f);
   return s;
 }
+
+std::vector<CalendarPeriod> calendar_moon_periods(const ReportDay& day, bool major, bool minor) {
+  std::vector<SolunarPeriod> chosen;
+  if (major) chosen.insert(chosen.end(), day.major.begin(), day.major.end());
+  if (minor) chosen.insert(chosen.end(), day.minor.begin(), day.minor.end());
+  by_time(chosen);
+  std::vector<CalendarPeriod> out;
+  for (const SolunarPeriod& s : chosen) {
+    CalendarPeriod c;
+    c.major = s.kind == PeriodKind::major;
+    c.start = s.start.clock;
+    c.centre = s.centre.clock;
+    c.end = s.end.clock;
+    c.start_utc = s.start.utc;
+    c.centre_utc = s.centre.utc;
+    c.end_utc = s.end.utc;
+    c.near_sunrise = s.near_sunrise;
+    c.near_sunset = s.near_sunset;
+    out.push_back(c);
+  }
+  return out;
+}
