@@ -185,8 +185,10 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
     // where the sun is up all day or where the hours it covers around every
     // up spell join across the whole day; none where the sun stays down.
     const RowDay& day = p.model.days[size_t(row)];
+    const int64_t day_start = crossing_utc(p, place, double(day.start)),
+                  day_end = crossing_utc(p, place, double(day.end));
     bool up = crossing_day(p, row, true)->up_at_start;
-    int64_t covered_to = day.start;  // legal light without a gap from the day's start
+    int64_t covered_to = day_start;  // legal light without a gap from the day's start
     bool gap = false;
     for (const ReportDay::Crossing& crossing : d.sun_events) {
       if (crossing.rise) {
@@ -197,7 +199,7 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
       }
       up = crossing.rise;
     }
-    if (!up && covered_to < day.end) gap = true;
+    if (!up && covered_to < day_end) gap = true;
     if (up) d.legal_end = std::nullopt;  // it runs on past the day's end
     if (d.sun_events.empty())
       d.legal_state = up ? "all day" : "none";
