@@ -168,7 +168,10 @@ bool in_daylight_time(int year, int yday, int hour) {
     DaylightPeriod period;
   };
   thread_local YearRule last{INT32_MIN, false, {}};
-  if (last.year != year) last = {year, daylight_period(year, last.period), last.period};
+  if (last.year != year) {
+    last.year = year;
+    last.kept = daylight_period(year, last.period);
+  }
   if (!last.kept) return false;
   const DaylightPeriod& p = last.period;
   const bool after_start = yday > p.start || (yday == p.start && hour >= 2);

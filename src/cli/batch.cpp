@@ -76,8 +76,11 @@ std::string answer_piece(const BatchRun& run, const std::vector<CliDate>& dates,
     if (run.command == CliCommand::ICS) {
       CalendarDay day;
       day.prediction = predict_day(place, date.year, date.month, date.day);
-      day.periods = best_periods(day.prediction, place, run.min_level);
-      out += ics_day_events(place, day, run.stamp);
+      if (run.calendar.best) day.periods = best_periods(day.prediction, place, run.min_level);
+      if (run.events_major || run.events_minor)
+        day.moon_periods = calendar_moon_periods(solunar_row(place, day.prediction, 1, run.solunar), run.events_major,
+                                                 run.events_minor);
+      out += ics_day_events(place, day, run.stamp, run.calendar);
       continue;
     }
     // Several answers in CSV read only the event table's rows. The model

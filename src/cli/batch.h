@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/formats.h"
 #include "cli/options.h"
 #include "cli/place_choice.h"
 #include "cli/solunar.h"
@@ -28,6 +29,10 @@ struct BatchRun {
   // table, CSV: the columns of the moon's transits and periods, and of the
   // twilights and legal light (solunar_csv_columns)
   bool csv_periods = false, csv_twilight = false;
+  // ics: the best periods or not and the alarms, and the moon's major and
+  // minor periods as events
+  CalendarChoice calendar;
+  bool events_major = false, events_minor = false;
 };
 
 // The layout of the output:

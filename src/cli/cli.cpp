@@ -93,6 +93,10 @@ int run_answers(const Context& ctx, const CliOptions& o, std::vector<CliPlace> p
   run.solunar = settings_of(o);
   run.csv_periods = o.periods;
   run.csv_twilight = o.twilight;
+  run.calendar.best = o.events_best;
+  run.calendar.remind_minutes = o.remind.value_or(-1);
+  run.events_major = o.events_major;
+  run.events_minor = o.events_minor;
   CliDate last = from;
   for (int k = 1; k < run.days; ++k) last = next_day(last);
   if (!cli_year_supported(last.year))
@@ -238,10 +242,7 @@ int run_command(const std::vector<std::string>& args, const CliDate& today) {
       if (places.size() > 1 || (o.days_given && o.days > 1))
         return ctx.bad("--periods and --twilight in text, and --format html, answer for one place on one day");
       return run_solunar_table(ctx.command, o, places.front(), date);
-    case CliCommand::ICS:
-      if (!ics_wants_solunar(o)) return run_answers(ctx, o, std::move(places), date);
-      if (places.size() > 1) return ctx.bad("--events and --remind answer for one place");
-      return run_solunar_ics(ctx.command, o, places.front(), date);
+    case CliCommand::ICS: return run_answers(ctx, o, std::move(places), date);
     case CliCommand::MONTH: return run_month(ctx.command, o, places.front());
     case CliCommand::CHART: return run_chart_picture(prog, ctx, o, places.front(), date);
     case CliCommand::PLACES: break;

@@ -573,14 +573,3 @@ std::string ics_day_events(const CliPlace& place, const CalendarDay& d, int64_t 
   }
   return out;
 }
-
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
-                      const CalendarChoice& choice) {
-  std::string out = ics_calendar_start(cli_display_name(place));
-  for (const CalendarDay& d : days) out += ics_day_events(place, d, stamp, choice);
-  return out + ics_calendar_end();
-}
-
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp) {
-  return icalendar(place, days, stamp, CalendarChoice{});
-}

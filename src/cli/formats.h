@@ -71,16 +71,13 @@ struct CalendarChoice {
   bool best = true;
   int remind_minutes = -1;
 };
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp);
 // The calendar in pieces: its opening lines (named "Lunafin - NAME"), the
-// events of one day of a place, and its closing line. icalendar is the
-// start, the events of each day and the end.
+// events of one day of a place, and its closing line; a calendar is the
+// start, the events of each place's days and the end.
 std::string ics_calendar_start(const std::string& name);
 std::string ics_day_events(const CliPlace& place, const CalendarDay& day, int64_t stamp,
                            const CalendarChoice& choice = {});
 std::string ics_calendar_end();
-std::string icalendar(const CliPlace& place, const std::vector<CalendarDay>& days, int64_t stamp,
-                      const CalendarChoice& choice);
 // The UID of the event of a period: the same place, date and start give the
 // same UID, so that a calendar updates the event on a second import.
 std::string ics_uid(const CliPlace& place, const DayPrediction& p, const BestPeriod& b);

@@ -18,8 +18,3 @@ int run_month(const std::string& command, const CliOptions& o, const CliPlace& p
 SolunarSettings settings_of(const CliOptions& o);
 bool table_wants_solunar(const CliOptions& o);
 int run_solunar_table(const std::string& command, const CliOptions& o, const CliPlace& place, const CliDate& date);
-
-// Whether the calendar asks for moon periods, leaves out the best periods
-// or adds alarms.
-bool ics_wants_solunar(const CliOptions& o);
-int run_solunar_ics(const std::string& command, const CliOptions& o, const CliPlace& place, const CliDate& from);

@@ -106,8 +106,8 @@ const BodyDay* crossing_day(const DayPrediction& p, int row, bool sun) {
   return sun ? &d.sun : &d.moon;
 }
 
-int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, const DayEvent& e) {
-  const int64_t t = int64_t(std::llround(e.instant));
+int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, double instant) {
+  const int64_t t = int64_t(std::llround(instant));
   if (cli_zone_clock(place)) return t;
   return t - p.model.window.clock.zone_seconds + int64_t(place.time_zone) * 3600;
 }

@@ -53,7 +53,11 @@ int64_t event_utc(const DayPrediction& p, const CliPlace& place, int row, double
 // crossings (places beyond 60 degrees); nullptr on the other rows, whose
 // hours are the whole story.
 const BodyDay* crossing_day(const DayPrediction& p, int row, bool sun);
-// A crossing's instant as UTC seconds at the place, to the nearest second.
-int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, const DayEvent& e);
+// An instant of the crossings' scale (a crossing's, a row day's start or
+// end) as UTC seconds at the place, to the nearest second.
+int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, double instant);
+inline int64_t crossing_utc(const DayPrediction& p, const CliPlace& place, const DayEvent& e) {
+  return crossing_utc(p, place, e.instant);
+}
 // "up all day", "down all day", or "crossings".
 const char* body_state_text(HorizonState state);

@@ -50,8 +50,10 @@ OptTime table_event(const DayPrediction& p, const CliPlace& place, int row, doub
   return ReportTime{t, event_utc(p, place, row, hours)};
 }
 
-SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, int minutes, const OptTime& sunrise,
-                     const OptTime& sunset) {
+// The period of the given length centred on an instant, flagged where it
+// comes within an hour of any of the day's sunrises or sunsets.
+SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, int minutes,
+                     const std::vector<ReportDay::Crossing>& sun) {
   SolunarPeriod s;
   s.kind = kind;
   const int64_t half = int64_t(minutes) * 30;
@@ -60,9 +62,10 @@ SolunarPeriod period(const ClockZone& clock, PeriodKind kind, int64_t centre, in
   s.end = at(clock, centre + half);
   // Within an hour of the sun's event: the period and the two hours around
   // it overlap.
-  auto near = [&](const OptTime& sun) { return sun && s.start.utc <= sun->utc + 3600 && s.end.utc >= sun->utc - 3600; };
-  s.near_sunrise = near(sunrise);
-  s.near_sunset = near(sunset);
+  for (const ReportDay::Crossing& c : sun) {
+    const bool near = s.start.utc <= c.time.utc + 3600 && s.end.utc >= c.time.utc - 3600;
+    (c.rise ? s.near_sunrise : s.near_sunset) |= near;
+  }
   return s;
 }
 
@@ -148,17 +151,23 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
     d.moon_altitude = sky.upper_altitude[0];
   }
   if (sky.lower_count > 0) d.moon_underfoot = at(clock, sky.lower[0]);
+  // Every sunrise and sunset of the day: beyond 60 degrees each crossing,
+  // else the day's one of each.
+  std::vector<ReportDay::Crossing> sun = d.sun_events;
+  if (!d.crossings) {
+    if (d.sunrise) sun.push_back({true, *d.sunrise});
+    if (d.sunset) sun.push_back({false, *d.sunset});
+  }
   for (int k = 0; k < sky.upper_count; ++k)
-    d.major.push_back(period(clock, PeriodKind::major, sky.upper[k], s.major_minutes, d.sunrise, d.sunset));
+    d.major.push_back(period(clock, PeriodKind::major, sky.upper[k], s.major_minutes, sun));
   for (int k = 0; k < sky.lower_count; ++k)
-    d.major.push_back(period(clock, PeriodKind::major, sky.lower[k], s.major_minutes, d.sunrise, d.sunset));
+    d.major.push_back(period(clock, PeriodKind::major, sky.lower[k], s.major_minutes, sun));
   if (d.crossings) {
     for (const ReportDay::Crossing& m : d.moon_events)
-      d.minor.push_back(period(clock, PeriodKind::minor, m.time.utc, s.minor_minutes, d.sunrise, d.sunset));
+      d.minor.push_back(period(clock, PeriodKind::minor, m.time.utc, s.minor_minutes, sun));
   } else {
     for (const OptTime* moon : {&d.moonrise, &d.moonset})
-      if (*moon)
-        d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, d.sunrise, d.sunset));
+      if (*moon) d.minor.push_back(period(clock, PeriodKind::minor, (*moon)->utc, s.minor_minutes, sun));
   }
   by_time(d.major);
   by_time(d.minor);
@@ -176,8 +185,10 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
     // where the sun is up all day or where the hours it covers around every
     // up spell join across the whole day; none where the sun stays down.
     const RowDay& day = p.model.days[size_t(row)];
+    const int64_t day_start = crossing_utc(p, place, double(day.start)),
+                  day_end = crossing_utc(p, place, double(day.end));
     bool up = crossing_day(p, row, true)->up_at_start;
-    int64_t covered_to = day.start;  // legal light without a gap from the day's start
+    int64_t covered_to = day_start;  // legal light without a gap from the day's start
     bool gap = false;
     for (const ReportDay::Crossing& crossing : d.sun_events) {
       if (crossing.rise) {
@@ -188,7 +199,7 @@ ReportDay solunar_row(const CliPlace& place, const DayPrediction& p, int row, co
       }
       up = crossing.rise;
     }
-    if (!up && covered_to < day.end) gap = true;
+    if (!up && covered_to < day_end) gap = true;
     if (up) d.legal_end = std::nullopt;  // it runs on past the day's end
     if (d.sun_events.empty())
       d.legal_state = up ? "all day" : "none";
@@ -396,4 +407,26 @@ std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight) 
   std::string s;
   for (const std::string& f : fields) s += "," + report_csv_field(f);
   return s;
+}
+
+std::vector<CalendarPeriod> calendar_moon_periods(const ReportDay& day, bool major, bool minor) {
+  std::vector<SolunarPeriod> chosen;
+  if (major) chosen.insert(chosen.end(), day.major.begin(), day.major.end());
+  if (minor) chosen.insert(chosen.end(), day.minor.begin(), day.minor.end());
+  by_time(chosen);
+  std::vector<CalendarPeriod> out;
+  for (const SolunarPeriod& s : chosen) {
+    CalendarPeriod c;
+    c.major = s.kind == PeriodKind::major;
+    c.start = s.start.clock;
+    c.centre = s.centre.clock;
+    c.end = s.end.clock;
+    c.start_utc = s.start.utc;
+    c.centre_utc = s.centre.utc;
+    c.end_utc = s.end.utc;
+    c.near_sunrise = s.near_sunrise;
+    c.near_sunset = s.near_sunset;
+    out.push_back(c);
+  }
+  return out;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "cli/formats.h"
 #include "cli/place_choice.h"
 #include "cli/prediction.h"
 #include "report/report.h"
@@ -52,3 +53,7 @@ std::string solunar_json_members(const ReportDay& d);
 // periods start-end spans separated by blanks: as the month's CSV.
 std::string solunar_csv_columns(bool periods, bool twilight);
 std::string solunar_csv_fields(const ReportDay& d, bool periods, bool twilight);
+
+// The calendar's moon periods of a day: its major periods, its minor ones
+// or both, in time order.
+std::vector<CalendarPeriod> calendar_moon_periods(const ReportDay& day, bool major, bool minor);

@@ -85,6 +85,14 @@ bool add_by_miles(Program& prog, int w, SpecialPlace& place) {
     refuse_out_of_state(prog, w);
     return false;
   }
+  // A place started from the command line may carry any zone; the profile
+  // reader drops a place outside 5 to 10 hours, so it is refused here
+  // rather than lost at the next start.
+  if (place.time_zone < 5 || place.time_zone > 10) {
+    win_footer(prog, w, EDITOR_ZONE_NOT_KEPT, 0);
+    read_plain_key();
+    return false;
+  }
   return true;
 }
 

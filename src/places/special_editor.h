@@ -19,6 +19,9 @@ inline constexpr char EDITOR_MILES_NOTICE[] = "Will input be in miles from %s [Y
 inline constexpr char EDITOR_ADD_ANOTHER[] = "Care to add another? Y/n:";
 inline constexpr char EDITOR_DELETE_ANOTHER[] = "Care to DELETE another? y/N:";
 inline constexpr char EDITOR_TOO_FAR[] = "\xB5Sorry, That's too far out of state.\xC6";
+// A place by miles from a command-line place whose zone the profile cannot
+// hold (it keeps 5 to 10 hours west).
+inline constexpr char EDITOR_ZONE_NOT_KEPT[] = "\xB5Sorry, Time Zone must be 5 to 10.\xC6";
 inline constexpr char LOCATIONS_TITLE[] = "Locations";
 
 // The menu of the main menu's "Add or Remove a Special selection".

@@ -35,8 +35,8 @@ struct SolunarPeriod {
 };
 
 // One edge of a twilight: at a time, or not at all on this day because the
-// sun never gets that far below the horizon (never) or stays below it the
-// whole day (all_day).
+// sun stays below that depth the whole day, so the day never gets that
+// light (never), or never gets that far below the horizon (all_day).
 enum class TwilightState { at_time, never, all_day };
 struct TwilightEdge {
   TwilightState state = TwilightState::never;

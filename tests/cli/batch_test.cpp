@@ -57,6 +57,8 @@ TEST(Batch, AnyNumberOfThreadsWritesTheSameBytes) {
       {"table", "--places", "p.txt", "--date", "1994-03-30", "--days", "12", "--format", "json"},
       {"table", "--places", "p.txt", "--date", "1994-03-30", "--days", "12"},
       {"ics", "--places", "p.txt", "--from", "1994-03-30", "--days", "12", "--min", "40"},
+      {"ics", "--places", "p.txt", "--from", "1994-03-30", "--days", "12", "--events", "best,major,minor", "--remind",
+       "15"},
   };
   for (const std::vector<std::string>& args : runs) {
     std::vector<std::string> with_one = args;
@@ -139,28 +141,41 @@ TEST(Batch, EachAnswerIsThatOfItsPlaceAndDateInTheOrderAsked) {
 }
 
 // The calendar of several places is one calendar: the events of each place
-// as its own calendar has them, in order.
+// as its own calendar has them, in order; the moon's periods and the alarms
+// too.
 TEST(Batch, SeveralPlacesShareOneCalendar) {
   TempDir dir;
   auto events = [](const std::string& ics) {
     const size_t first = ics.find("BEGIN:VEVENT"), last = ics.rfind("END:VCALENDAR");
     return first == std::string::npos ? std::string() : ics.substr(first, last - first);
   };
-  const std::vector<std::string> span = {"--from", "1994-06-01", "--days", "9", "--min", "30"};
-  std::string want;
-  for (const char* place : {"Hope", "Almyra", "Hope"}) {
-    std::vector<std::string> args = {"ics", "--place", place};
+  const std::vector<std::vector<std::string>> spans = {
+      {"--from", "1994-06-01", "--days", "9", "--min", "30"},
+      {"--from", "2027-04-01", "--days", "5", "--events", "major,minor", "--remind", "20"},
+  };
+  for (const std::vector<std::string>& span : spans) {
+    SCOPED_TRACE(span[1]);
+    std::string want;
+    for (const char* place : {"Hope", "Almyra", "Hope"}) {
+      std::vector<std::string> args = {"ics", "--place", place};
+      args.insert(args.end(), span.begin(), span.end());
+      want += events(run_ok(args, dir.path));
+    }
+    std::vector<std::string> args = {"ics", "--place", "Hope", "--place", "Almyra", "--place", "Hope"};
     args.insert(args.end(), span.begin(), span.end());
-    want += events(run_ok(args, dir.path));
+    const std::string ics = run_ok(args, dir.path);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(events(ics), want);
+    EXPECT_EQ(ics.find("BEGIN:VCALENDAR"), 0u);
+    EXPECT_EQ(ics.find("BEGIN:VCALENDAR", 1), std::string::npos);
+    EXPECT_TRUE(has(ics, "X-WR-CALNAME:Lunafin - Hope and 2 more places\r\n")) << ics.substr(0, 300);
   }
-  std::vector<std::string> args = {"ics", "--place", "Hope", "--place", "Almyra", "--place", "Hope"};
-  args.insert(args.end(), span.begin(), span.end());
-  const std::string ics = run_ok(args, dir.path);
-  ASSERT_FALSE(want.empty());
-  EXPECT_EQ(events(ics), want);
-  EXPECT_EQ(ics.find("BEGIN:VCALENDAR"), 0u);
-  EXPECT_EQ(ics.find("BEGIN:VCALENDAR", 1), std::string::npos);
-  EXPECT_TRUE(has(ics, "X-WR-CALNAME:Lunafin - Hope and 2 more places\r\n")) << ics.substr(0, 300);
+  // The moon's periods are there, each with its alarm.
+  const std::string moon = run_ok({"ics", "--place", "Hope", "--place", "Almyra", "--from", "2027-04-01", "--days", "5",
+                                   "--events", "major,minor", "--remind", "20"},
+                                  dir.path);
+  EXPECT_TRUE(has(moon, "SUMMARY:Major period - Almyra")) << moon.substr(0, 400);
+  EXPECT_TRUE(has(moon, "TRIGGER:-PT20M")) << moon.substr(0, 400);
 }
 
 TEST(Batch, AllIsEveryGazetteerPlaceInTableOrder) {

@@ -257,6 +257,28 @@ TEST(HighLatitude, MonthAndSolunarPeriodsUseEveryCrossing) {
   EXPECT_TRUE(has(csv.out, "down all day,down all day,")) << csv.out;
 }
 
+// A period near a day's second sunset is flagged as near sunset: on
+// 2026-07-27 the sun sets at 0:13, rises at 1:29 and sets again at 23:59,
+// and the major period 22:32-0:32 holds that last setting.
+TEST(HighLatitude, PeriodsAreFlaggedNearEverySunriseAndSunset) {
+  Outcome j = run_lunafin({"table", "--place", "Tromsø", "--date", "2026-07-27", "--format", "json"});
+  ASSERT_EQ(j.status, 0) << j.err;
+  TempDir dir;
+  spit(dir.file("t.json"), j.out);
+  Outcome py = run_python(
+      "import json, sys\n"
+      "r = json.load(open(sys.argv[1]))['rows'][1]\n"
+      "print(' '.join(e['kind'] + '@' + e['clock'] for e in r['sun']['events']))\n"
+      "for p in r['major_periods']:\n"
+      "    print(p['start'], p['end'], p['near_sunrise'], p['near_sunset'])\n",
+      dir.file("t.json"));
+  EXPECT_EQ(py.out,
+            "set@0:13 rise@1:29 set@23:59\n"
+            "10:07 12:07 False False\n"
+            "22:32 0:32 False True\n")
+      << py.err;
+}
+
 // Every latitude to the poles is taken; beyond them is refused.
 TEST(HighLatitude, EveryLatitudeToThePolesIsPredicted) {
   for (const char* at : {"90,0", "-90,0", "89.99,10", "-77.85,166.67", "60.01,10", "78.22,15.65"}) {

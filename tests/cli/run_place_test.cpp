@@ -11,17 +11,9 @@
 #include "astro/time_base.h"
 #include "cli/place_choice.h"
 #include "run_program.h"
+#include "support/clock.h"
 
 namespace {
-
-int64_t utc(int year, int month, int day, int hour) {
-  struct tm t {};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  return int64_t(timegm(&t));
-}
 
 CliOptions named(const std::string& name) {
   CliOptions o;
@@ -98,10 +90,10 @@ TEST(CliRunPlace, TheClockOfADateIsTheZonesAroundIt) {
     int64_t change;         // the instant of the clock change; 0: none
     int32_t before, after;  // offsets east before and after it
   } cases[] = {
-      {"Paris on 28 March", named("Paris, France"), 2, 28, utc(2027, 3, 28, 1), 3600, 7200},
-      {"Paris on 30 March", named("Paris, France"), 2, 30, utc(2027, 3, 28, 1), 3600, 7200},
+      {"Paris on 28 March", named("Paris, France"), 2, 28, utc_seconds(2027, 3, 28, 1), 3600, 7200},
+      {"Paris on 30 March", named("Paris, France"), 2, 30, utc_seconds(2027, 3, 28, 1), 3600, 7200},
       {"Paris in June", named("Paris, France"), 5, 21, 0, 7200, 7200},
-      {"Sydney on 4 April", at(-33.87, 151.21, "Australia/Sydney"), 3, 4, utc(2027, 4, 3, 16), 39600, 36000},
+      {"Sydney on 4 April", at(-33.87, 151.21, "Australia/Sydney"), 3, 4, utc_seconds(2027, 4, 3, 16), 39600, 36000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +105,7 @@ TEST(CliRunPlace, TheClockOfADateIsTheZonesAroundIt) {
     const ClockZone clock = run.clock(2027, c.month, c.day);
     ASSERT_GT(clock.period_count, 0);
     // The periods reach from two days before the date to four after it.
-    const int64_t noon = utc(2027, c.month + 1, c.day, 12);
+    const int64_t noon = utc_seconds(2027, c.month + 1, c.day, 12);
     EXPECT_LE(clock.periods[0].from, noon - 2 * 86400);
     const ClockPeriod* first = clock_period(clock, noon - 2 * 86400);
     const ClockPeriod* last = clock_period(clock, noon + 4 * 86400);

@@ -179,6 +179,35 @@ TEST_F(Editor, TooFarOutOfStateIsRefusedWithTheFooter) {
   EXPECT_EQ(fe.pending(), 0u);
 }
 
+// Miles from a place of the command line whose zone the profile cannot hold
+// (a point in the state on 3 hours west): refused with its footer instead
+// of saved and dropped at the next start; a kept zone is taken.
+TEST_F(Editor, MilesFromAPlaceOnAZoneTheProfileCannotHoldAreRefused) {
+  for (int16_t zone : {int16_t(3), int16_t(11), int16_t(-1), int16_t(5), int16_t(10)}) {
+    SCOPED_TRACE(zone);
+    prog.special.count = 0;
+    prog.app.time_zone = zone;
+    const bool kept = zone >= 5 && zone <= 10;
+    by_miles("Pond", 10, 'n', 10, 'e');
+    bool shown = false;
+    if (!kept) {
+      fe.then([&] { shown = raw(13, 10, 61).find(EDITOR_ZONE_NOT_KEPT) != std::string::npos; });
+      fe.key(' ');
+    } else {
+      fe.key('n');  // "Care to add another?"
+    }
+    add_special_places(prog);
+    EXPECT_EQ(shown, !kept);
+    ASSERT_EQ(prog.special.count, kept ? 1 : 0);
+    if (kept) {
+      EXPECT_EQ(prog.special.places[0].time_zone, zone);
+    }
+    EXPECT_EQ(fe.pending(), 0u);
+    if (prog.dialogs.special_list >= 0) pick_close(prog, prog.dialogs.special_list);
+    prog.dialogs.special_list = -1;
+  }
+}
+
 TEST_F(Editor, DegreesWithTheirPromptsAndRanges) {
   fe.keys("Lake Hole").key(13).key('N').then([&] {
     EXPECT_TRUE(screen_has("Please input the Time Zone for this area :"));

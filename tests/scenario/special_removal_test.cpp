@@ -47,12 +47,10 @@ void PrintTo(const Removal& r, std::ostream* os) { *os << r.name; }
 class SpecialRemoval : public ::testing::TestWithParam<Removal> {
  protected:
   ScratchDir dir_{"removal"};
-};
 
-TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
-  const Removal& r = GetParam();
-  {
-    // Slot 1 of the 'Special' Places pseudo-area (letter U in region 0) is current.
+  // Three special places; slot 1 of the 'Special' Places pseudo-area
+  // (letter U in region 0) is current.
+  static void write_three_holes() {
     std::ofstream out("userpro.fil", std::ios::binary);
     out << "A U B  46 LPT1        LAT    LON  TimeZone \n"
         << "........NAME........ ##,## ###,## ##\n"
@@ -60,6 +58,11 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
         << "Second Hole          35,10  91,20  6\n"
         << "Third Hole           36,00  93,40  6\n";
   }
+};
+
+TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
+  const Removal& r = GetParam();
+  write_three_holes();
   HeadlessFrontend fe;
   Program prog;
   fe.set_time(utc_seconds(2026, 5, 14, 12));
@@ -94,14 +97,7 @@ TEST_P(SpecialRemoval, SelectionFollowsTheChosenPlace) {
 // profile's indices follow the removal, and the profile gets them.
 TEST_P(SpecialRemoval, ARunPlaceStaysAndTheProfilesPlaceFollows) {
   const Removal& r = GetParam();
-  {
-    std::ofstream out("userpro.fil", std::ios::binary);
-    out << "A U B  46 LPT1        LAT    LON  TimeZone \n"
-        << "........NAME........ ##,## ###,## ##\n"
-        << "First Hole           34,05  92,30  6\n"
-        << "Second Hole          35,10  91,20  6\n"
-        << "Third Hole           36,00  93,40  6\n";
-  }
+  write_three_holes();
   RunPlace place;
   place.name = "Paris";
   place.area_text = "Ile-de-France, France";
