@@ -101,11 +101,9 @@ std::optional<EventTable> zone_event_table(const EventTableInput& input, const P
       set = (never || (r.flags & NO_SET)) ? NO_SET_TIME
                                           : zone_clock_at_event(r.set, noon, at_noon.offset_seconds, zone, NO_SET_TIME);
     };
-    const RiseSetResult sun = find_rise_set(SUN, site, day, progress);
+    const auto [sun, moon] = find_sun_moon_rise_set(site, day, progress);
     if (sun.status == SearchStatus::STOPPED) return std::nullopt;
     take(sun, row.sunrise, row.sunset);
-    const RiseSetResult moon = find_rise_set(MOON, site, day, progress);
-    if (moon.status == SearchStatus::STOPPED) return std::nullopt;
     table.nearness[i] = float((moon.parallax - 0.0156) / 0.0023);
     take(moon, row.moonrise, row.moonset);
   }
@@ -145,12 +143,9 @@ std::optional<EventTable> compute_event_table(const EventTableInput& input, cons
     const RowClock row_clock{t - 16 * 3600, applied && !restored, input.clock};
     EventRow& row = table.rows[i];
 
-    const RiseSetResult sun = find_rise_set(SUN, site, day, progress);
+    const auto [sun, moon] = find_sun_moon_rise_set(site, day, progress);
     if (sun.status == SearchStatus::STOPPED) return std::nullopt;
     take_times(sun, row_clock, row.sunrise, row.sunset);
-
-    const RiseSetResult moon = find_rise_set(MOON, site, day, progress);
-    if (moon.status == SearchStatus::STOPPED) return std::nullopt;
     table.nearness[i] = float((moon.parallax - 0.0156) / 0.0023);
     take_times(moon, row_clock, row.moonrise, row.moonset);
 

@@ -85,3 +85,11 @@ BodyLocation locate_body(Body body, double sin_latitude, double cos_latitude, do
 // before names the date) for a body at a site. The hook is called twice per
 // pass; when it answers STOP the search ends at once with status STOPPED.
 RiseSetResult find_rise_set(Body body, const RiseSetSite& site, double day, const ProgressHook& progress = {});
+
+// The sun's and the moon's search of the same day and site, as find_rise_set
+// gives them (the hook is called as often, the passes of the two in turn).
+// When the hook answers STOP both end at once and both have status STOPPED.
+struct SunMoonRiseSet {
+  RiseSetResult sun, moon;
+};
+SunMoonRiseSet find_sun_moon_rise_set(const RiseSetSite& site, double day, const ProgressHook& progress = {});

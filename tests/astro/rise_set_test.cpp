@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "astro/time_base.h"
 #include "search_fixture.h"
@@ -245,4 +246,50 @@ TEST(RiseSetSearch, WithoutAHookItFinishes) {
   const RiseSetResult r = search_day(4, 2, SUN);
   EXPECT_EQ(r.status, SearchStatus::DONE);
   EXPECT_EQ(r.flags, 0);
+}
+
+// The paired search gives each body's own search, flags and parallax
+// included, at places where both rise and set, where the moon misses an
+// event, and beyond the polar circles; the hook is called as often.
+TEST(SunMoonRiseSet, SameAsTheTwoSearches) {
+  struct {
+    int month, day;
+    int16_t lat, lon;
+  } cases[] = {{4, 2, 3430, 9133},  {6, 20, 3430, 9133},  {1, 10, 3430, 9133}, {3, 15, 3430, 9133},
+               {6, 21, 7500, 2000}, {12, 21, 7500, 2000}, {9, 23, 8900, 0},    {2, 5, -6630, -11000}};
+  int flagged = 0;
+  for (const auto& c : cases) {
+    for (int day = c.day; day < c.day + 4; ++day) {
+      const DaySearch d = day_search(c.month, day, 6, c.lat, c.lon);
+      HookGuard apart, paired;
+      const RiseSetResult sun = find_rise_set(SUN, d.site, d.day, apart.hook());
+      const RiseSetResult moon = find_rise_set(MOON, d.site, d.day, apart.hook());
+      const SunMoonRiseSet both = find_sun_moon_rise_set(d.site, d.day, paired.hook());
+      for (const auto& [one, two] : {std::pair{sun, both.sun}, std::pair{moon, both.moon}}) {
+        EXPECT_EQ(two.status, SearchStatus::DONE);
+        EXPECT_EQ(two.flags, one.flags) << c.month << "/" << day << " " << c.lat;
+        EXPECT_EQ(two.rise, one.rise) << c.month << "/" << day << " " << c.lat;
+        EXPECT_EQ(two.set, one.set) << c.month << "/" << day << " " << c.lat;
+        EXPECT_EQ(two.parallax, one.parallax) << c.month << "/" << day << " " << c.lat;
+        flagged += one.flags != 0;
+      }
+      EXPECT_EQ(paired.toggles, apart.toggles) << c.month << "/" << day << " " << c.lat;
+    }
+  }
+  EXPECT_GT(flagged, 4);  // the cases reach the flags, not only plain days
+}
+
+// A stop at any call ends both searches at once: both STOPPED, no call after.
+TEST(SunMoonRiseSet, StopEndsBoth) {
+  const DaySearch d = day_search(4, 2);
+  HookGuard all;
+  find_sun_moon_rise_set(d.site, d.day, all.hook());
+  for (int stop_at = 1; stop_at <= all.toggles; ++stop_at) {
+    HookGuard g;
+    g.stop_at = stop_at;
+    const SunMoonRiseSet r = find_sun_moon_rise_set(d.site, d.day, g.hook());
+    EXPECT_EQ(r.sun.status, SearchStatus::STOPPED) << stop_at;
+    EXPECT_EQ(r.moon.status, SearchStatus::STOPPED) << stop_at;
+    EXPECT_EQ(g.toggles, stop_at);
+  }
 }
