@@ -36,13 +36,13 @@ namespace {
 
 const char USAGE_HEAD[] =
     "Usage: lunafin [--year YYYY] [--window] [--display cga|ega|vga] [PLACE]\n"
-    "       lunafin [--year YYYY] table | ics | chart | places [OPTIONS]\n"
+    "       lunafin [--year YYYY] table | ics | chart | month | places [OPTIONS]\n"
     "       lunafin --help | --version\n"
     "\n"
-    "Lunafin predicts when fish and game are most active. For a place in Arkansas\n"
-    "and a month and day it charts four days of sun and moon times and an activity\n"
-    "curve. Without a subcommand everything else is chosen in its menus (a letter\n"
-    "or the arrows and Enter choose, Esc goes back), starting at PLACE if given.\n"
+    "Lunafin predicts when fish and game are most active: for a place (the menus\n"
+    "hold Arkansas's; PLACE: any US place, world city or point) and a date it\n"
+    "charts four days of sun and moon times and an activity curve. The menus choose\n"
+    "the rest, starting at PLACE if given (a letter or arrows, Enter; Esc: back).\n"
     "\n";
 const char USAGE_TAIL[] =
     "\n"
