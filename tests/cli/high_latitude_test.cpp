@@ -30,9 +30,7 @@ struct RowBody {
 };
 
 RowBody row_body(const std::string& json, int row, const char* body) {
-  TempDir dir;
-  spit(dir.file("t.json"), json);
-  Outcome py = run_python(
+  Outcome py = run_python_on(
       "import json, sys, datetime\n"
       "d = json.load(open(sys.argv[1]))\n"
       "row = d['rows'][" +
@@ -56,7 +54,7 @@ RowBody row_body(const std::string& json, int row, const char* body) {
           "'), len(b['events']))\n"
           "for e in b['events']:\n"
           "    print(e['kind'], round(e['hours'] * 3600), utc(e) - midnight)\n",
-      dir.file("t.json"));
+      json);
   std::istringstream in(py.out);
   RowBody r;
   size_t n = 0;
@@ -211,13 +209,11 @@ TEST(HighLatitude, LegalLightOfDaysWithoutSunriseOrSunset) {
         << tail;
     Outcome j = run_lunafin({"table", "--place", "Tromsø", "--date", c.date, "--format", "json"});
     ASSERT_EQ(j.status, 0) << j.err;
-    TempDir dir;
-    spit(dir.file("t.json"), j.out);
-    Outcome py = run_python(
+    Outcome py = run_python_on(
         "import json, sys\n"
         "l = json.load(open(sys.argv[1]))['rows'][1]['legal_light']\n"
         "print(l.get('state', '-'), l['start'] is None, l['end'] is None)\n",
-        dir.file("t.json"));
+        j.out);
     const bool worded = std::string(c.state) != "-";
     EXPECT_EQ(py.out, std::string(c.state) + (worded ? " True True\n" : " False True\n")) << py.err;
   }
@@ -229,15 +225,13 @@ TEST(HighLatitude, LegalLightOfDaysWithoutSunriseOrSunset) {
 TEST(HighLatitude, MonthAndSolunarPeriodsUseEveryCrossing) {
   Outcome j = run_lunafin({"month", "--place", "Tromsø", "--month", "2026-06", "--format", "json"});
   ASSERT_EQ(j.status, 0) << j.err;
-  TempDir dir;
-  spit(dir.file("m.json"), j.out);
-  Outcome py = run_python(
+  Outcome py = run_python_on(
       "import json, sys\n"
       "d = [x for x in json.load(open(sys.argv[1]))['days'] if x['date'] == '2026-06-11'][0]\n"
       "print(d['sun_crossings']['state'].replace(' ', '_'), d['sunrise'] is None,\n"
       "      ' '.join(e['kind'] + '@' + e['clock'] for e in d['moon_crossings']['events']),\n"
       "      ' '.join(p['centre'] for p in d['minor_periods']))\n",
-      dir.file("m.json"));
+      j.out);
   std::istringstream in(py.out);
   std::string sun, sunrise_null, moon_rise1, moon_set, moon_rise2, c1, c2, c3;
   in >> sun >> sunrise_null >> moon_rise1 >> moon_set >> moon_rise2 >> c1 >> c2 >> c3;
@@ -263,15 +257,13 @@ TEST(HighLatitude, MonthAndSolunarPeriodsUseEveryCrossing) {
 TEST(HighLatitude, PeriodsAreFlaggedNearEverySunriseAndSunset) {
   Outcome j = run_lunafin({"table", "--place", "Tromsø", "--date", "2026-07-27", "--format", "json"});
   ASSERT_EQ(j.status, 0) << j.err;
-  TempDir dir;
-  spit(dir.file("t.json"), j.out);
-  Outcome py = run_python(
+  Outcome py = run_python_on(
       "import json, sys\n"
       "r = json.load(open(sys.argv[1]))['rows'][1]\n"
       "print(' '.join(e['kind'] + '@' + e['clock'] for e in r['sun']['events']))\n"
       "for p in r['major_periods']:\n"
       "    print(p['start'], p['end'], p['near_sunrise'], p['near_sunset'])\n",
-      dir.file("t.json"));
+      j.out);
   EXPECT_EQ(py.out,
             "set@0:13 rise@1:29 set@23:59\n"
             "10:07 12:07 False False\n"

@@ -91,6 +91,12 @@ Outcome run_python(const std::string& script, const std::string& file) {
   return run("/usr/bin/python3", {dir.file("script.py"), file}, RunSetting{dir.path, {}, {}});
 }
 
+Outcome run_python_on(const std::string& script, const std::string& text) {
+  TempDir dir;
+  spit(dir.file("input"), text);
+  return run_python(script, dir.file("input"));
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -46,3 +46,5 @@ bool has(const std::string& text, const std::string& part);
 // Debian's Python (the one with python3-icalendar), running a script on a
 // file; its standard output.
 Outcome run_python(const std::string& script, const std::string& file);
+// The same on a text (an output of the program), put in a file for it.
+Outcome run_python_on(const std::string& script, const std::string& text);
