@@ -89,6 +89,23 @@ def nearest_event(o, body, t, rising, use_center):
     return best
 
 
+def golden_minimum(f, a, b, tol):
+    """The minimum of f on [a, b] by golden section, to within tol."""
+    g = (math.sqrt(5) - 1) / 2
+    c, d = b - g * (b - a), a + g * (b - a)
+    fc, fd = f(c), f(d)
+    while b - a > tol:
+        if fc < fd:
+            b, d, fd = d, c, fc
+            c = b - g * (b - a)
+            fc = f(c)
+        else:
+            a, c, fc = c, d, fd
+            d = a + g * (b - a)
+            fd = f(d)
+    return (a + b) / 2
+
+
 def percentile(values, p):
     s = sorted(values)
     if not s:

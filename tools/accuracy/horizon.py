@@ -41,7 +41,7 @@ import sys
 import zoneinfo
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from compare import ephem, percentile  # noqa: E402  (installs python3-ephem when missing)
+from compare import ephem, golden_minimum, percentile  # noqa: E402  (installs python3-ephem when missing)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MINUTE = 1 / 1440.0
@@ -146,7 +146,7 @@ class Site:
                 out.append((bisect(a, fa, b), "rise" if fb > 0 else "set"))
             elif max(abs(fa), abs(fb)) < math.radians(0.3):
                 sign = 1 if fa > 0 else -1
-                m = golden(lambda t: sign * self.clearance(body, t), a, b)
+                m = golden_minimum(lambda t: sign * self.clearance(body, t), a, b, 1e-6)
                 fm = self.clearance(body, m)
                 if (fm > 0) != (fa > 0):
                     out.append((bisect(a, fa, m), "rise" if fm > 0 else "set"))
@@ -158,29 +158,12 @@ class Site:
         arc-seconds: how far past the horizon the graze reaches on its side."""
         up = self.clearance(body, t - 20 * MINUTE) > 0
         sign = 1 if up else -1
-        m = golden(lambda x: sign * self.clearance(body, x), t - 20 * MINUTE, t + 20 * MINUTE)
+        m = golden_minimum(lambda x: sign * self.clearance(body, x), t - 20 * MINUTE, t + 20 * MINUTE, 1e-6)
         return math.degrees(self.clearance(body, m)) * 3600.0
 
     def state(self, body, start, end, samples=145):
         ups = sum(self.clearance(body, start + (end - start) * i / (samples - 1)) > 0 for i in range(samples))
         return "up" if ups == samples else "down" if ups == 0 else "mixed"
-
-
-def golden(f, a, b, tol=1e-6):
-    """The minimum of f on [a, b] by golden section."""
-    g = (math.sqrt(5) - 1) / 2
-    c, d = b - g * (b - a), a + g * (b - a)
-    fc, fd = f(c), f(d)
-    while b - a > tol:
-        if fc < fd:
-            b, d, fd = d, c, fc
-            c = b - g * (b - a)
-            fc = f(c)
-        else:
-            a, c, fc = c, d, fd
-            d = a + g * (b - a)
-            fd = f(d)
-    return (a + b) / 2
 
 
 def band(lat):

@@ -36,7 +36,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from compare import ephem, percentile  # noqa: E402  (installs python3-ephem when missing)
+from compare import ephem, golden_minimum, percentile  # noqa: E402  (installs python3-ephem when missing)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MINUTE = 1 / 1440.0
@@ -232,22 +232,6 @@ def days(grid, markdown):
         print(f"  {q:<20} {tag:<24} {['%.5f' % x for x in a]} {['%.5f' % x for x in b]}")
 
 
-def golden(f, a, b, tol=1e-5):
-    g = (math.sqrt(5) - 1) / 2
-    c, d = b - g * (b - a), a + g * (b - a)
-    fc, fd = f(c), f(d)
-    while b - a > tol:
-        if fc > fd:
-            b, d, fd = d, c, fc
-            c = b - g * (b - a)
-            fc = f(c)
-        else:
-            a, c, fc = c, d, fd
-            d = a + g * (b - a)
-            fd = f(d)
-    return (a + b) / 2
-
-
 def lunar(grid, markdown):
     lines = subprocess.run([grid, "lunar"], capture_output=True, text=True, check=True).stdout.splitlines()
     ours = {}
@@ -290,7 +274,7 @@ def lunar(grid, markdown):
             if i in (0, len(values) - 1):
                 table.miss(kind, period)
                 continue
-            e = golden(lambda x: sign * distance(x), samples[i - 1], samples[i + 1])
+            e = golden_minimum(lambda x: -sign * distance(x), samples[i - 1], samples[i + 1], 1e-5)
             table.add(kind, period, (t - e) * 1440.0)
             table.add(f"{kind} distance (km)", period, r["km"] - distance(e))
     print("Principal phases, perigee and apogee by half-century (minutes, program - ephemeris; distance in km):")
