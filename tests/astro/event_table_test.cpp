@@ -27,18 +27,6 @@ EventTable run_table(int month, int day, const ClockZone& clock = EST5EDT, Event
   return compute_event_table(in);
 }
 
-// Sun and moon times of one date searched directly in a given zone.
-EventRow searched(int month, int day, double zone, int16_t lat = 3430, int16_t lon = 9133, int year = 1994) {
-  EventRow r{};
-  const RiseSetResult sun = search_day(month, day, SUN, {}, zone, lat, lon, year);
-  r.sunrise = (sun.flags & NO_RISE) ? 0.0 : sun.rise;
-  r.sunset = (sun.flags & NO_SET) ? 24.0 : sun.set;
-  const RiseSetResult moon = search_day(month, day, MOON, {}, zone, lat, lon, year);
-  r.moonrise = (moon.flags & NO_RISE) ? 0.0 : moon.rise;
-  r.moonset = (moon.flags & NO_SET) ? 24.0 : moon.set;
-  return r;
-}
-
 void expect_row(const EventRow& got, const EventRow& want, const std::string& what) {
   EXPECT_DOUBLE_EQ(got.sunrise, want.sunrise) << what;
   EXPECT_DOUBLE_EQ(got.sunset, want.sunset) << what;

@@ -83,18 +83,6 @@ TEST(ClockPeriods, LocalClockReadsThePeriodInForce) {
 
 const EventTableInput LITTLE_ROCK{3, 3, 3430, 9133, 6, 1994};
 
-// Sun and moon times of one date searched directly on a number of zone hours.
-EventRow searched(int month, int day, double zone, int16_t lat, int16_t lon, int year) {
-  EventRow r{};
-  const RiseSetResult sun = search_day(month, day, SUN, {}, zone, lat, lon, year);
-  r.sunrise = (sun.flags & NO_RISE) ? 0.0 : sun.rise;
-  r.sunset = (sun.flags & NO_SET) ? 24.0 : sun.set;
-  const RiseSetResult moon = search_day(month, day, MOON, {}, zone, lat, lon, year);
-  r.moonrise = (moon.flags & NO_RISE) ? 0.0 : moon.rise;
-  r.moonset = (moon.flags & NO_SET) ? 24.0 : moon.set;
-  return r;
-}
-
 // A clock of one period at -6:00 is Central standard time: its table is the
 // one searched on the zone hours (CST6, no daylight time), to the float.
 TEST(ZoneEventTable, OneCentralPeriodGivesTheZoneHoursTable) {
